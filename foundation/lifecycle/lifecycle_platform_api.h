@@ -1,0 +1,46 @@
+#pragma once
+// What the platform tells the game about the process lifecycle. Each report carries the class
+// name of the activity concerned; on the desktop the window plays the player activity.
+#include <functional>
+#include <string>
+
+#include "foundation/lifecycle/multicast_action.h"
+
+namespace sol {
+
+class LifecyclePlatformApi {
+public:
+    using Action = std::function<void(const std::string&)>;
+    virtual ~LifecyclePlatformApi() = default;
+
+    virtual void Init() = 0;
+    virtual int AddApplicationFromBackgroundToForegroundListener(Action action) = 0;
+    virtual void RemoveApplicationFromBackgroundToForegroundListener(int token) = 0;
+    virtual int AddApplicationFromForegroundToBackgroundListener(Action action) = 0;
+    virtual void RemoveApplicationFromForegroundToBackgroundListener(int token) = 0;
+    virtual bool IsApplicationInForeground() = 0;
+    virtual bool IsMainActivityShowing() = 0;
+};
+
+// The desktop stand-in: the frame loop reports the window's minimise and restore through
+// ReportPaused. Both directions share one pair of listener lists, like the phone's observer.
+class DesktopLifecycleObserver final : public LifecyclePlatformApi {
+public:
+    // The activity name the desktop window reports under.
+    static const std::string& WindowActivityName();
+
+    void Init() override {}
+    int AddApplicationFromBackgroundToForegroundListener(Action action) override;
+    void RemoveApplicationFromBackgroundToForegroundListener(int token) override;
+    int AddApplicationFromForegroundToBackgroundListener(Action action) override;
+    void RemoveApplicationFromForegroundToBackgroundListener(int token) override;
+    bool IsApplicationInForeground() override;
+    bool IsMainActivityShowing() override;
+
+    // paused = the window was minimised or the app lost the screen; repeated reports of the same
+    // state are ignored.
+    static void ReportPaused(bool paused, const std::string& activityName = WindowActivityName());
+    static void ResetForTests();
+};
+
+}  // namespace sol
