@@ -1,0 +1,344 @@
+// Generates the game's default art and sounds at build time.
+// Usage: sol_artgen <out-dir>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/artgen/canvas.h"
+
+namespace fs = std::filesystem;
+using artgen::Canvas;
+using artgen::Color;
+using artgen::Fonts;
+
+namespace {
+
+const std::string kSans = ARTGEN_FONT_DIR "/DejaVuSans.ttf";
+const std::string kSansBold = ARTGEN_FONT_DIR "/DejaVuSans-Bold.ttf";
+const std::string kSansCondBold = ARTGEN_FONT_DIR "/DejaVuSansCondensed-Bold.ttf";
+const std::string kSerifBold = ARTGEN_FONT_DIR "/DejaVuSerif-Bold.ttf";
+
+// Layout shared with the card views: 12 cells a row, 4 texels of padding before each cell.
+constexpr int kAtlasSize = 2048, kCardW = 160, kCardH = 238, kPad = 4, kPerRow = 12;
+constexpr int kPreviewW = 512, kPreviewH = 256, kPreviewCardW = 123, kPreviewCardH = 183;
+
+const char* kRankText[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+// Suits 1..4: Spade, Heart, Club, Diamond.
+const char* kSuitGlyph[] = {"", "\u2660", "\u2665", "\u2663", "\u2666"};
+// Court emblems: J, Q, K.
+const char* kCourtGlyph[] = {"\u265E", "\u265B", "\u265A"};
+
+struct FrontTheme {
+  Color face, faceLow, border;
+  Color suit[5];
+  Color frame;
+  std::string indexFont;
+};
+
+std::vector<FrontTheme> FrontThemes() {
+  Color black = Color::Rgb(33, 33, 33), red = Color::Rgb(211, 47, 47);
+  FrontTheme classic{Color::Rgb(255, 255, 255), Color::Rgb(244, 245, 247), Color::Rgb(176, 180, 186),
+                     {black, black, red, black, red}, Color::Rgb(201, 162, 39), kSansBold};
+  Color ink = Color::Rgb(28, 30, 52), wine = Color::Rgb(170, 28, 38);
+  FrontTheme ivory{Color::Rgb(253, 248, 234), Color::Rgb(245, 236, 214), Color::Rgb(190, 172, 135),
+                   {ink, ink, wine, ink, wine}, Color::Rgb(141, 110, 99), kSerifBold};
+  FrontTheme four{Color::Rgb(255, 255, 255), Color::Rgb(240, 244, 248), Color::Rgb(160, 170, 182),
+                  {black, Color::Rgb(30, 30, 36), Color::Rgb(221, 44, 44), Color::Rgb(34, 130, 60),
+                   Color::Rgb(28, 98, 200)},
+                  Color::Rgb(96, 125, 139), kSansCondBold};
+  return {classic, ivory, four};
+}
+
+// One card face with its top-left corner at (x, y), scaled from the 160 x 238 design.
+void DrawFront(Canvas& c, Fonts& f, int x, int y, float s, int rank, int suit, const FrontTheme& t) {
+  float w = kCardW * s, h = kCardH * s, r = 12 * s;
+  c.ShadeRoundRect(x, y, w, h, r, [&](float, float py) { return t.face.Lerp(t.faceLow, py / h); });
+  c.StrokeRoundRect(x, y, w, h, r, std::max(1.f, 1.6f * s), t.border);
+  const Color& ink = t.suit[suit];
+
+  Canvas index = f.RenderTight(t.indexFont, static_cast<int>(std::lround((rank == 10 ? 54 : 62) * s)),
+                               kRankText[rank]);
+  int ix = x + static_cast<int>(std::lround(11 * s)), iy = y + static_cast<int>(std::lround(12 * s));
+  if (rank == 10) ix -= static_cast<int>(std::lround(3 * s));
+  artgen::DrawAt(c, index, ix, iy, ink);
+  Canvas corner = f.RenderTight(kSans, static_cast<int>(std::lround(50 * s)), kSuitGlyph[suit]);
+  artgen::DrawCentered(c, corner, x + w - 12 * s - corner.W() / 2.f, iy + index.H() / 2.f, ink);
+
+  if (rank <= 10) {
+    Canvas pip = f.RenderTight(kSans, static_cast<int>(std::lround((rank == 1 ? 150 : 124) * s)),
+                               kSuitGlyph[suit]);
+    artgen::DrawCentered(c, pip, x + w / 2, y + 152 * s, ink);
+    return;
+  }
+  // Court card: a framed panel with a chess emblem in the suit's colour.
+  float fx = x + 14 * s, fy = y + 82 * s, fw = w - 28 * s, fh = h - 96 * s;
+  Color tint = t.face.Lerp(ink, 0.07f), tintLow = t.face.Lerp(ink, 0.16f);
+  c.ShadeRoundRect(fx, fy, fw, fh, 10 * s, [&](float, float py) { return tint.Lerp(tintLow, py / fh); });
+  c.StrokeRoundRect(fx, fy, fw, fh, 10 * s, 3 * s, t.frame);
+  c.StrokeRoundRect(fx + 6 * s, fy + 6 * s, fw - 12 * s, fh - 12 * s, 6 * s, std::max(1.f, 1.f * s),
+                    t.frame.WithAlpha(0.6f));
+  Canvas emblem = f.RenderTight(kSans, static_cast<int>(std::lround(122 * s)), kCourtGlyph[rank - 11]);
+  artgen::DrawCentered(c, emblem, fx + fw / 2, fy + fh * 0.43f, ink);
+  Canvas small = f.RenderTight(kSans, static_cast<int>(std::lround(28 * s)), kSuitGlyph[suit]);
+  artgen::DrawCentered(c, small, fx + fw / 2, fy + fh - 17 * s, ink);
+}
+
+struct BackTheme {
+  Color base, light, trim;
+  int pattern;
+};
+
+void DrawBack(Canvas& c, Fonts& f, const BackTheme& t) {
+  float w = kCardW, h = kCardH;
+  c.FillRoundRect(0, 0, w, h, 12, Color::Rgb(252, 252, 252));
+  c.StrokeRoundRect(0, 0, w, h, 12, 1.6f, Color::Rgb(176, 180, 186));
+  float ix = 8, iy = 8, iw = w - 16, ih = h - 16;
+  c.ShadeRoundRect(ix, iy, iw, ih, 7, [&](float px, float py) {
+    float cx = px - iw / 2, cy = py - ih / 2;
+    float v = 0;
+    if (t.pattern == 0) {  // diamond lattice
+      float u = std::fmod(std::fabs(px + py), 18.f), q = std::fmod(std::fabs(px - py + 400), 18.f);
+      v = (std::min(u, 18 - u) < 1.3f || std::min(q, 18 - q) < 1.3f) ? 1.f : 0.f;
+    } else if (t.pattern == 1) {  // concentric rings
+      float d = std::sqrt(cx * cx + cy * cy);
+      v = 0.5f + 0.5f * std::cos(d * 0.55f);
+      v = v > 0.78f ? 1.f : 0.f;
+    } else {  // dotted grid
+      float gx = std::fmod(px, 14.f) - 7, gy = std::fmod(py, 14.f) - 7;
+      v = std::clamp(3.2f - std::sqrt(gx * gx + gy * gy), 0.f, 1.f);
+    }
+    float shade = 1.f - 0.25f * (cx * cx + cy * cy) / (iw * iw / 4 + ih * ih / 4);
+    Color base = t.base.Lerp(Color{0, 0, 0, 1}, 1 - shade);
+    return base.Lerp(t.light, v * 0.55f);
+  });
+  c.StrokeRoundRect(ix + 5, iy + 5, iw - 10, ih - 10, 4, 1.5f, t.trim);
+  c.FillCircle(w / 2, h / 2, 30, t.base.Lerp(Color{0, 0, 0, 1}, 0.25f));
+  c.StrokeCircle(w / 2, h / 2, 30, 2.5f, t.trim);
+  Canvas mark = f.RenderTight(kSans, 40, "\u2660");
+  artgen::DrawCentered(c, mark, w / 2, h / 2, t.trim);
+}
+
+struct BoardTheme {
+  Color centre, edge;
+};
+
+Canvas MakeBoard(const BoardTheme& t, int w = 1242, int h = 2208) {
+  Canvas c(w, h);
+  float cx = w / 2.f, cy = h * 0.42f, maxd = std::sqrt(cx * cx + (h - cy) * (h - cy));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy) / maxd;
+      Color col = t.centre.Lerp(t.edge, std::min(1.f, d * d * 1.4f));
+      // A faint woven lattice so the felt does not look flat.
+      float u = std::fmod(static_cast<float>(x + y), 46.f), v = std::fmod(static_cast<float>(x - y + 4600), 46.f);
+      if (std::min(u, 46 - u) < 1.f || std::min(v, 46 - v) < 1.f) col = col.Lerp(Color{1, 1, 1, 1}, 0.025f);
+      col.a = 1;
+      c.Set(x, y, col);
+    }
+  return c;
+}
+
+Canvas MakeDefaultBackground() {
+  Canvas c(1242, 2208);
+  Color top = Color::Rgb(36, 98, 138), bottom = Color::Rgb(12, 36, 66);
+  for (int y = 0; y < c.H(); ++y) {
+    Color row = top.Lerp(bottom, y / float(c.H()));
+    for (int x = 0; x < c.W(); ++x) c.Set(x, y, row);
+  }
+  // Soft light discs, placed by a fixed sequence so every build is identical.
+  uint32_t seed = 12345;
+  auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return (seed >> 8) / float(1 << 24); };
+  for (int i = 0; i < 14; ++i) {
+    float x = next() * c.W(), y = next() * c.H(), r = 60 + next() * 160;
+    c.FillCircle(x, y, r, Color{1, 1, 1, 0.035f + next() * 0.04f});
+  }
+  return c;
+}
+
+struct SpriteRect {
+  std::string name;
+  int x, y, w, h;
+  int border[4];  // left, top, right, bottom (9-slice); zeros for plain sprites
+};
+
+bool WriteAtlas(const fs::path& dir, const std::string& stem, const Canvas& tex,
+                const std::vector<SpriteRect>& sprites) {
+  if (!tex.SavePng((dir / (stem + ".png")).string())) return false;
+  nlohmann::json j;
+  j["texture"] = stem + ".png";
+  j["sprites"] = nlohmann::json::array();
+  for (const auto& s : sprites)
+    j["sprites"].push_back({{"name", s.name}, {"x", s.x}, {"y", s.y}, {"w", s.w}, {"h", s.h},
+                            {"border", {s.border[0], s.border[1], s.border[2], s.border[3]}}});
+  std::ofstream out(dir / (stem + ".spriteatlas"), std::ios::binary);
+  out << j.dump(1) << "\n";
+  return static_cast<bool>(out);
+}
+
+// Rounded button face: a vertical gradient with a darker lip along the bottom.
+void DrawButton(Canvas& c, int x, int y, int w, int h, Color top, Color bottom) {
+  Color lip = bottom.Lerp(Color{0, 0, 0, 1}, 0.25f);
+  c.FillRoundRect(x, y, w, h, 30, lip);
+  c.ShadeRoundRect(x, y, w, h - 7, 30, [&](float, float py) { return top.Lerp(bottom, py / (h - 7)); });
+  c.StrokeRoundRect(x + 3, y + 3, w - 6, h - 13, 27, 2, Color{1, 1, 1, 0.28f});
+}
+
+bool MakeUiAtlas(const fs::path& dir, Fonts& f) {
+  Canvas tex(512, 256);
+  std::vector<SpriteRect> sprites;
+  tex.FillRoundRect(2, 2, 96, 96, 26, Color::Rgb(250, 250, 252));
+  tex.StrokeRoundRect(2, 2, 96, 96, 26, 2, Color::Rgb(214, 218, 224));
+  sprites.push_back({"panel", 2, 2, 96, 96, {32, 32, 32, 32}});
+  tex.FillRoundRect(102, 2, 96, 96, 26, Color::Rgb(28, 44, 70, 0.94f));
+  tex.StrokeRoundRect(102, 2, 96, 96, 26, 2, Color::Rgb(255, 255, 255, 0.18f));
+  sprites.push_back({"panel_dark", 102, 2, 96, 96, {32, 32, 32, 32}});
+  struct Btn { const char* name; Color top, bottom; };
+  const Btn buttons[] = {{"btn_green", Color::Rgb(110, 196, 108), Color::Rgb(52, 140, 62)},
+                         {"btn_blue", Color::Rgb(74, 170, 246), Color::Rgb(28, 122, 214)},
+                         {"btn_orange", Color::Rgb(255, 190, 84), Color::Rgb(240, 122, 10)},
+                         {"btn_grey", Color::Rgb(200, 204, 210), Color::Rgb(150, 156, 164)}};
+  int bx = 2;
+  for (const auto& b : buttons) {
+    DrawButton(tex, bx, 102, 96, 96, b.top, b.bottom);
+    sprites.push_back({b.name, bx, 102, 96, 96, {36, 36, 36, 40}});
+    bx += 100;
+  }
+  tex.FillCircle(438, 38, 34, Color::Rgb(236, 84, 72));
+  tex.StrokeCircle(438, 38, 34, 3, Color{1, 1, 1, 0.9f});
+  Canvas cross = f.RenderTight(kSansBold, 40, "\u2715");
+  artgen::DrawCentered(tex, cross, 438, 38, Color{1, 1, 1, 1});
+  sprites.push_back({"btn_close", 404, 4, 68, 68, {0, 0, 0, 0}});
+  tex.FillRect(480, 4, 8, 8, Color{1, 1, 1, 1});
+  sprites.push_back({"mask", 480, 4, 8, 8, {0, 0, 0, 0}});
+  return WriteAtlas(dir, "ui_common", tex, sprites);
+}
+
+bool MakeBottomAtlas(const fs::path& dir, int n, const BoardTheme& t) {
+  Canvas tex(256, 128);
+  tex.ShadeRoundRect(0, 0, 112, 112, 24, [&](float, float py) {
+    return Color{0, 0, 0, 0.30f + 0.15f * py / 112};
+  });
+  tex.FillRect(24, 1, 64, 2, Color{1, 1, 1, 0.22f});
+  tex.StrokeRoundRect(0, 0, 112, 112, 24, 2, Color{1, 1, 1, 0.12f});
+  Color ring = t.centre.Lerp(Color{1, 1, 1, 1}, 0.35f);
+  tex.FillCircle(184, 56, 54, t.edge.Lerp(Color{0, 0, 0, 1}, 0.2f).WithAlpha(0.85f));
+  tex.StrokeCircle(184, 56, 54, 3, ring.WithAlpha(0.9f));
+  return WriteAtlas(dir, "bottom_" + std::to_string(n), tex,
+                    {{"bottom_bg", 0, 0, 112, 112, {32, 32, 32, 32}}, {"circle_bg", 128, 0, 112, 112, {0, 0, 0, 0}}});
+}
+
+// A short, soft card-landing tap: a decaying noise burst over a low thump.
+bool WriteTapSound(const fs::path& path) {
+  const int rate = 44100, n = rate * 110 / 1000;
+  std::vector<int16_t> pcm(n);
+  uint32_t seed = 7;
+  float lp = 0;
+  for (int i = 0; i < n; ++i) {
+    float t = i / float(rate);
+    seed = seed * 1664525u + 1013904223u;
+    float noise = ((seed >> 9) / float(1 << 23)) * 2 - 1;
+    lp += 0.35f * (noise - lp);  // soften the hiss
+    float v = lp * std::exp(-t / 0.012f) * 0.8f + std::sin(2 * 3.14159265f * 170 * t) * std::exp(-t / 0.03f) * 0.5f;
+    float fadeIn = std::min(1.f, i / 40.f);
+    pcm[i] = static_cast<int16_t>(std::clamp(v * fadeIn, -1.f, 1.f) * 26000);
+  }
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  uint32_t bytes = n * 2;
+  out.write("RIFF", 4); u32(36 + bytes); out.write("WAVE", 4);
+  out.write("fmt ", 4); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+  out.write("data", 4); u32(bytes);
+  out.write(reinterpret_cast<const char*>(pcm.data()), bytes);
+  return static_cast<bool>(out);
+}
+
+bool Run(const fs::path& dir) {
+  Fonts fonts;
+  bool ok = true;
+  auto save = [&](const Canvas& c, const std::string& name) {
+    if (!c.SavePng((dir / name).string())) {
+      std::fprintf(stderr, "artgen: cannot write %s: %s\n", name.c_str(), SDL_GetError());
+      ok = false;
+    }
+  };
+
+  auto fronts = FrontThemes();
+  for (size_t t = 0; t < fronts.size(); ++t) {
+    Canvas atlas(kAtlasSize, kAtlasSize);
+    for (int id = 0; id < 52; ++id)
+      DrawFront(atlas, fonts, kPad + (kCardW + kPad) * (id % kPerRow), kPad + (kCardH + kPad) * (id / kPerRow),
+                1.f, id / 4 + 1, id % 4 + 1, fronts[t]);
+    save(atlas, "front_" + std::to_string(t + 1) + ".png");
+    Canvas preview(kPreviewW, kPreviewH);
+    for (int id = 0; id < 4; ++id)
+      DrawFront(preview, fonts, kPad + (kPreviewCardW + kPad) * id, kPad, kPreviewCardW / float(kCardW), 1, id + 1,
+                fronts[t]);
+    save(preview, "front_preview_" + std::to_string(t + 1) + ".png");
+  }
+
+  const BackTheme backs[] = {{Color::Rgb(30, 78, 156), Color::Rgb(120, 170, 235), Color::Rgb(232, 200, 110), 0},
+                             {Color::Rgb(160, 34, 46), Color::Rgb(236, 120, 120), Color::Rgb(240, 206, 120), 1},
+                             {Color::Rgb(28, 104, 72), Color::Rgb(120, 206, 160), Color::Rgb(236, 214, 140), 2}};
+  for (int i = 0; i < 3; ++i) {
+    Canvas back(kCardW, kCardH);
+    DrawBack(back, fonts, backs[i]);
+    save(back, "back_" + std::to_string(i + 1) + ".png");
+  }
+
+  const BoardTheme boards[] = {{Color::Rgb(26, 68, 122), Color::Rgb(8, 31, 61)},
+                               {Color::Rgb(44, 128, 72), Color::Rgb(14, 60, 34)},
+                               {Color::Rgb(122, 38, 60), Color::Rgb(46, 12, 26)}};
+  Canvas thumbs(1024, 512);
+  std::vector<SpriteRect> thumbRects;
+  for (int i = 0; i < 3; ++i) {
+    Canvas board = MakeBoard(boards[i]);
+    save(board, "background_" + std::to_string(i + 1) + ".png");
+    thumbs.DrawScaled(board, 2 + i * 211, 2, 207, 368);
+    thumbRects.push_back({"small_bg_" + std::to_string(i), 2 + i * 211, 2, 207, 368, {0, 0, 0, 0}});
+    ok = MakeBottomAtlas(dir, i + 1, boards[i]) && ok;
+  }
+  ok = WriteAtlas(dir, "small_bg", thumbs, thumbRects) && ok;
+  save(MakeDefaultBackground(), "default_bg.png");
+  ok = MakeUiAtlas(dir, fonts) && ok;
+  ok = WriteTapSound(dir / "card_place.wav") && ok;
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <out-dir>\n", argv[0]);
+    return 2;
+  }
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  if (SDL_Init(0) != 0 || TTF_Init() != 0 || (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+    std::fprintf(stderr, "artgen: SDL start failed: %s\n", SDL_GetError());
+    return 1;
+  }
+  fs::path dir = argv[1];
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  bool ok = false;
+  try {
+    ok = Run(dir);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "artgen: %s\n", e.what());
+  }
+  IMG_Quit();
+  TTF_Quit();
+  SDL_Quit();
+  return ok ? 0 : 1;
+}

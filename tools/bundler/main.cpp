@@ -1,0 +1,221 @@
+// Packs generated art into zip bundles and writes the resource table rows for them.
+// Usage: sol_bundler <plan.json> <art-dir> <bundle-dir> <tables-dir>
+//   bundle-dir/<path>/<name>_<hash>  one zip per bundle (manifest.json + asset files)
+//   tables-dir/{res,bundle,config_image,res_cache}.csv
+#include <zip.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/content_digest.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+bool ReadAll(const fs::path& p, std::string& out) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+bool WriteAtomic(const fs::path& p, const std::string& bytes) {
+  fs::path tmp = p;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return false;
+  }
+  std::error_code ec;
+  fs::rename(tmp, p, ec);
+  return !ec;
+}
+
+// Names and folders end up in file paths: keep them to a plain, relative alphabet.
+bool SafeName(const std::string& s, bool allowSlash) {
+  if (s.empty() || s.front() == '/' || s.find("..") != std::string::npos) return false;
+  for (char c : s) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' ||
+              (c >= 'A' && c <= 'Z') || (allowSlash && c == '/');
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// The table files share the configuration CSV layout: a header, two lines the reader skips
+// (column types and notes), then the data rows.
+std::string Csv(const std::vector<std::string>& header, const std::vector<std::string>& types,
+                const std::vector<std::vector<std::string>>& rows) {
+  auto join = [](const std::vector<std::string>& v) {
+    std::string s;
+    for (size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + v[i];
+    return s + "\n";
+  };
+  std::string out = join(header) + join(types) + join(header);
+  for (const auto& r : rows) out += join(r);
+  return out;
+}
+
+std::string Str(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+
+int Run(const fs::path& planPath, const fs::path& artDir, const fs::path& bundleDir, const fs::path& tablesDir) {
+  std::string planText;
+  if (!ReadAll(planPath, planText)) {
+    std::fprintf(stderr, "bundler: cannot read %s\n", planPath.string().c_str());
+    return 1;
+  }
+  json plan = json::parse(planText);
+  std::error_code ec;
+  fs::remove_all(bundleDir, ec);
+  fs::create_directories(bundleDir);
+  fs::create_directories(tablesDir);
+
+  std::map<int, std::string> nameById;
+  for (const auto& b : plan["bundles"]) nameById[b["id"].get<int>()] = b["name"].get<std::string>();
+
+  std::vector<std::vector<std::string>> resRows, bundleRows;
+  std::set<int> resIds;
+  for (const auto& b : plan["bundles"]) {
+    int id = b["id"].get<int>();
+    std::string name = b["name"], path = b["path"];
+    if (!SafeName(name, false) || !SafeName(path, true) || name != fs::path(name).filename().string()) {
+      std::fprintf(stderr, "bundler: bad bundle name or path: %s %s\n", name.c_str(), path.c_str());
+      return 1;
+    }
+    std::vector<std::string> files;
+    std::vector<std::string> bytes;
+    json manifestAssets = json::array();
+    for (const auto& a : b["assets"]) {
+      std::string file = a.value("file", a["name"].get<std::string>());
+      if (!SafeName(file, false)) {
+        std::fprintf(stderr, "bundler: bad asset file name %s\n", file.c_str());
+        return 1;
+      }
+      std::string data;
+      if (!ReadAll(artDir / file, data)) {
+        std::fprintf(stderr, "bundler: missing art %s\n", file.c_str());
+        return 1;
+      }
+      files.push_back(file);
+      bytes.push_back(std::move(data));
+      manifestAssets.push_back({{"name", a["name"]}, {"type", a["type"]}, {"file", file}});
+      if (a.contains("res")) {
+        int res = a["res"].get<int>();
+        if (!resIds.insert(res).second) {
+          std::fprintf(stderr, "bundler: resource id %d used twice\n", res);
+          return 1;
+        }
+        resRows.push_back({std::to_string(res), a["name"].get<std::string>(), std::to_string(id), "", "0"});
+      }
+    }
+    std::vector<engine::assets::DigestEntry> entries;
+    for (size_t i = 0; i < files.size(); ++i) entries.push_back({files[i], bytes[i]});
+    std::string hash = engine::assets::BundleContentHash(entries);
+
+    json deps = json::array();
+    std::string depIds;
+    for (const auto& d : b["dependencies"]) {
+      int dep = d.get<int>();
+      if (!nameById.count(dep) || dep == id) {
+        std::fprintf(stderr, "bundler: bundle %d has a bad dependency %d\n", id, dep);
+        return 1;
+      }
+      deps.push_back(nameById[dep]);
+      depIds += (depIds.empty() ? "" : "_") + std::to_string(dep);
+    }
+    json manifest = {{"name", name}, {"hash", hash}, {"dependencies", deps}, {"assets", manifestAssets}};
+    std::string manifestText = manifest.dump(1);
+
+    fs::create_directories(bundleDir / path);
+    fs::path out = bundleDir / path / (name + "_" + hash);
+    fs::path tmp = out;
+    tmp += ".tmp";
+    int err = 0;
+    zip_t* z = zip_open(tmp.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!z) {
+      std::fprintf(stderr, "bundler: cannot create %s (%d)\n", tmp.string().c_str(), err);
+      return 1;
+    }
+    auto add = [&](const std::string& entry, const std::string& data, bool store) {
+      zip_source_t* src = zip_source_buffer(z, data.data(), data.size(), 0);
+      zip_int64_t idx = src ? zip_file_add(z, entry.c_str(), src, ZIP_FL_OVERWRITE) : -1;
+      if (idx < 0) {
+        if (src) zip_source_free(src);
+        return false;
+      }
+      // Images and sounds gain nothing from deflate; storing them keeps loads cheap.
+      zip_set_file_compression(z, idx, store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+      zip_file_set_mtime(z, idx, 0, 0);
+      return true;
+    };
+    bool ok = add("manifest.json", manifestText, false);
+    for (size_t i = 0; i < files.size() && ok; ++i) {
+      std::string ext = fs::path(files[i]).extension().string();
+      ok = add(files[i], bytes[i], ext == ".png" || ext == ".wav");
+    }
+    if (!ok || zip_close(z) != 0) {
+      std::fprintf(stderr, "bundler: cannot write %s\n", out.string().c_str());
+      if (ok) zip_discard(z);
+      return 1;
+    }
+    fs::rename(tmp, out);
+    bundleRows.push_back({std::to_string(id), name, path, depIds, std::to_string(b["locate"].get<int>()), hash,
+                          std::to_string(b.value("priority", 0))});
+  }
+
+  std::vector<std::vector<std::string>> imageRows, cacheRows;
+  const std::vector<std::string> imageHeader = {"id", "index", "des", "type", "resource_type", "resource_path",
+                                                "impact_id", "related_res_id_1", "related_res_id_2",
+                                                "default_wait_color", "bg_site"};
+  for (const auto& r : plan["config_image"]) {
+    std::vector<std::string> row;
+    for (const auto& col : imageHeader) row.push_back(Str(r.at(col)));
+    imageRows.push_back(row);
+  }
+  for (const auto& r : plan["res_cache"])
+    cacheRows.push_back({Str(r.at("resid")), Str(r.at("cache_level"))});
+
+  bool ok = WriteAtomic(tablesDir / "res.csv", Csv({"id", "name", "bundle", "path", "backup"},
+                                                   {"int", "string", "int", "string", "int"}, resRows)) &&
+            WriteAtomic(tablesDir / "bundle.csv",
+                        Csv({"id", "name", "path", "dependencies", "locate", "hash", "priority"},
+                            {"int", "string", "string", "string", "int", "string", "int"}, bundleRows)) &&
+            WriteAtomic(tablesDir / "config_image.csv",
+                        Csv(imageHeader,
+                            {"int", "int", "string", "int", "int", "string", "int", "int", "int", "string", "int"},
+                            imageRows)) &&
+            WriteAtomic(tablesDir / "res_cache.csv", Csv({"resid", "cache_level"}, {"int", "int"}, cacheRows));
+  if (!ok) {
+    std::fprintf(stderr, "bundler: cannot write the tables in %s\n", tablesDir.string().c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s <plan.json> <art-dir> <bundle-dir> <tables-dir>\n", argv[0]);
+    return 2;
+  }
+  try {
+    return Run(argv[1], argv[2], argv[3], argv[4]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bundler: %s\n", e.what());
+    return 1;
+  }
+}
