@@ -54,6 +54,7 @@ struct Node {
 
   // Run state
   TweenId parent = 0;
+  int64_t createdFrame = 0;
   bool started = false;
   double elapsed = 0;
   bool finished = false;  // reached its end (inside a sequence: until the sequence restarts)
@@ -142,8 +143,11 @@ bool GotoTweener(Node& n, double t) {
     loopIndex = std::max(0, n.loops - 1);
     done = true;
   } else {
-    loopIndex = static_cast<int64_t>(std::floor(u / d));
+    // Snap to a loop boundary that float accumulation of frame times just missed.
+    loopIndex = static_cast<int64_t>(std::floor((u + kEps) / d));
     frac = (u - static_cast<double>(loopIndex) * d) / d;
+    if (frac < kEps) frac = 0.0;
+    else if (frac > 1.0 - kEps) frac = 1.0;
   }
   float f = static_cast<float>(std::clamp(frac, 0.0, 1.0));
   if (n.loopType == LoopType::Yoyo && (loopIndex % 2) == 1) f = 1.f - f;
@@ -263,6 +267,7 @@ TweenId NewNode(OwnerId owner, std::unique_ptr<Node> n) {
   TweenState& s = S();
   n->id = s.nextId++;
   n->owner = owner;
+  n->createdFrame = Time::frameCount();
   TweenId id = n->id;
   s.nodes.emplace(id, std::move(n));
   s.order.push_back(id);
@@ -532,7 +537,10 @@ void Tweens::Tick() {
     for (TweenId id : ids) {
       Node* n = Find(id);
       if (!n || n->parent != 0) continue;
-      if (n->started) n->elapsed += n->unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
+      // A tween made earlier in this frame only shows its start now; one made in an earlier
+      // frame has lived through this frame's time.
+      if (n->started || n->createdFrame < Time::frameCount())
+        n->elapsed += n->unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
       n->started = true;
       bool done = false;
       try {

@@ -19,8 +19,8 @@ enum class LoopType { Restart, Yoyo };
 using TweenId = uint64_t;  // 0 is never a live tween
 
 // Handle to a tween or sequence. Every setter is a no-op once the tween has ended or been killed.
-// A tween starts in the frame it is created: that frame's tick applies its start, later frames
-// advance it. Setters of the target (callbacks or float pointers) run on the main thread only.
+// A tween made during a frame shows its start in that frame's tick and advances from the next
+// frame on (one made between frames advances at the next tick). Setters of the target (callbacks or float pointers) run on the main thread only.
 class Tween {
  public:
   Tween() = default;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/time/scheduler.h"
 #include "engine/time/time.h"
 
@@ -21,9 +23,11 @@ class FrameTest : public ::testing::Test {
     engine::Time::Reset();
   }
 
-  void Frame(double dt = kFrame) {
+  // `update` stands for the scene's Update of this frame.
+  void Frame(double dt = kFrame, const std::function<void()>& update = nullptr) {
     clock_->Advance(dt);
     engine::Time::BeginFrame();
+    if (update) update();
     engine::TickSchedulers();
   }
   void Frames(int n, double dt = kFrame) {
