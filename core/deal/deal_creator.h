@@ -1,0 +1,50 @@
+#pragma once
+// The order of the 52 cards of the next game: a uniform shuffle, a stored hand chosen by the deal
+// strategies, or the deal of a saved table.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/cards/card_model.h"
+#include "core/deal/hand_record.h"
+#include "core/game_define.h"
+#include "foundation/singleton.h"
+
+namespace sol {
+
+class GameSessionData;
+
+class DealCreator : public Singleton<DealCreator> {
+public:
+    static constexpr int DeckSize = 52;
+
+    DealCreator();
+
+    // The live data that receives the hand id and difficulty (GameSessionData::Instance() unless
+    // bound otherwise; a headless table binds its own).
+    void BindGameData(GameSessionData* data) { gameData_ = data; }
+
+    void CreateNewCards(NewGameMode way);
+    void CreateDealCards(NewGameMode way);
+    void ShuffleRandom();
+    // False, leaving the deck unchanged, unless the ids are 52 distinct ids 0-51.
+    bool SetDeckFromIds(const std::vector<int32_t>& ids);
+    // Takes a hand's deck; false (deck unchanged) when the hand is not a full deck.
+    bool UseHand(const HandRecord& hand);
+
+    const std::array<CardModel, DeckSize>& Cards() const { return cards; }
+    int CardCount() const { return DeckSize; }
+    const CardModel& GetCard(int i) const { return cards[static_cast<size_t>(i)]; }
+    std::vector<int32_t> CardIds() const;
+
+    // A uniformly shuffled list of the 52 ids (the draw ShuffleRandom makes).
+    static std::vector<int32_t> ShuffledIds();
+
+private:
+    GameSessionData& Data();
+
+    std::array<CardModel, DeckSize> cards;
+    GameSessionData* gameData_ = nullptr;
+};
+
+}  // namespace sol

@@ -1,0 +1,44 @@
+#include "core/services/core_clock.h"
+
+#include <chrono>
+
+namespace sol {
+namespace {
+
+// Seconds from 1601-01-01 to 1970-01-01.
+constexpr int64_t kEpochDeltaSeconds = 11644473600LL;
+
+int64_t SystemFileTime() {
+    using namespace std::chrono;
+    const auto ticks = duration_cast<duration<int64_t, std::ratio<1, 10000000>>>(
+                           system_clock::now().time_since_epoch())
+                           .count();
+    return ticks + kEpochDeltaSeconds * 10000000LL;
+}
+
+double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::function<int64_t()>& Utc() {
+    static std::function<int64_t()> f = SystemFileTime;
+    return f;
+}
+std::function<double()>& Mono() {
+    static std::function<double()> f = SteadySeconds;
+    return f;
+}
+
+}  // namespace
+
+int64_t CoreClock::UtcNowFileTime() { return Utc()(); }
+double CoreClock::MonotonicSeconds() { return Mono()(); }
+void CoreClock::SetUtcSource(std::function<int64_t()> s) { Utc() = s ? std::move(s) : SystemFileTime; }
+void CoreClock::SetMonotonicSource(std::function<double()> s) { Mono() = s ? std::move(s) : SteadySeconds; }
+void CoreClock::ResetForTests() {
+    Utc() = SystemFileTime;
+    Mono() = SteadySeconds;
+}
+
+}  // namespace sol
