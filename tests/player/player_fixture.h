@@ -69,3 +69,54 @@ private:
 };
 
 }  // namespace sol::testing
+
+#include <mutex>
+#include <vector>
+
+#include "foundation/log/kp_log.h"
+
+namespace sol::testing {
+
+// Collects every message KPLog hands out while it is installed.
+class CaptureLog : public ILog {
+public:
+    void Log(const std::string& m) override { Add(m); }
+    void LogInfo(const std::string& m) override { Add(m); }
+    void LogWarning(const std::string& m) override { Add(m); }
+    void LogAssertion(const std::string& m) override { Add(m); }
+    void LogError(const std::string& m) override { Add(m); }
+    void LogFatal(int, const std::string& m) override {
+        Add(m);
+        std::lock_guard lock(mutex_);
+        ++fatalCount_;
+    }
+    void LogException(const KPException& e) override { Add(e.message); }
+
+    bool Contains(const std::string& part) const {
+        std::lock_guard lock(mutex_);
+        for (const auto& m : lines_)
+            if (m.find(part) != std::string::npos) return true;
+        return false;
+    }
+    int FatalCount() const {
+        std::lock_guard lock(mutex_);
+        return fatalCount_;
+    }
+
+    static std::shared_ptr<CaptureLog> Install() {
+        auto sink = std::make_shared<CaptureLog>();
+        KPLog::Init(KPLogType::Log, {sink});
+        return sink;
+    }
+
+private:
+    void Add(const std::string& m) {
+        std::lock_guard lock(mutex_);
+        lines_.push_back(m);
+    }
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+    int fatalCount_ = 0;
+};
+
+}  // namespace sol::testing
