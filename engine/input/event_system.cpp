@@ -1,0 +1,227 @@
+#include "engine/input/event_system.h"
+
+#include <algorithm>
+
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+namespace {
+
+template <class H>
+std::vector<H*> HandlersOn(Node* n) {
+  std::vector<H*> out;
+  if (!n || n->IsDestroyRequested() || !n->activeInHierarchy()) return out;
+  for (auto& c : n->components())
+    if (c->isActiveAndEnabled() && !c->IsDestroyRequested())
+      if (auto* h = dynamic_cast<H*>(c.get())) out.push_back(h);
+  return out;
+}
+
+template <class H>
+Node* HandlerNode(Node* from) {
+  for (Node* n = from; n; n = n->parent())
+    if (!HandlersOn<H>(n).empty()) return n;
+  return nullptr;
+}
+
+template <class H, class F>
+bool Execute(Node* target, F&& f) {
+  auto hs = HandlersOn<H>(target);
+  for (H* h : hs) f(*h);
+  return !hs.empty();
+}
+
+void RaycastNode(const Node& n, const Affine2D& parentWorld, const Rect& parentRect, Vec2 p, const Node*& best) {
+  if (!n.activeSelf() || n.IsDestroyRequested()) return;
+  if (auto* g = n.GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return;
+  Affine2D world = parentWorld * n.rect().LocalMatrix(parentRect);
+  Rect local = n.rect().LocalRect(parentRect);
+  if (world.IsInvertible()) {
+    Vec2 lp = world.Inverse().Apply(p);
+    for (auto& c : n.components()) {
+      auto* gr = dynamic_cast<const Graphic*>(c.get());
+      if (gr && gr->enabled() && gr->raycastTarget && gr->HitTest(lp, local)) {
+        best = &n;
+        break;
+      }
+    }
+  }
+  for (auto& ch : n.children()) RaycastNode(*ch, world, local, p, best);
+}
+
+std::vector<Node*> Chain(Node* n) {
+  std::vector<Node*> out;
+  for (; n; n = n->parent()) out.push_back(n);
+  return out;
+}
+
+}  // namespace
+
+bool GroupsAllowInteraction(const Node* node) {
+  for (const Node* n = node; n; n = n->parent()) {
+    if (auto* g = n->GetComponent<CanvasGroup>(); g && g->enabled()) {
+      if (!g->interactable) return false;
+      if (g->ignoreParentGroups) return true;
+    }
+  }
+  return true;
+}
+
+EventSystem& EventSystem::Instance() {
+  static EventSystem es;
+  return es;
+}
+
+void EventSystem::Reset() {
+  queue_.clear();
+  pointers_.clear();
+  dragThreshold = 10;
+  enabled = true;
+}
+
+void EventSystem::InjectPointerDown(Vec2 p, int id) { queue_.push_back({Action::Down, p, id}); }
+void EventSystem::InjectPointerMove(Vec2 p, int id) { queue_.push_back({Action::Move, p, id}); }
+void EventSystem::InjectPointerUp(Vec2 p, int id) { queue_.push_back({Action::Up, p, id}); }
+void EventSystem::InjectPointerCancel(int id) { queue_.push_back({Action::Cancel, {}, id}); }
+void EventSystem::InjectClick(Vec2 p, int id) {
+  InjectPointerDown(p, id);
+  InjectPointerUp(p, id);
+}
+
+void EventSystem::ProcessPending() { ProcessPending(Scene::Instance()); }
+
+void EventSystem::ProcessPending(const Scene& scene) {
+  // Handlers may inject more input; that waits for the next frame.
+  auto batch = std::move(queue_);
+  queue_.clear();
+  if (!enabled) return;
+  for (const Pending& p : batch) Handle(scene, p);
+}
+
+Node* EventSystem::Raycast(const Scene& scene, Vec2 p) const {
+  const Node* best = nullptr;
+  Rect canvas = scene.CanvasRect();
+  for (auto& r : scene.roots()) RaycastNode(*r, Affine2D{}, canvas, p, best);
+  return const_cast<Node*>(best);
+}
+
+bool EventSystem::IsPointerOverNode(int id) const {
+  auto it = pointers_.find(id);
+  return it != pointers_.end() && it->second.enter.get() != nullptr;
+}
+
+bool EventSystem::IsPointerDown(int id) const {
+  auto it = pointers_.find(id);
+  return it != pointers_.end() && it->second.pressed;
+}
+
+PointerEventData& EventSystem::Sync(PointerState& st) {
+  st.data.pointerPress = st.press.get();
+  st.data.pointerDrag = st.drag.get();
+  st.data.pointerEnter = st.enter.get();
+  return st.data;
+}
+
+void EventSystem::UpdateHover(PointerState& st, Node* hit) {
+  Node* old = st.enter.get();
+  if (old == hit) return;
+  auto oldChain = Chain(old), newChain = Chain(hit);
+  auto has = [](const std::vector<Node*>& v, Node* n) { return std::find(v.begin(), v.end(), n) != v.end(); };
+  st.enter = hit;
+  PointerEventData& e = Sync(st);
+  for (Node* n : oldChain)
+    if (!has(newChain, n)) Execute<PointerExitHandler>(n, [&](auto& h) { h.OnPointerExit(e); });
+  for (auto it = newChain.rbegin(); it != newChain.rend(); ++it)
+    if (!has(oldChain, *it)) Execute<PointerEnterHandler>(*it, [&](auto& h) { h.OnPointerEnter(e); });
+}
+
+void EventSystem::Handle(const Scene& scene, const Pending& p) {
+  PointerState& st = pointers_[p.id];
+  PointerEventData& e = st.data;
+  e.pointerId = p.id;
+  if (p.action == Action::Cancel) {
+    if (st.pressed) {
+      Sync(st);
+      Execute<PointerUpHandler>(st.press.get(), [&](auto& h) { h.OnPointerUp(e); });
+      if (e.dragging) Execute<EndDragHandler>(st.drag.get(), [&](auto& h) { h.OnEndDrag(e); });
+    }
+    UpdateHover(st, nullptr);
+    pointers_.erase(p.id);
+    return;
+  }
+  e.delta = p.point - e.position;
+  e.position = p.point;
+  Node* hit = Raycast(scene, p.point);
+  e.hit = hit;
+  e.used = false;
+  UpdateHover(st, hit);
+
+  switch (p.action) {
+    case Action::Down: {
+      if (st.pressed) return;  // a second down without up: keep the first capture
+      st.pressed = true;
+      e.pressPosition = p.point;
+      e.delta = {};
+      e.dragging = false;
+      e.eligibleForClick = true;
+      Node* press = HandlerNode<PointerDownHandler>(hit);
+      st.press = press ? press : HandlerNode<PointerClickHandler>(hit);
+      st.drag = HandlerNode<DragHandler>(hit);
+      Sync(st);
+      Execute<PointerDownHandler>(press, [&](auto& h) { h.OnPointerDown(e); });
+      break;
+    }
+    case Action::Move: {
+      if (!st.pressed || !st.drag) break;
+      if (!e.dragging && Distance(p.point, e.pressPosition) >= dragThreshold) {
+        e.dragging = true;
+        Sync(st);
+        Execute<BeginDragHandler>(st.drag.get(), [&](auto& h) { h.OnBeginDrag(e); });
+        // A drag taken by another node ends the press: no click for it.
+        if (st.press.get() != st.drag.get()) {
+          Execute<PointerUpHandler>(st.press.get(), [&](auto& h) { h.OnPointerUp(e); });
+          e.eligibleForClick = false;
+          st.press = nullptr;
+        }
+      }
+      if (e.dragging) {
+        Sync(st);
+        Execute<DragHandler>(st.drag.get(), [&](auto& h) { h.OnDrag(e); });
+      }
+      break;
+    }
+    case Action::Up: {
+      if (!st.pressed) break;
+      Sync(st);
+      Node* press = st.press.get();
+      Execute<PointerUpHandler>(press, [&](auto& h) { h.OnPointerUp(e); });
+      Node* clickTarget = HandlerNode<PointerClickHandler>(hit);
+      if (press && press == clickTarget && e.eligibleForClick)
+        Execute<PointerClickHandler>(press, [&](auto& h) { h.OnPointerClick(e); });
+      if (e.dragging) {
+        if (Node* drop = HandlerNode<DropHandler>(hit))
+          Execute<DropHandler>(drop, [&](auto& h) { h.OnDrop(e); });
+        Execute<EndDragHandler>(st.drag.get(), [&](auto& h) { h.OnEndDrag(e); });
+      }
+      st.pressed = false;
+      st.press = nullptr;
+      st.drag = nullptr;
+      e.dragging = false;
+      e.eligibleForClick = false;
+      // A finger that lifts leaves whatever it was over.
+      if (p.id != kMousePointerId) {
+        UpdateHover(st, nullptr);
+        pointers_.erase(p.id);
+      }
+      break;
+    }
+    case Action::Cancel:
+      break;
+  }
+}
+
+}  // namespace engine

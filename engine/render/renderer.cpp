@@ -1,0 +1,163 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/render/texture.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool vsync) {
+  Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+  if (!r) {
+    LogWarning(std::string("Renderer: no accelerated renderer (") + SDL_GetError() + "), using software");
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!r) {
+    LogError(std::string("Renderer: cannot create a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<Renderer> out(new Renderer());
+  out->renderer_ = r;
+  Texture::SetLiveRenderer(r);
+  return out;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    LogError(std::string("Renderer: cannot create the offscreen surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  if (!r) {
+    LogError(std::string("Renderer: cannot create the software renderer: ") + SDL_GetError());
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  std::unique_ptr<Renderer> out(new Renderer());
+  out->renderer_ = r;
+  out->surface_ = s;
+  out->scaler_.SetTargetSize(width, height);
+  Texture::SetLiveRenderer(r);
+  return out;
+}
+
+Renderer::~Renderer() {
+  Texture::SetLiveRenderer(nullptr);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Renderer::BeginFrame(Color barColor) {
+  int w = 0, h = 0;
+  if (surface_) {
+    w = surface_->w;
+    h = surface_->h;
+  } else {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  }
+  scaler_.SetTargetSize(w, h);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, barColor.R8(), barColor.G8(), barColor.B8(), 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  drawCalls_ = 0;
+}
+
+void Renderer::DrawScene(const Scene& scene) {
+  Rect canvas = scene.CanvasRect();
+  for (auto& root : scene.roots()) DrawNode(*root, Affine2D{}, canvas, 1.f);
+  Flush();
+}
+
+void Renderer::DrawNode(const Node& node, const Affine2D& parentWorld, const Rect& parentRect, float alpha) {
+  if (!node.activeSelf()) return;
+  if (auto* group = node.GetComponent<CanvasGroup>(); group && group->enabled())
+    alpha = (group->ignoreParentGroups ? 1.f : alpha) * group->alpha;
+  if (alpha <= 0.f) return;
+  const RectTransform& rt = node.rect();
+  Affine2D world = parentWorld * rt.LocalMatrix(parentRect);
+  Rect local = rt.LocalRect(parentRect);
+  for (auto& c : node.components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (!g || !g->enabled()) continue;
+    DrawContext ctx{*this, world, local, alpha};
+    g->Draw(ctx);
+  }
+  for (auto& child : node.children()) DrawNode(*child, world, local, alpha);
+}
+
+void Renderer::AddTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                            int indexCount) {
+  if (texture != batchTexture_) Flush();
+  batchTexture_ = texture;
+  int base = static_cast<int>(verts_.size());
+  for (int i = 0; i < vertexCount; ++i) {
+    const Vertex& v = vertices[i];
+    Vec2 p = scaler_.CanvasToWindow(v.pos);
+    SDL_Vertex sv;
+    sv.position = {p.x, p.y};
+    sv.color = {v.color.R8(), v.color.G8(), v.color.B8(), v.color.A8()};
+    sv.tex_coord = {v.uv.x, v.uv.y};
+    verts_.push_back(sv);
+  }
+  for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+}
+
+void Renderer::AddQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color) {
+  Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {corners[i], uvs[i], color};
+  static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+  AddTriangles(texture, v, 4, kIdx, 6);
+}
+
+void Renderer::Flush() {
+  if (verts_.empty()) return;
+  SDL_Texture* tex = batchTexture_ ? batchTexture_->Acquire(renderer_) : nullptr;
+  if (!batchTexture_ || tex) {
+    SDL_RenderGeometry(renderer_, tex, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    ++drawCalls_;
+  }
+  verts_.clear();
+  indices_.clear();
+}
+
+void Renderer::EndFrame() {
+  Flush();
+  drawCallsLast_ = drawCalls_;
+  if (surface_) {
+    SDL_RenderFlush(renderer_);
+  } else {
+    SDL_RenderPresent(renderer_);
+  }
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
+  Flush();
+  SDL_RenderFlush(renderer_);
+  int rc = -1;
+  if (surface_) {
+    rc = IMG_SavePNG(surface_, file.string().c_str());
+  } else {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0)
+      rc = IMG_SavePNG(shot, file.string().c_str());
+    if (shot) SDL_FreeSurface(shot);
+  }
+  if (rc != 0) LogError("Renderer: cannot write screenshot '" + file.string() + "': " + IMG_GetError());
+  return rc == 0;
+}
+
+}  // namespace engine

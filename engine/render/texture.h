@@ -1,0 +1,71 @@
+#pragma once
+// Pixels kept on the CPU side (so assets load without a renderer) and uploaded to the current
+// renderer on first draw.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Texture {
+ public:
+  // Takes ownership of the surface (converted to 32-bit RGBA when needed); null on failure.
+  static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name = {});
+  static std::shared_ptr<Texture> FromFile(const std::filesystem::path& path);
+  // Encoded image bytes (PNG, JPEG...).
+  static std::shared_ptr<Texture> FromEncoded(const std::vector<uint8_t>& bytes, std::string name = {});
+  // Tightly packed 8-bit RGBA rows.
+  static std::shared_ptr<Texture> FromRGBA(int width, int height, const uint8_t* rgba, std::string name = {});
+
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::string& name() const { return name_; }
+  SDL_Surface* surface() const { return surface_; }
+  // The surface changed: upload again on the next draw.
+  void MarkDirty() { dirty_ = true; }
+
+  // The texture on this renderer, uploaded when missing or stale.
+  SDL_Texture* Acquire(SDL_Renderer* renderer);
+
+  // The renderer that live textures belong to; textures of an older renderer are re-uploaded.
+  static void SetLiveRenderer(SDL_Renderer* renderer);
+
+ private:
+  Texture() = default;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Texture* gpu_ = nullptr;
+  uint64_t gpuGeneration_ = 0;
+  bool dirty_ = false;
+  int width_ = 0, height_ = 0;
+  std::string name_;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+// Textures by file path, loaded once.
+class TextureCache {
+ public:
+  static TextureCache& Instance();
+  TexturePtr Load(const std::filesystem::path& path);
+  void Put(const std::string& key, TexturePtr texture);
+  TexturePtr Get(const std::string& key) const;
+  // Drops entries nothing else holds.
+  void UnloadUnused();
+  void Clear();
+  size_t size() const;
+
+ private:
+  std::vector<std::pair<std::string, TexturePtr>> entries_;
+};
+
+}  // namespace engine
