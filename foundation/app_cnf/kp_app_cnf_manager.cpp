@@ -1,0 +1,246 @@
+#include "foundation/app_cnf/kp_app_cnf_manager.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/paths.h"
+#include "foundation/app_cnf/kp_crypto_manager.h"
+#include "foundation/app_info/kpf_app_info.h"
+
+#ifndef SOL_CONFIG_PASSPHRASE
+#error "SOL_CONFIG_PASSPHRASE must come from the build setting"
+#endif
+
+namespace sol {
+namespace {
+
+std::unique_ptr<KPAppCnfManager>& Slot() {
+    static std::unique_ptr<KPAppCnfManager> instance;
+    return instance;
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::vector<std::string> Split(std::string_view line, char sep) {
+    std::vector<std::string> cells;
+    size_t start = 0;
+    for (;;) {
+        size_t at = line.find(sep, start);
+        cells.emplace_back(line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) break;
+        start = at + 1;
+    }
+    return cells;
+}
+
+// The configuration's secrets and service keys: the dump names them but never shows them.
+bool IsMasked(std::string_view name) {
+    static constexpr std::string_view kMasked[] = {"Flurry_Key", "AppsFlyer_Key", "ES_Secret", "AB_Secret",
+                                                   "GE_Secret",  "Applovin_Id",   "Admob_Id"};
+    for (auto m : kMasked) {
+        if (m == name) return true;
+    }
+    return false;
+}
+
+template <class E>
+E EnumFromJson(const nlohmann::json& j, const char* const* names, int count) {
+    if (j.is_number_integer()) {
+        int v = j.get<int>();
+        if (v < 0 || v >= count) throw std::runtime_error("enum value out of range: " + std::to_string(v));
+        return static_cast<E>(v);
+    }
+    if (j.is_string()) {
+        auto s = j.get<std::string>();
+        for (int i = 0; i < count; ++i) {
+            if (s == names[i]) return static_cast<E>(i);
+        }
+        throw std::runtime_error("unknown name: " + s);
+    }
+    throw std::runtime_error("expected a name or a number");
+}
+
+constexpr const char* kLogTypeNames[] = {"UnhandledException", "Exception", "Fatal", "Error",
+                                         "Assert",             "Warning",   "Trace", "Log"};
+constexpr const char* kLogImplNames[] = {"ConsoleLog", "GUILog", "FileLog", "ErrorReportLog", "ErrorDialogLog"};
+
+}  // namespace
+
+KPAppCnfManager& KPAppCnfManager::GetInstance() {
+    auto& slot = Slot();
+    if (!slot) slot.reset(new KPAppCnfManager());
+    return *slot;
+}
+
+void KPAppCnfManager::ResetForTests() { Slot().reset(); }
+
+void KPAppCnfManager::LoadAppEnv(std::string_view content) {
+    // The table rules of the CSV reader: carriage returns dropped, first line the header, cells
+    // split at every comma without quoting, short lines skipped.
+    std::string text;
+    text.reserve(content.size());
+    for (char c : content) {
+        if (c != '\r') text += c;
+    }
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    auto lines = Split(text, '\n');
+    auto header = Split(lines.front(), ',');
+    int keyColumn = -1, valueColumn = -1;
+    for (size_t i = 0; i < header.size(); ++i) {
+        if (header[i] == "key" && keyColumn < 0) keyColumn = static_cast<int>(i);
+        if (header[i] == "value" && valueColumn < 0) valueColumn = static_cast<int>(i);
+    }
+    std::vector<KPAppEnv> metas;
+    for (size_t n = 1; n < lines.size(); ++n) {
+        auto cells = Split(lines[n], ',');
+        if (cells.size() < header.size()) {
+            if (!cells.front().empty()) {
+                engine::LogError(FormatComposite("temp_error csv错误，文件：{0}, 行号：{1}",
+                                                 {"app_env", std::to_string(n)}));
+            }
+            continue;
+        }
+        KPAppEnv env;
+        if (keyColumn >= 0) env.key = cells[static_cast<size_t>(keyColumn)];
+        if (valueColumn >= 0) env.value = cells[static_cast<size_t>(valueColumn)];
+        metas.push_back(std::move(env));
+    }
+    _metas = std::move(metas);
+    _loadFailure.reset();
+}
+
+void KPAppCnfManager::LoadAppInfoFromJson(std::string_view json) {
+    auto j = nlohmann::json::parse(json, nullptr, false);
+    if (!j.is_object()) throw std::runtime_error("app info is not a JSON object");
+    KPAppInfo info;
+    try {
+        if (j.contains("GameVersion")) info.GameVersion = j.at("GameVersion").get<int>();
+        if (j.contains("RuntimeDebug")) info.RuntimeDebug = j.at("RuntimeDebug").get<bool>();
+        if (j.contains("LogLevel")) info.LogLevel = EnumFromJson<KPLogType>(j.at("LogLevel"), kLogTypeNames, 8);
+        if (j.contains("LogImpls")) {
+            info.LogImpls.clear();
+            for (const auto& item : j.at("LogImpls")) {
+                info.LogImpls.push_back(EnumFromJson<KPLogImpl>(item, kLogImplNames, 5));
+            }
+        }
+        if (j.contains("SLMaxRecordCount")) info.SLMaxRecordCount = j.at("SLMaxRecordCount").get<int>();
+        if (j.contains("ESBatchCount")) info.ESBatchCount = j.at("ESBatchCount").get<int>();
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error(e.what());
+    }
+    _info = std::move(info);
+}
+
+void KPAppCnfManager::LoadAppInfo() {
+    auto path = engine::platform::PackageDir() / "cnf" / "app_info.json";
+    auto text = engine::platform::ReadFile(path);
+    if (!text) throw std::runtime_error("cannot read " + path.string());
+    LoadAppInfoFromJson(*text);
+}
+
+KPAppCnfManager::Value KPAppCnfManager::_GetValueForKey(std::string_view key) const {
+    if (!_metas) return std::nullopt;
+    std::string wanted = Lower(key);
+    for (const auto& env : *_metas) {
+        if (Lower(env.key) == wanted) return env.value;
+    }
+    return std::nullopt;
+}
+
+std::string KPAppCnfManager::_XYZ_Version_Name() {
+    auto parts = Split(KPFAppInfo::GetAppVer(), '.');
+    std::string out;
+    for (size_t i = 0; i < parts.size() && i < 3; ++i) {
+        if (i > 0) out += '.';
+        out += parts[i];
+    }
+    return out;
+}
+
+KPAppCnfManager::Value KPAppCnfManager::Remote_Config_Url() const {
+    auto url = _GetValueForKey("Remote_Config_Url_Template");
+    if (!url) return url;
+    static constexpr std::string_view kPlaceholder = "{version_name}";
+    const std::string version = _XYZ_Version_Name();
+    for (size_t at = url->find(kPlaceholder); at != std::string::npos;
+         at = url->find(kPlaceholder, at + version.size())) {
+        url->replace(at, kPlaceholder.size(), version);
+    }
+    return url;
+}
+
+void KPAppCnfManager::PrintInfos() const {
+    KPLog::Log("App基础信息 : ~~~~~~~~ start");
+    KPLog::Log("AppInfo -");
+    KPLog::Log(FormatComposite("Game_Version : {0}", {std::to_string(Game_Version())}));
+    KPLog::Log(FormatComposite("SL_Max_Record_Count : {0}", {std::to_string(SL_Max_Record_Count())}));
+    KPLog::Log(FormatComposite("ES_Batch_Count : {0}", {std::to_string(ES_Batch_Count())}));
+    KPLog::Log("AppEnv -");
+    const std::pair<const char*, Value> entries[] = {
+        {"Description", Description()},         {"Flurry_Key", Flurry_Key()},
+        {"AppsFlyer_Id", AppsFlyer_Id()},       {"AppsFlyer_Key", AppsFlyer_Key()},
+        {"Remote_Config_Url", Remote_Config_Url()}, {"ES_Report_Url", ES_Report_Url()},
+        {"ES_Secret", ES_Secret()},             {"AB_Config_Url", AB_Config_Url()},
+        {"AB_Report_Url", AB_Report_Url()},     {"AB_Secret", AB_Secret()},
+        {"GE_Device_Url", GE_Device_Url()},     {"GE_Event_Url", GE_Event_Url()},
+        {"GE_Group_Name", GE_Group_Name()},     {"GE_Secret", GE_Secret()},
+        {"GDPR_Policy_Url", GDPR_Policy_Url()}, {"GDPR_Service_Url", GDPR_Service_Url()},
+        {"Ad_Banner_Id", Ad_Banner_Id()},       {"Ad_Interstitial_Id", Ad_Interstitial_Id()},
+        {"Ad_Reward_Id", Ad_Reward_Id()},       {"Applovin_Id", Applovin_Id()},
+        {"Admob_Id", Admob_Id()},               {"Remote_Res_Url", Remote_Res_Url()},
+    };
+    for (const auto& [name, value] : entries) {
+        std::string shown;
+        if (IsMasked(name)) shown = value && !value->empty() ? "****** (set)" : "(empty)";
+        else shown = value.value_or("");
+        KPLog::Log(std::string(name) + " : " + shown);
+    }
+    KPLog::Log("App基础信息 : ~~~~~~~~ end");
+}
+
+// ---- start-up ---------------------------------------------------------------------------------
+
+std::string KPAppInfoUtil::UniversalStreamAssetPath() {
+    return "file://" + engine::platform::PackageDir().string();
+}
+
+bool KPAppInfoUtil::SetupAppCnf() {
+    return SetupAppCnf(SOL_CONFIG_PASSPHRASE, engine::platform::PackageDir().string());
+}
+
+bool KPAppInfoUtil::SetupAppCnf(std::string_view passphrase, const std::string& packageDir) {
+    auto& manager = KPAppCnfManager::GetInstance();
+    bool loaded = false;
+    try {
+        std::string path = packageDir + AppEnvAssetPath;
+        auto bytes = engine::platform::ReadFile(path);
+        if (!bytes) throw std::runtime_error("cannot read " + path);
+        KPCryptoManager crypto(passphrase);
+        manager.LoadAppEnv(crypto.DecryptString(*bytes));
+        loaded = true;
+    } catch (const std::exception& e) {
+        manager.SetLoadFailure(std::string("AppEnv配置加载失败 ") + e.what());
+        KPLog::LogFatal(KPErrorDomain::HandledExeption, std::string("AppEnv配置加载失败 ") + e.what());
+    }
+    try {
+        auto path = std::filesystem::path(packageDir) / "cnf" / "app_info.json";
+        auto text = engine::platform::ReadFile(path);
+        if (!text) throw std::runtime_error("cannot read " + path.string());
+        manager.LoadAppInfoFromJson(*text);
+    } catch (const std::exception& e) {
+        KPLog::LogFatal(KPErrorDomain::HandledExeption, std::string("AppInfo配置加载失败 ") + e.what());
+    }
+    return loaded;
+}
+
+}  // namespace sol

@@ -1,0 +1,325 @@
+#include "foundation/app_info/kpf_app_info.h"
+
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <random>
+
+#include <uuid/uuid.h>
+
+#include "engine/platform/app_identity.h"
+#include "engine/platform/device_info.h"
+#include "engine/platform/locale.h"
+#include "engine/platform/settings.h"
+#include "foundation/log/kp_log.h"
+#include "foundation/prefs/kp_preferences.h"
+#include "foundation/utils/kp_value_utils.h"
+
+namespace sol {
+namespace {
+
+std::mutex g_mutex;
+std::thread::id g_mainThread;
+bool g_initialised = false;
+bool g_isFirstLaunch = false;
+std::atomic<int> g_networkType{0};
+std::function<void(bool)> g_adIdDelegate;
+std::string g_versionOverride;
+
+std::string Lower(std::string s) {
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return s;
+}
+
+std::string NewGuid() {
+    uuid_t id;
+    uuid_generate_random(id);
+    char text[37];
+    uuid_unparse_lower(id, text);
+    return text;
+}
+
+bool ParseInt64(const std::string& text, int64_t& value) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
+}
+
+constexpr const char* kLanguageShort[] = {
+    "af", "ar", "eu", "be", "bg", "ca", "zh", "cs", "da", "nl", "en", "et", "fo", "fi", "fr",
+    "de", "el", "he", "hu", "is", "id", "it", "ja", "ko", "lv", "lt", "no", "pl", "pt", "ro",
+    "ru", "sr", "sk", "sl", "es", "sv", "th", "tr", "uk", "vi", "zh-cn", "zh-hk", "unknown"};
+constexpr int kLanguageCount = 43;
+
+}  // namespace
+
+// ---- constants ---------------------------------------------------------------------------------
+
+std::string KPFConstants::PREF_KEY_APP_FOCUS_COUNT_TODAY() {
+    return std::string(PREF_KEY_LOGIN_COUNT_DAY_PREFIX) +
+           KPValueUtils::DateTimeToString(KPFTimeUtils::GetCurrentDateTime(), "yyyyMMdd");
+}
+
+// ---- start and threads ------------------------------------------------------------------------
+
+void KPFAppInfo::Init() {
+    std::lock_guard lock(g_mutex);
+    g_mainThread = std::this_thread::get_id();
+    g_initialised = true;
+    g_isFirstLaunch = !KPPreferences::HasKey(KPFConstants::PREF_KEY_COLD_LAUNCH_COUNT);
+}
+
+bool KPFAppInfo::IsFirstLaunch() {
+    std::lock_guard lock(g_mutex);
+    return g_isFirstLaunch;
+}
+
+bool KPFAppInfo::BoolIsMainThread() {
+    std::lock_guard lock(g_mutex);
+    return g_initialised && g_mainThread == std::this_thread::get_id();
+}
+
+void KPFAppInfo::UpdateNetworkState() {
+    switch (engine::platform::InternetReachability()) {
+        case engine::platform::NetworkReachability::ViaLocalAreaNetwork: g_networkType = 1; break;
+        case engine::platform::NetworkReachability::ViaCarrierData: g_networkType = 0; break;
+        default: g_networkType = 2; break;
+    }
+}
+
+int KPFAppInfo::GetNetworkReachabilityType() {
+    if (BoolIsMainThread()) UpdateNetworkState();
+    return g_networkType;
+}
+
+std::string KPFAppInfo::GetNetworkType_v2() {
+    switch (GetNetworkReachabilityType()) {
+        case 0: return "mobile";
+        case 1: return "wifi";
+        default: return UNKNOWN;
+    }
+}
+
+void KPFAppInfo::SetGetAdIDDelegate(std::function<void(bool)> delegate) {
+    std::lock_guard lock(g_mutex);
+    g_adIdDelegate = std::move(delegate);
+}
+
+// ---- install and user ids ---------------------------------------------------------------------
+
+std::string KPFAppInfo::GetUUid() {
+    std::string id = KPPreferences::GetString(PREF_KEY_UUID, "");
+    if (id.empty()) {
+        id = NewGuid();
+        KPPreferences::SetString(PREF_KEY_UUID, id);
+    }
+    return id;
+}
+
+std::string KPFAppInfo::GetDeviceId() {
+    if (KPPreferences::HasKey(PREF_KEY_DEVICE_ID)) return KPPreferences::GetString(PREF_KEY_DEVICE_ID, "");
+    std::string id = engine::platform::DeviceUniqueIdentifier();
+    KPPreferences::SetString(PREF_KEY_DEVICE_ID, id);
+    return id;
+}
+
+int KPFAppInfo::GetUserSegment() {
+    if (KPPreferences::HasKey(PREF_KEY_USER_SEGMENT)) return KPPreferences::GetInt(PREF_KEY_USER_SEGMENT, 0);
+    std::random_device device;
+    std::uniform_int_distribution<int> segment(0, 9998);
+    int value = segment(device);
+    KPPreferences::SetInt(PREF_KEY_USER_SEGMENT, value);
+    return value;
+}
+
+std::optional<std::string> KPFAppInfo::GetAdID() {
+    if (KPPreferences::HasKey(PREF_KEY_ADS_ID)) return KPPreferences::GetString(PREF_KEY_ADS_ID, "");
+    // A desktop has no advertising id: the request cannot start, so later calls get "".
+    KPPreferences::SetString(PREF_KEY_ADS_ID, "");
+    return std::nullopt;
+}
+
+std::string KPFAppInfo::GetAndroidId_v2() { return ""; }
+
+// ---- first launch and install age -------------------------------------------------------------
+
+std::string KPFAppInfo::GetFirstLoginTime() {
+    if (KPPreferences::HasKey(PREF_KEY_FIRST_LOGIN_TIME)) {
+        return KPPreferences::GetString(PREF_KEY_FIRST_LOGIN_TIME, "");
+    }
+    std::string now = KPValueUtils::DateTimeToString(KPFTimeUtils::GetUtcNowDateTime(), "yyyy-MM-dd'T'HH:mm:ss'Z'");
+    KPPreferences::SetString(PREF_KEY_FIRST_LOGIN_TIME, now);
+    return now;
+}
+
+std::string KPFAppInfo::GetFirstLoginAppVer() {
+    if (KPPreferences::HasKey(PREF_KEY_FIRST_LOGIN_APP_VER)) {
+        return KPPreferences::GetString(PREF_KEY_FIRST_LOGIN_APP_VER, "");
+    }
+    std::string version = GetAppVer();
+    KPPreferences::SetString(PREF_KEY_FIRST_LOGIN_APP_VER, version);
+    return version;
+}
+
+bool KPFAppInfo::IsNewUser() { return GetFirstLoginAppVer() == GetAppVer(); }
+
+bool KPFAppInfo::IsNewUserOnMainThread() {
+    auto& settings = engine::Settings::Instance();
+    if (!settings.HasKey(PREF_KEY_FIRST_LOGIN_APP_VER)) {
+        settings.SetString(PREF_KEY_FIRST_LOGIN_APP_VER, GetAppVer());
+    }
+    return settings.GetString(PREF_KEY_FIRST_LOGIN_APP_VER, "") == GetAppVer();
+}
+
+LocalMs KPFAppInfo::GetFirstLoginTimeLong() {
+    if (KPPreferences::HasKey(PREF_KEY_FIRST_LOGIN_TIME_LONG)) {
+        std::string stored = KPPreferences::GetString(PREF_KEY_FIRST_LOGIN_TIME_LONG, "");
+        int64_t value = 0;
+        if (ParseInt64(stored, value)) return LocalMs(value);
+        // An unreadable install time cannot be recovered; start the count again from now rather
+        // than failing every install-age question for the rest of the install's life.
+        KPLog::LogFatal(KPErrorDomain::HandledExeption, "kpf_first_login_time_long is not a number: \"{0}\"; reset to now",
+                        stored);
+    }
+    LocalMs now = KPFTimeUtils::GetCurrentTimestamp();
+    KPPreferences::SetString(PREF_KEY_FIRST_LOGIN_TIME_LONG, std::to_string(now.value));
+    return now;
+}
+
+KPDateTime KPFAppInfo::GetFirstLoginDateTime() {
+    return KPFTimeUtils::ConvertLongToDateTime(GetFirstLoginTimeLong());
+}
+
+int KPFAppInfo::GetDaysAfterInstall() {
+    LocalMs first = GetFirstLoginTimeLong();
+    LocalMs now = KPFTimeUtils::GetCurrentTimestamp();
+    return static_cast<int>((now - first) / KPFTimeUtils::OneDay);
+}
+
+int KPFAppInfo::GetLoginDaysRelative() { return KPPreferences::GetInt(KPFConstants::PREF_KEY_TOTAL_LOGIN_DAYS, 0); }
+
+bool KPFAppInfo::IsAppFirstFocusToday() {
+    return KPPreferences::GetInt(KPFConstants::PREF_KEY_APP_FOCUS_COUNT_TODAY(), 0) < 2;
+}
+
+// ---- device, app and locale -------------------------------------------------------------------
+
+std::string KPFAppInfo::GetOSVersion() { return engine::platform::OperatingSystem(); }
+std::string KPFAppInfo::GetDeviceModel() { return engine::platform::DeviceModel(); }
+std::string KPFAppInfo::GetDeviceName() { return engine::platform::DeviceName(); }
+std::string KPFAppInfo::GetDeviceType() { return engine::platform::DeviceType(); }
+int64_t KPFAppInfo::GetDeviceMemory() { return engine::platform::SystemMemoryMB(); }
+std::string KPFAppInfo::GetCpuType() { return engine::platform::ProcessorType(); }
+std::string KPFAppInfo::GetIdentifier() { return engine::platform::ApplicationIdentifier(); }
+std::string KPFAppInfo::GetProductName() { return engine::platform::ProductName(); }
+std::string KPFAppInfo::GetCompanyName() { return engine::platform::CompanyName(); }
+std::string KPFAppInfo::GetInstallerName() { return engine::platform::InstallerName(); }
+
+std::string KPFAppInfo::BrandOfModel(const std::string& model) {
+    size_t cut = model.find_first_of(", -");
+    return cut == std::string::npos ? model : model.substr(0, cut);
+}
+
+std::string KPFAppInfo::MobileDeviceTypeFor(int widthPx, int heightPx, float dpi) {
+    if (dpi <= 0) return "phone";
+    double inches = std::sqrt(double(widthPx) * widthPx + double(heightPx) * heightPx) / dpi;
+    return inches >= 7.0 ? "pad" : "phone";
+}
+
+std::string KPFAppInfo::GetMobileDeviceType() {
+    auto screen = engine::platform::Screen();
+    return MobileDeviceTypeFor(screen.width, screen.height, screen.dpi);
+}
+
+std::string KPFAppInfo::GetScreenSize() {
+    auto screen = engine::platform::Screen();
+    return std::to_string(screen.height) + "x" + std::to_string(screen.width);
+}
+
+std::string KPFAppInfo::GetAppVer() {
+    std::lock_guard lock(g_mutex);
+    return g_versionOverride.empty() ? engine::platform::VersionName() : g_versionOverride;
+}
+
+int KPFAppInfo::GetVersionCode_v2() { return engine::platform::VersionCodeFromName(GetAppVer()); }
+
+std::string KPFAppInfo::LanguageShortName(int systemLanguage) {
+    return systemLanguage >= 0 && systemLanguage < kLanguageCount ? kLanguageShort[systemLanguage] : "en";
+}
+
+std::string KPFAppInfo::GetSystemLanguage() {
+    return engine::platform::SystemLanguageName(engine::platform::GetSystemLanguage());
+}
+
+std::string KPFAppInfo::GetSystemLanguageForShort() {
+    return LanguageShortName(static_cast<int>(engine::platform::GetSystemLanguage()));
+}
+
+std::string KPFAppInfo::GetNativeSystemLanguage() { return engine::platform::LanguageCode(); }
+
+std::string KPFAppInfo::GetCountryCodeFromSetting() {
+    std::string override = engine::Settings::Instance().GetString(PREF_KEY_COUNTRY_OVERRIDE, "");
+    if (!override.empty()) return override;
+    if (const char* env = std::getenv("SOL_COUNTRY"); env != nullptr && *env != '\0') return env;
+    return engine::platform::CountryCode();
+}
+
+std::optional<std::string> KPFAppInfo::GetCountryCode(std::string& source) {
+    if (KPPreferences::HasKey(PREF_KEY_COUNTRY)) {
+        source = KPPreferences::GetString(PREF_KEY_COUNTRY_SOURCE, "");
+        return Lower(KPPreferences::GetString(PREF_KEY_COUNTRY, ""));
+    }
+    std::string code = GetCountryCodeFromSim();
+    source = "sim";
+    if (code.empty()) {
+        code = GetCountryCodeFromSetting();
+        source = "setting";
+    }
+    code = Lower(code);
+    // Stored only once known, so a machine without any country asks again next time.
+    if (!code.empty()) KPPreferences::SetString(PREF_KEY_COUNTRY, code);
+    if (!code.empty() && !source.empty()) KPPreferences::SetString(PREF_KEY_COUNTRY_SOURCE, source);
+    if (code.empty()) return std::nullopt;
+    return code;
+}
+
+std::string KPFAppInfo::GetCountryCode_v2(std::string& source) {
+    auto code = GetCountryCode(source);
+    if (!code || code->empty()) {
+        source = UNKNOWN;
+        return "xx";
+    }
+    return Lower(*code);
+}
+
+std::string KPFAppInfo::GetUserAgent() {
+    return GetProductName() + "/" + GetAppVer() + " (" + GetOSVersion() + "; " + GetIdentifier() + ")";
+}
+
+std::string KPFAppInfo::GetTimeZone() {
+    return KPValueUtils::DateTimeToString(KPFTimeUtils::GetCurrentDateTime(), "%z");
+}
+
+double KPFAppInfo::GetTimeZoneOffset() {
+    return static_cast<double>(KPFTimeUtils::UtcOffsetSecondsAt(KPFTimeUtils::GetUtcNowDateTime()));
+}
+
+void KPFAppInfo::SetAppVersionForTests(const std::string& version) {
+    std::lock_guard lock(g_mutex);
+    g_versionOverride = version;
+}
+
+void KPFAppInfo::ResetForTests() {
+    std::lock_guard lock(g_mutex);
+    g_mainThread = {};
+    g_initialised = false;
+    g_isFirstLaunch = false;
+    g_networkType = 0;
+    g_adIdDelegate = nullptr;
+    g_versionOverride.clear();
+}
+
+}  // namespace sol

@@ -1,0 +1,187 @@
+#include "foundation/prefs/kp_preferences.h"
+
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/settings.h"
+
+namespace sol {
+
+// ---- desktop file store ----------------------------------------------------------------------
+
+KPDesktopPreferences::KPDesktopPreferences()
+    : KPDesktopPreferences(engine::platform::DataDir() / PREF_NAMES) {}
+
+KPDesktopPreferences::KPDesktopPreferences(std::filesystem::path file) : file_(std::move(file)) {
+    Load();
+}
+
+void KPDesktopPreferences::Load() {
+    auto text = engine::platform::ReadFile(file_);
+    if (!text) return;
+    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_object()) {
+        values_ = std::move(parsed);
+        return;
+    }
+    std::filesystem::path aside = file_;
+    aside += ".corrupt";
+    std::error_code ec;
+    std::filesystem::rename(file_, aside, ec);
+    engine::LogError("framework preferences " + file_.string() +
+                     " are damaged; starting empty (the old file is kept as " + aside.string() + ")");
+}
+
+void KPDesktopPreferences::Commit() {
+    if (!engine::platform::WriteFileAtomic(file_, values_.dump())) {
+        engine::LogError("framework preferences: cannot write " + file_.string());
+    }
+}
+
+void KPDesktopPreferences::SetString(const std::string& key, const std::string& value) {
+    std::lock_guard lock(mutex_);
+    values_[key] = value;
+    Commit();
+}
+
+std::string KPDesktopPreferences::GetString(const std::string& key, const std::string& defaultValue) {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    return it != values_.end() && it->is_string() ? it->get<std::string>() : defaultValue;
+}
+
+void KPDesktopPreferences::SetInt(const std::string& key, int value) {
+    std::lock_guard lock(mutex_);
+    values_[key] = value;
+    Commit();
+}
+
+int KPDesktopPreferences::GetInt(const std::string& key, int defaultValue) {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    return it != values_.end() && it->is_number_integer() ? it->get<int>() : defaultValue;
+}
+
+void KPDesktopPreferences::SetFloat(const std::string& key, float value) {
+    std::lock_guard lock(mutex_);
+    values_[key] = static_cast<double>(value);
+    Commit();
+}
+
+float KPDesktopPreferences::GetFloat(const std::string& key, float defaultValue) {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    return it != values_.end() && it->is_number_float() ? static_cast<float>(it->get<double>())
+                                                        : defaultValue;
+}
+
+bool KPDesktopPreferences::HasKey(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    return values_.contains(key);
+}
+
+void KPDesktopPreferences::DeleteKey(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (values_.erase(key) > 0) Commit();
+}
+
+void KPDesktopPreferences::DeleteAll() {
+    std::lock_guard lock(mutex_);
+    values_ = nlohmann::json::object();
+    Commit();
+}
+
+void KPDesktopPreferences::MigratePrefsData(const std::vector<std::string>& savedStringList,
+                                            const std::vector<std::string>& savedIntList,
+                                            const std::vector<std::string>& savedFloatList) {
+    auto& settings = engine::Settings::Instance();
+    std::lock_guard lock(mutex_);
+    // A key is copied only when the engine holds it with the listed type: two reads with
+    // different defaults agree only when the stored value was used.
+    for (const auto& key : savedStringList) {
+        if (!settings.HasKey(key)) continue;
+        std::string a = settings.GetString(key, "a"), b = settings.GetString(key, "b");
+        if (a == b) values_[key] = a;
+    }
+    for (const auto& key : savedIntList) {
+        if (!settings.HasKey(key)) continue;
+        int a = settings.GetInt(key, 0), b = settings.GetInt(key, 1);
+        if (a == b) values_[key] = a;
+    }
+    for (const auto& key : savedFloatList) {
+        if (!settings.HasKey(key)) continue;
+        float a = settings.GetFloat(key, 0.0f), b = settings.GetFloat(key, 1.0f);
+        if (a == b) values_[key] = static_cast<double>(a);
+    }
+    Commit();
+}
+
+// ---- engine-settings store -------------------------------------------------------------------
+
+void KPEditorPreferences::SetString(const std::string& key, const std::string& value) {
+    engine::Settings::Instance().SetString(key, value);
+    engine::Settings::Instance().Save();
+}
+std::string KPEditorPreferences::GetString(const std::string& key, const std::string& defaultValue) {
+    return engine::Settings::Instance().GetString(key, defaultValue);
+}
+void KPEditorPreferences::SetInt(const std::string& key, int value) {
+    engine::Settings::Instance().SetInt(key, value);
+    engine::Settings::Instance().Save();
+}
+int KPEditorPreferences::GetInt(const std::string& key, int defaultValue) {
+    return engine::Settings::Instance().GetInt(key, defaultValue);
+}
+void KPEditorPreferences::SetFloat(const std::string& key, float value) {
+    engine::Settings::Instance().SetFloat(key, value);
+    engine::Settings::Instance().Save();
+}
+float KPEditorPreferences::GetFloat(const std::string& key, float defaultValue) {
+    return engine::Settings::Instance().GetFloat(key, defaultValue);
+}
+bool KPEditorPreferences::HasKey(const std::string& key) { return engine::Settings::Instance().HasKey(key); }
+void KPEditorPreferences::DeleteKey(const std::string& key) { engine::Settings::Instance().DeleteKey(key); }
+void KPEditorPreferences::DeleteAll() { engine::Settings::Instance().DeleteAll(); }
+
+// ---- facade ----------------------------------------------------------------------------------
+
+namespace {
+std::mutex g_storeMutex;
+std::shared_ptr<KPPreferencesPlatformApi> g_store;
+}  // namespace
+
+std::shared_ptr<KPPreferencesPlatformApi> KPPreferences::Store() {
+    std::lock_guard lock(g_storeMutex);
+    if (!g_store) g_store = std::make_shared<KPDesktopPreferences>();
+    return g_store;
+}
+
+void KPPreferences::SetPlatformApiForTests(std::shared_ptr<KPPreferencesPlatformApi> store) {
+    std::lock_guard lock(g_storeMutex);
+    g_store = std::move(store);
+}
+
+void KPPreferences::ResetForTests() { SetPlatformApiForTests(nullptr); }
+
+void KPPreferences::SetString(const std::string& key, const std::string& value) { Store()->SetString(key, value); }
+std::string KPPreferences::GetString(const std::string& key, const std::string& defaultValue) {
+    return Store()->GetString(key, defaultValue);
+}
+void KPPreferences::SetInt(const std::string& key, int value) { Store()->SetInt(key, value); }
+int KPPreferences::GetInt(const std::string& key, int defaultValue) { return Store()->GetInt(key, defaultValue); }
+void KPPreferences::SetFloat(const std::string& key, float value) { Store()->SetFloat(key, value); }
+float KPPreferences::GetFloat(const std::string& key, float defaultValue) {
+    return Store()->GetFloat(key, defaultValue);
+}
+bool KPPreferences::HasKey(const std::string& key) { return Store()->HasKey(key); }
+void KPPreferences::DeleteKey(const std::string& key) { Store()->DeleteKey(key); }
+void KPPreferences::DeleteAll() { Store()->DeleteAll(); }
+void KPPreferences::MigratePrefsData(const std::vector<std::string>& savedStringList,
+                                     const std::vector<std::string>& savedIntList,
+                                     const std::vector<std::string>& savedFloatList) {
+    Store()->MigratePrefsData(savedStringList, savedIntList, savedFloatList);
+}
+
+}  // namespace sol

@@ -1,0 +1,109 @@
+#pragma once
+// The framework's own typed key-value store (text, int, float), kept across runs. Distinct from
+// the engine's stored settings, which the game's preference store uses. Safe from any thread:
+// every store serialises its operations, and the desktop store writes its file on every change.
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace sol {
+
+class KPPreferencesPlatformApi {
+public:
+    virtual ~KPPreferencesPlatformApi() = default;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue) = 0;
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual int GetInt(const std::string& key, int defaultValue) = 0;
+    virtual void SetFloat(const std::string& key, float value) = 0;
+    virtual float GetFloat(const std::string& key, float defaultValue) = 0;
+    virtual bool HasKey(const std::string& key) = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    virtual void DeleteAll() = 0;
+    // Copies each listed key the engine's stored settings hold, with its type, in one write.
+    virtual void MigratePrefsData(const std::vector<std::string>& savedStringList,
+                                  const std::vector<std::string>& savedIntList,
+                                  const std::vector<std::string>& savedFloatList) = 0;
+};
+
+// The desktop store: the JSON file "kp_default_prefs" in the data folder, rewritten atomically
+// on every change so a crash leaves the old or the new content. A damaged file is kept aside as
+// "kp_default_prefs.corrupt" and the store starts empty.
+class KPDesktopPreferences final : public KPPreferencesPlatformApi {
+public:
+    static constexpr const char* PREF_NAMES = "kp_default_prefs";
+
+    // The file in engine::platform::DataDir().
+    KPDesktopPreferences();
+    explicit KPDesktopPreferences(std::filesystem::path file);
+
+    void SetString(const std::string& key, const std::string& value) override;
+    std::string GetString(const std::string& key, const std::string& defaultValue) override;
+    void SetInt(const std::string& key, int value) override;
+    int GetInt(const std::string& key, int defaultValue) override;
+    void SetFloat(const std::string& key, float value) override;
+    float GetFloat(const std::string& key, float defaultValue) override;
+    bool HasKey(const std::string& key) override;
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+    void MigratePrefsData(const std::vector<std::string>& savedStringList,
+                          const std::vector<std::string>& savedIntList,
+                          const std::vector<std::string>& savedFloatList) override;
+
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    void Load();
+    void Commit();  // caller holds mutex_
+
+    std::filesystem::path file_;
+    std::mutex mutex_;
+    nlohmann::json values_ = nlohmann::json::object();
+};
+
+// Stores everything in the engine's stored settings and saves at once on every set.
+class KPEditorPreferences final : public KPPreferencesPlatformApi {
+public:
+    void SetString(const std::string& key, const std::string& value) override;
+    std::string GetString(const std::string& key, const std::string& defaultValue) override;
+    void SetInt(const std::string& key, int value) override;
+    int GetInt(const std::string& key, int defaultValue) override;
+    void SetFloat(const std::string& key, float value) override;
+    float GetFloat(const std::string& key, float defaultValue) override;
+    bool HasKey(const std::string& key) override;
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+    void MigratePrefsData(const std::vector<std::string>&, const std::vector<std::string>&,
+                          const std::vector<std::string>&) override {}
+};
+
+// Static facade; the store is created on first use (the desktop file store).
+class KPPreferences {
+public:
+    static void SetString(const std::string& key, const std::string& value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetInt(const std::string& key, int value);
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static void SetFloat(const std::string& key, float value);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    static void MigratePrefsData(const std::vector<std::string>& savedStringList,
+                                 const std::vector<std::string>& savedIntList,
+                                 const std::vector<std::string>& savedFloatList);
+
+    // Tests: replace the store, or drop it so the next use reopens the file of the current data
+    // folder (a "restart").
+    static void SetPlatformApiForTests(std::shared_ptr<KPPreferencesPlatformApi> store);
+    static void ResetForTests();
+
+private:
+    static std::shared_ptr<KPPreferencesPlatformApi> Store();
+};
+
+}  // namespace sol

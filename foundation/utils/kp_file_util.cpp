@@ -1,0 +1,98 @@
+#include "foundation/utils/kp_file_util.h"
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "engine/platform/paths.h"
+
+namespace fs = std::filesystem;
+
+namespace sol {
+namespace {
+
+std::mutex g_mutex;
+std::optional<std::string> g_rootPersistentDataPath;
+std::string g_reliablePersistentDataPath;
+
+}  // namespace
+
+void KPFileUtil::DeleteFile(const std::string& path) {
+    std::error_code ec;
+    if (!path.empty() && fs::is_regular_file(path, ec)) fs::remove(path, ec);
+}
+
+void KPFileUtil::DeleteFolder(const std::string& folder) {
+    std::error_code ec;
+    if (!folder.empty() && fs::is_directory(folder, ec)) fs::remove_all(folder, ec);
+}
+
+void KPFileUtil::CopyFile(const std::string& sourceFilePath, const std::string& destFilePath) {
+    std::error_code ec;
+    if (!fs::is_regular_file(sourceFilePath, ec)) {
+        throw std::runtime_error("sourceFilePath error: " + sourceFilePath);
+    }
+    fs::path dest(destFilePath);
+    fs::path folder = dest.parent_path();
+    if (folder.empty() || !dest.has_filename()) {
+        throw std::runtime_error("destFilePath error: " + destFilePath);
+    }
+    if (!fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec) throw std::runtime_error("create directory fail: " + ec.message());
+    }
+    // Raises the file system's own error unchanged (fs::filesystem_error).
+    fs::copy_file(sourceFilePath, dest, fs::copy_options::overwrite_existing);
+}
+
+void KPFileUtil::CopyFolder(const std::string& sourceFolder, const std::string& destFolder) {
+    std::error_code ec;
+    if (!fs::is_directory(sourceFolder, ec)) {
+        throw std::runtime_error("sourceFolder not exists :" + sourceFolder);
+    }
+    if (!fs::is_directory(destFolder, ec)) {
+        fs::create_directories(destFolder, ec);
+        if (ec) throw std::runtime_error("CreateDirectory fail" + ec.message());
+    }
+    std::vector<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(sourceFolder)) {
+        if (entry.is_directory()) {
+            folders.push_back(entry.path());
+        } else if (entry.is_regular_file()) {
+            fs::copy_file(entry.path(), fs::path(destFolder) / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
+        }
+    }
+    for (const auto& sub : folders) {
+        CopyFolder(sub.string(), (fs::path(destFolder) / sub.filename()).string());
+    }
+}
+
+std::string KPFileUtil::RootPersistentDataPath() {
+    std::lock_guard lock(g_mutex);
+    if (!g_rootPersistentDataPath) g_rootPersistentDataPath = engine::platform::DataDir().string();
+    return *g_rootPersistentDataPath;
+}
+
+std::string KPFileUtil::InternalPersistentDataPath() {
+    {
+        std::lock_guard lock(g_mutex);
+        if (!g_reliablePersistentDataPath.empty()) return g_reliablePersistentDataPath;
+    }
+    // The phone asks its runtime for the files folder; the desktop has only the data folder.
+    std::string path = RootPersistentDataPath();
+    std::lock_guard lock(g_mutex);
+    if (g_reliablePersistentDataPath.empty()) g_reliablePersistentDataPath = path;
+    return g_reliablePersistentDataPath;
+}
+
+void KPFileUtil::ResetForTests() {
+    std::lock_guard lock(g_mutex);
+    g_rootPersistentDataPath.reset();
+    g_reliablePersistentDataPath.clear();
+}
+
+}  // namespace sol
