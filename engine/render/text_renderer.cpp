@@ -100,6 +100,7 @@ void TextRenderer::Shutdown() {
   for (auto& f : fonts_)
     if (f.font) TTF_CloseFont(f.font);
   fonts_.clear();
+  ttfReady_ = false;
 }
 
 TTF_Font* TextRenderer::Font(bool cjk, bool bold, int size) {
