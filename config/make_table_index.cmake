@@ -1,0 +1,18 @@
+# Copies the configuration tables into the package folder and writes their index: one MD5 per
+# file, over the bytes as shipped. Run as: cmake -DSRC=<tables> -DDST=<assets/CSV> -P <this file>
+file(GLOB tables RELATIVE ${SRC} ${SRC}/*.csv)
+list(SORT tables)
+file(MAKE_DIRECTORY ${DST})
+set(entries "")
+foreach(t ${tables})
+  configure_file(${SRC}/${t} ${DST}/${t} COPYONLY)
+  file(MD5 ${SRC}/${t} digest)
+  if(entries)
+    string(APPEND entries ",\n")
+  endif()
+  string(APPEND entries "    \"${t}\": {\"md5\": \"${digest}\"}")
+endforeach()
+set(index "{\n  \"Data\": {\"version\": 1},\n  \"Resource\": {\n${entries}\n  }\n}\n")
+file(WRITE ${DST}/index.json.tmp "${index}")
+file(COPY_FILE ${DST}/index.json.tmp ${DST}/index.json ONLY_IF_DIFFERENT)
+file(REMOVE ${DST}/index.json.tmp)
