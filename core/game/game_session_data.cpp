@@ -239,6 +239,12 @@ void GameSessionData::Reset() {
     score = IsVegas() ? -52 : 0;
 }
 
+void GameSessionData::ApplyModesForNewGame(DrawMode draw, ScoringMode scoring) {
+    drawMode = draw;
+    scoringMode = scoring;
+    score = IsVegas() ? -52 : 0;
+}
+
 bool GameSessionData::DealNewTable(const std::array<CardModel, 52>& cards, const CardViewTable& views) {
     std::vector<int32_t> ids;
     ids.reserve(cards.size());

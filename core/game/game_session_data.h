@@ -101,6 +101,9 @@ public:
 
     // Deal and table text.
     void Reset();
+    // Sets the modes of a game that has not started, with the mode's starting score (tools and
+    // tests that must not depend on the stored preferences).
+    void ApplyModesForNewGame(DrawMode draw, ScoringMode scoring);
     // False (nothing laid out) unless the 52 cards are a full deck and every view is present.
     bool DealNewTable(const std::array<CardModel, 52>& cards, const CardViewTable& views);
     // Clears the deal ids; a non-empty text is parsed. False (ids left empty) when it does not parse.
