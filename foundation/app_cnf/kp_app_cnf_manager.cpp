@@ -1,5 +1,6 @@
 #include "foundation/app_cnf/kp_app_cnf_manager.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -226,7 +227,18 @@ bool KPAppInfoUtil::SetupAppCnf(std::string_view passphrase, const std::string& 
         auto bytes = engine::platform::ReadFile(path);
         if (!bytes) throw std::runtime_error("cannot read " + path);
         KPCryptoManager crypto(passphrase);
-        manager.LoadAppEnv(crypto.DecryptString(*bytes));
+        std::string text = crypto.DecryptString(*bytes);
+        // A wrong key can still end in valid padding by chance; the header tells garbage apart.
+        std::string_view header(text);
+        if (header.rfind("\xEF\xBB\xBF", 0) == 0) header.remove_prefix(3);
+        header = header.substr(0, header.find('\n'));
+        if (!header.empty() && header.back() == '\r') header.remove_suffix(1);
+        auto columns = Split(header, ',');
+        if (std::find(columns.begin(), columns.end(), "key") == columns.end() ||
+            std::find(columns.begin(), columns.end(), "value") == columns.end()) {
+            throw std::runtime_error("the decrypted table has no key,value header");
+        }
+        manager.LoadAppEnv(text);
         loaded = true;
     } catch (const std::exception& e) {
         manager.SetLoadFailure(std::string("AppEnv配置加载失败 ") + e.what());

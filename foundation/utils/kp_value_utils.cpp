@@ -70,7 +70,8 @@ std::optional<Number> ScanNumber(std::string_view text, unsigned styles) {
         } else {
             break;
         }
-        if (styles & kLeadingWhite) skipWhite();
+        // White space may follow a currency sign, not a bare sign ("- 5" is no number).
+        if ((styles & kLeadingWhite) && (!sign || currency)) skipWhite();
     }
 
     while (p < end) {
