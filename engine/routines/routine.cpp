@@ -251,8 +251,19 @@ void Routines::Tick() {
     if (!e->handle || e->stopped || e->running > 0) continue;
     Routine::Handle inner = e->handle;
     while (inner.promise().child && !inner.promise().child.done()) inner = inner.promise().child;
-    if (!WaitIsOver(inner.promise())) continue;
-    Resume(e, inner);
+    bool over = false;
+    try {
+      over = WaitIsOver(inner.promise());
+    } catch (const std::exception& ex) {
+      LogError(std::string("routine stopped: its wait condition threw: ") + ex.what());
+      StopEntry(*e);
+      continue;
+    } catch (...) {
+      LogError("routine stopped: its wait condition threw");
+      StopEntry(*e);
+      continue;
+    }
+    if (over) Resume(e, inner);
   }
   --r.tickDepth;
   Compact(r);
