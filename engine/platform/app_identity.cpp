@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "engine/platform/app_events.h"
 #include "engine/platform/paths.h"
 
 #ifndef SOL_VERSION_NAME
@@ -77,5 +78,16 @@ bool IsHeadless() {
 void RequestQuit() { g_quit = true; }
 bool QuitRequested() { return g_quit.load(); }
 void ClearQuitRequest() { g_quit = false; }
+
+void MoveTaskToBack() {
+  SDL_Window* window = IsHeadless() ? nullptr : SDL_GetKeyboardFocus();
+  if (window == nullptr && !IsHeadless()) window = SDL_GetMouseFocus();
+  if (window != nullptr) {
+    SDL_MinimizeWindow(window);  // the window events that follow report focus and pause
+    return;
+  }
+  AppEvents::SetFocus(false);
+  AppEvents::SetPaused(true);
+}
 
 }  // namespace engine::platform

@@ -28,4 +28,8 @@ void RequestQuit();
 bool QuitRequested();
 void ClearQuitRequest();
 
+// Sends the app to the background while it keeps running: the window is minimised; headless,
+// the focus-lost and paused reports are given directly.
+void MoveTaskToBack();
+
 }  // namespace engine::platform

@@ -517,6 +517,12 @@ int Tweens::KillEverything(bool complete) {
   return killed;
 }
 
+void Tweens::SetCapacity(int tweeners, int sequences) {
+  const size_t total = static_cast<size_t>(std::max(0, tweeners)) + static_cast<size_t>(std::max(0, sequences));
+  S().nodes.reserve(total);
+  S().order.reserve(total);
+}
+
 int Tweens::Count() {
   int count = 0;
   for (auto& [id, n] : S().nodes) count += (!n->killed && n->parent == 0) ? 1 : 0;

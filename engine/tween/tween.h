@@ -84,6 +84,9 @@ class Tweens {
   // Kills the tweens of an owner (also those it owns inside other owners' sequences).
   static int KillAll(OwnerId owner, bool complete = false);
   static int KillEverything(bool complete = false);
+  // Preallocates room for this many tweens and sequences; more still run, it is no limit.
+  static void SetCapacity(int tweeners, int sequences);
+
   static int Count();  // top-level tweens and sequences alive
   static int CountOf(OwnerId owner);
 

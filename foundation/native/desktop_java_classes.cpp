@@ -231,6 +231,11 @@ JavaObjectRef CurrentActivity() {
     DefineContextMethods(*o);
     o->DefineMethod("getApplicationContext", [](const JavaArgs&) -> JavaValue { return ApplicationContext(); });
     o->DefineMethod("getContentResolver", [](const JavaArgs&) -> JavaValue { return ContentResolver(); });
+    o->DefineMethod("moveTaskToBack", [](const JavaArgs& a) -> JavaValue {
+      NeedArgs(a, 1, "moveTaskToBack");
+      engine::platform::MoveTaskToBack();
+      return true;
+    });
     return o;
   }();
   return activity;
@@ -266,6 +271,8 @@ void RegisterDesktopJavaClasses(std::map<std::string, std::shared_ptr<const Java
     app.staticMethods["getContext"] = [](const JavaArgs&) -> JavaValue { return ApplicationContext(); };
     app.staticMethods["isOnForeground"] = [](const JavaArgs&) -> JavaValue { return InForeground(); };
     app.staticMethods["isMainActivityShowing"] = [](const JavaArgs&) -> JavaValue { return InForeground(); };
+    // A desktop has no advertising id.
+    app.staticMethods["getGoogleAdvertisingId"] = [](const JavaArgs&) -> JavaValue { return JavaValue{}; };
     out[KPNativeBridge::BASE_APPLICATION_CLASS] = std::make_shared<const JavaClassDef>(std::move(app));
   }
   {

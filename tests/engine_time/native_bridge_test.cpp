@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/platform/app_events.h"
 #include "engine/platform/app_identity.h"
 #include "engine/platform/locale.h"
 #include "engine/platform/paths.h"
@@ -159,6 +160,18 @@ TEST_F(NativeBridgeTest, DesktopClassesAnswerTheFrameworksCalls) {
   auto androidId = KPNativeBridge::CallAndroidJavaStaticFunc<std::string>("android.provider.Settings$Secure", "getString",
                                                                           {resolver, std::string("android_id")});
   EXPECT_EQ(androidId.size(), 16u);
+
+  // Sending the task to the back pauses the app (headless: reported directly).
+  engine::platform::SetHeadless(true);
+  engine::platform::AppEvents::ResetForTests();
+  EXPECT_TRUE(KPNativeBridge::CallAndroidJavaFunc<bool>(KPNativeBridge::PLAYER_CLASS, KPNativeBridge::CURRENT_ACTIVITY,
+                                                        "moveTaskToBack", {true}));
+  EXPECT_TRUE(engine::platform::AppEvents::IsPaused());
+  EXPECT_FALSE(KPNativeBridge::CallAndroidJavaStaticFunc<bool>(KPNativeBridge::BASE_APPLICATION_CLASS, "isOnForeground"));
+  engine::platform::AppEvents::ResetForTests();
+  EXPECT_EQ(KPNativeBridge::CallAndroidJavaStaticFunc<std::string>(KPNativeBridge::BASE_APPLICATION_CLASS,
+                                                                   "getGoogleAdvertisingId"),
+            "");
 }
 
 TEST_F(NativeBridgeTest, SharedPreferencesOfTheFrameworkAreTheSameStoreAsKPPreferences) {
