@@ -73,7 +73,10 @@ Application::~Application() {
 }
 
 bool Application::Init() {
-  if (!options_.dataDir.empty()) platform::SetDataDir(options_.dataDir);
+  if (!options_.dataDir.empty()) {
+    platform::SetDataDir(options_.dataDir);
+    platform::DataDir();  // made now, so a bad folder shows up at start
+  }
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   Uint32 flags = options_.headless ? SDL_INIT_EVENTS | SDL_INIT_TIMER : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
   if (SDL_Init(flags) != 0) {

@@ -33,6 +33,8 @@ class Renderer {
 
   SDL_Renderer* sdl() const { return renderer_; }
   bool offscreen() const { return surface_ != nullptr; }
+  // The offscreen target's pixels (ARGB8888); null in a window.
+  SDL_Surface* offscreenSurface() const { return surface_; }
   // Canvas <-> target pixel mapping of the current frame.
   const CanvasScaler& scaler() const { return scaler_; }
   void SetCanvasSize(Vec2 size) { scaler_.SetCanvasSize(size); }

@@ -77,14 +77,14 @@ struct Affine2D {
   // Singular matrices (a zero scale, a card edge-on mid-flip) map everything to the origin.
   Affine2D Inverse() const {
     float det = Determinant();
-    if (std::fabs(det) < 1e-12f) return {0, 0, 0, 0, 0, 0};
+    if (std::fabs(det) < 1e-6f) return {0, 0, 0, 0, 0, 0};
     float id = 1.f / det;
     Affine2D r{d * id, -b * id, -c * id, a * id, 0, 0};
     r.tx = -(r.a * tx + r.c * ty);
     r.ty = -(r.b * tx + r.d * ty);
     return r;
   }
-  bool IsInvertible() const { return std::fabs(Determinant()) >= 1e-12f; }
+  bool IsInvertible() const { return std::fabs(Determinant()) >= 1e-6f; }
 };
 
 }  // namespace engine
