@@ -247,6 +247,22 @@ std::string UserAgent() {
 
 bool InForeground() { return !engine::platform::AppEvents::IsPaused(); }
 
+// The lifecycle listener proxy the framework hands to the application class. The desktop
+// reports the window's pause and resume to it, naming the player activity; one listener at a
+// time, as on the phone.
+void SetLifecycleListener(JavaObjectRef listener) {
+  static std::mutex mutex;
+  static int token = 0;
+  std::lock_guard lock(mutex);
+  if (token != 0) engine::platform::AppEvents::RemoveListener(token);
+  token = 0;
+  if (!listener) return;
+  token = engine::platform::AppEvents::AddPauseListener([listener](bool paused) {
+    const char* callback = paused ? "onApplicationFromForegroundToBackground" : "onApplicationFromBackgroundToForeground";
+    listener->Call(callback, {std::string(KPNativeBridge::PLAYER_CLASS)});
+  });
+}
+
 }  // namespace
 
 void RegisterDesktopJavaClasses(std::map<std::string, std::shared_ptr<const JavaClassDef>>& out) {
@@ -271,6 +287,11 @@ void RegisterDesktopJavaClasses(std::map<std::string, std::shared_ptr<const Java
     app.staticMethods["getContext"] = [](const JavaArgs&) -> JavaValue { return ApplicationContext(); };
     app.staticMethods["isOnForeground"] = [](const JavaArgs&) -> JavaValue { return InForeground(); };
     app.staticMethods["isMainActivityShowing"] = [](const JavaArgs&) -> JavaValue { return InForeground(); };
+    app.staticMethods["setApplicationLifecycleListener"] = [](const JavaArgs& a) -> JavaValue {
+      NeedArgs(a, 1, "setApplicationLifecycleListener");
+      SetLifecycleListener(JavaCast<JavaObjectRef>(a[0]));
+      return JavaValue{};
+    };
     // A desktop has no advertising id.
     app.staticMethods["getGoogleAdvertisingId"] = [](const JavaArgs&) -> JavaValue { return JavaValue{}; };
     out[KPNativeBridge::BASE_APPLICATION_CLASS] = std::make_shared<const JavaClassDef>(std::move(app));

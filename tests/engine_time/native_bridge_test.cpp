@@ -169,6 +169,27 @@ TEST_F(NativeBridgeTest, DesktopClassesAnswerTheFrameworksCalls) {
   EXPECT_TRUE(engine::platform::AppEvents::IsPaused());
   EXPECT_FALSE(KPNativeBridge::CallAndroidJavaStaticFunc<bool>(KPNativeBridge::BASE_APPLICATION_CLASS, "isOnForeground"));
   engine::platform::AppEvents::ResetForTests();
+
+  // The lifecycle listener hears the window's background and foreground moves.
+  std::vector<std::string> heard;
+  auto listener = std::make_shared<JavaObject>("com.kplib.base.ILifecycleListener");
+  for (const char* cb : {"onApplicationFromBackgroundToForeground", "onApplicationFromForegroundToBackground"})
+    listener->DefineMethod(cb, [&heard, cb](const JavaArgs& a) -> JavaValue {
+      heard.push_back(std::string(cb) + " " + JavaCast<std::string>(a.at(0)));
+      return JavaValue{};
+    });
+  KPNativeBridge::CallAndroidJavaStaticFunc(KPNativeBridge::BASE_APPLICATION_CLASS, "setApplicationLifecycleListener",
+                                            {JavaObjectRef(listener)});
+  engine::platform::AppEvents::SetPaused(true);
+  engine::platform::AppEvents::SetPaused(false);
+  const std::string player = KPNativeBridge::PLAYER_CLASS;
+  EXPECT_EQ(heard, (std::vector<std::string>{"onApplicationFromForegroundToBackground " + player,
+                                             "onApplicationFromBackgroundToForeground " + player}));
+  KPNativeBridge::CallAndroidJavaStaticFunc(KPNativeBridge::BASE_APPLICATION_CLASS, "setApplicationLifecycleListener",
+                                            {JavaValue{}});
+  engine::platform::AppEvents::SetPaused(true);
+  EXPECT_EQ(heard.size(), 2u);
+  engine::platform::AppEvents::ResetForTests();
   EXPECT_EQ(KPNativeBridge::CallAndroidJavaStaticFunc<std::string>(KPNativeBridge::BASE_APPLICATION_CLASS,
                                                                    "getGoogleAdvertisingId"),
             "");
