@@ -7,8 +7,8 @@
 
 namespace engine {
 
-// Frame time, read by everything that runs on the main thread. The frame loop calls BeginFrame()
-// once at the start of each frame; between two calls every reader sees the same values.
+// Frame time, main thread only. The frame loop calls BeginFrame() once at the start of each
+// frame; between two calls every reader sees the same values.
 class Time {
  public:
   // Seconds of the last frame, scaled by timeScale and capped at maximumDeltaTime.
@@ -40,7 +40,8 @@ class Time {
   // Replaces the clock and restarts all counters from its current reading.
   static void SetClock(std::shared_ptr<Clock> clock);
   static Clock& GetClock();
-  // Installs a FakeClock starting at 0 and returns it; headless runs and tests use this.
+  // Installs a FakeClock starting at 0 and returns it (valid until the clock is replaced);
+  // headless runs advance it 1/60 s a frame.
   static FakeClock& UseFakeClock();
   // Counters back to zero, time scale 1, same clock.
   static void Reset();
