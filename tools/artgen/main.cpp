@@ -30,6 +30,8 @@ const std::string kSansCondBold = ARTGEN_FONT_DIR "/DejaVuSansCondensed-Bold.ttf
 const std::string kSerifBold = ARTGEN_FONT_DIR "/DejaVuSerif-Bold.ttf";
 
 // Layout shared with the card views: 12 cells a row, 4 texels of padding before each cell.
+// Cell rectangles are texture coordinates with the origin at the bottom-left corner (the way
+// raw images address textures), so rows are laid out upward from the bottom edge.
 constexpr int kAtlasSize = 2048, kCardW = 160, kCardH = 238, kPad = 4, kPerRow = 12;
 constexpr int kPreviewW = 512, kPreviewH = 256, kPreviewCardW = 123, kPreviewCardH = 183;
 
@@ -169,7 +171,7 @@ Canvas MakeDefaultBackground() {
 struct SpriteRect {
   std::string name;
   int x, y, w, h;
-  int border[4];  // left, top, right, bottom (9-slice); zeros for plain sprites
+  int border[4];  // 9-slice insets: left, bottom, right, top; zeros for plain sprites
 };
 
 bool WriteAtlas(const fs::path& dir, const std::string& stem, const Canvas& tex,
@@ -211,7 +213,7 @@ bool MakeUiAtlas(const fs::path& dir, Fonts& f) {
   int bx = 2;
   for (const auto& b : buttons) {
     DrawButton(tex, bx, 102, 96, 96, b.top, b.bottom);
-    sprites.push_back({b.name, bx, 102, 96, 96, {36, 36, 36, 40}});
+    sprites.push_back({b.name, bx, 102, 96, 96, {36, 40, 36, 36}});
     bx += 100;
   }
   tex.FillCircle(438, 38, 34, Color::Rgb(236, 84, 72));
@@ -278,13 +280,14 @@ bool Run(const fs::path& dir) {
   for (size_t t = 0; t < fronts.size(); ++t) {
     Canvas atlas(kAtlasSize, kAtlasSize);
     for (int id = 0; id < 52; ++id)
-      DrawFront(atlas, fonts, kPad + (kCardW + kPad) * (id % kPerRow), kPad + (kCardH + kPad) * (id / kPerRow),
-                1.f, id / 4 + 1, id % 4 + 1, fronts[t]);
+      DrawFront(atlas, fonts, kPad + (kCardW + kPad) * (id % kPerRow),
+                kAtlasSize - (kPad + (kCardH + kPad) * (id / kPerRow)) - kCardH, 1.f, id / 4 + 1, id % 4 + 1,
+                fronts[t]);
     save(atlas, "front_" + std::to_string(t + 1) + ".png");
     Canvas preview(kPreviewW, kPreviewH);
     for (int id = 0; id < 4; ++id)
-      DrawFront(preview, fonts, kPad + (kPreviewCardW + kPad) * id, kPad, kPreviewCardW / float(kCardW), 1, id + 1,
-                fronts[t]);
+      DrawFront(preview, fonts, kPad + (kPreviewCardW + kPad) * id, kPreviewH - kPad - kPreviewCardH,
+                kPreviewCardW / float(kCardW), 1, id + 1, fronts[t]);
     save(preview, "front_preview_" + std::to_string(t + 1) + ".png");
   }
 
