@@ -39,6 +39,14 @@ void BindParams(SQLite::Statement& statement, const SqlParams& params) {
   }
 }
 
+SqlValue TextValue(const std::string& text) { return SqlValue(text); }
+
+void BindText(SQLite::Statement& statement, int index, const std::string& text) { statement.bind(index, text); }
+
+void ReadText(const SQLite::Column& column, std::string& out) {
+  out.assign(column.getText(), static_cast<std::size_t>(column.getBytes()));
+}
+
 SqlValue ReadCell(const SQLite::Statement& statement, int column) {
   const SQLite::Column c = statement.getColumn(column);
   switch (c.getType()) {

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
@@ -28,6 +29,10 @@ using SqlRow = std::vector<SqlValue>;
 using SqlParams = std::vector<SqlValue>;
 
 void BindParams(SQLite::Statement& statement, const SqlParams& params);
+// Out of line so the mapper's templates do not inline string internals for rows without text.
+SqlValue TextValue(const std::string& text);
+void BindText(SQLite::Statement& statement, int index, const std::string& text);
+void ReadText(const SQLite::Column& column, std::string& out);
 SqlValue ReadCell(const SQLite::Statement& statement, int column);
 
 class SQLiteConnection;

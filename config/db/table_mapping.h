@@ -116,7 +116,7 @@ class TableMapping {
     return std::visit(
         [&](auto m) -> SqlValue {
           using M = std::remove_cvref_t<decltype(row.*m)>;
-          if constexpr (std::is_same_v<M, std::string>) return row.*m;
+          if constexpr (std::is_same_v<M, std::string>) return TextValue(row.*m);
           else if constexpr (std::is_floating_point_v<M>) return static_cast<double>(row.*m);
           else return static_cast<std::int64_t>(row.*m);
         },
@@ -128,13 +128,13 @@ class TableMapping {
         [&](auto m) {
           using M = std::remove_cvref_t<decltype(row.*m)>;
           if (const auto* i = std::get_if<std::int64_t>(&v)) {
-            if constexpr (std::is_same_v<M, std::string>) row.*m = std::to_string(*i);
+            if constexpr (std::is_same_v<M, std::string>) cell::AssignText(row.*m, std::to_string(*i));
             else row.*m = static_cast<M>(*i);
           } else if (const auto* d = std::get_if<double>(&v)) {
-            if constexpr (std::is_same_v<M, std::string>) row.*m = std::to_string(*d);
+            if constexpr (std::is_same_v<M, std::string>) cell::AssignText(row.*m, std::to_string(*d));
             else row.*m = static_cast<M>(*d);
           } else if (const auto* s = std::get_if<std::string>(&v)) {
-            if constexpr (std::is_same_v<M, std::string>) row.*m = *s;
+            if constexpr (std::is_same_v<M, std::string>) cell::AssignText(row.*m, *s);
             else ApplyCell(row, f, *s);
           }
         },
@@ -192,7 +192,7 @@ class TableMapping {
       std::visit(
           [&](auto m) {
             using M = std::remove_cvref_t<decltype(row.*m)>;
-            if constexpr (std::is_same_v<M, std::string>) st.bind(index, row.*m);
+            if constexpr (std::is_same_v<M, std::string>) BindText(st, index, row.*m);
             else if constexpr (std::is_floating_point_v<M>) st.bind(index, static_cast<double>(row.*m));
             else st.bind(index, static_cast<int64_t>(row.*m));
           },
@@ -212,7 +212,7 @@ class TableMapping {
       std::visit(
           [&](auto m) {
             using M = std::remove_cvref_t<decltype(row.*m)>;
-            if constexpr (std::is_same_v<M, std::string>) row.*m = std::string(c.getText(), static_cast<std::size_t>(c.getBytes()));
+            if constexpr (std::is_same_v<M, std::string>) ReadText(c, row.*m);
             else if constexpr (std::is_floating_point_v<M>) row.*m = static_cast<M>(c.getDouble());
             else row.*m = static_cast<M>(c.getInt64());
           },
