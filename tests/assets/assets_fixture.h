@@ -17,6 +17,7 @@
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/builtin_resources.h"
 #include "engine/assets/content_digest.h"
+#include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 #include "engine/time/scheduler.h"
@@ -108,6 +109,7 @@ class AssetsTest : public ::testing::Test {
 
   void SetUp() override {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    engine::SetConsoleOutputEnabled(false);
     root_ = std::filesystem::temp_directory_path() /
             ("assets_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(root_);
