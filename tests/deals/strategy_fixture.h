@@ -80,6 +80,42 @@ public:
     std::optional<StageSavedDeal> saved;
 };
 
+// The framework preferences in memory (the desktop store writes its file on every change).
+class MemoryPreferences : public KPPreferencesPlatformApi {
+public:
+    void SetString(const std::string& k, const std::string& v) override { strings[k] = v; }
+    std::string GetString(const std::string& k, const std::string& d) override {
+        auto it = strings.find(k);
+        return it == strings.end() ? d : it->second;
+    }
+    void SetInt(const std::string& k, int v) override { ints[k] = v; }
+    int GetInt(const std::string& k, int d) override {
+        auto it = ints.find(k);
+        return it == ints.end() ? d : it->second;
+    }
+    void SetFloat(const std::string& k, float v) override { floats[k] = v; }
+    float GetFloat(const std::string& k, float d) override {
+        auto it = floats.find(k);
+        return it == floats.end() ? d : it->second;
+    }
+    bool HasKey(const std::string& k) override { return strings.count(k) || ints.count(k) || floats.count(k); }
+    void DeleteKey(const std::string& k) override {
+        strings.erase(k);
+        ints.erase(k);
+        floats.erase(k);
+    }
+    void DeleteAll() override {
+        strings.clear();
+        ints.clear();
+        floats.clear();
+    }
+    void MigratePrefsData(const std::vector<std::string>&, const std::vector<std::string>&,
+                          const std::vector<std::string>&) override {}
+    std::map<std::string, std::string> strings;
+    std::map<std::string, int> ints;
+    std::map<std::string, float> floats;
+};
+
 class StrategyTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -90,7 +126,7 @@ protected:
         std::filesystem::create_directories(dir_);
         settings_ = std::make_unique<engine::Settings>(dir_ / "settings.json");
         GamePrefsStore::SetStoreForTests(settings_.get());
-        KPPreferences::SetPlatformApiForTests(std::make_shared<KPDesktopPreferences>(dir_ / "kp_default_prefs"));
+        KPPreferences::SetPlatformApiForTests(std::make_shared<MemoryPreferences>());
         hands = std::make_shared<RecordingHands>();
         config = std::make_shared<FakeConfig>();
         table = std::make_shared<BasicTableService>();
