@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "config/db/table_mapping.h"
+#include "config/quillon/kp_quillon.h"
+#include "config/rows/config_rows.h"
 #include "core/deal/hand_record.h"
 #include "core/player/sqlite_connection_cache.h"
 #include "engine/platform/settings.h"
@@ -25,6 +27,27 @@ struct Sources {
 Sources& Src() {
     static Sources s;
     return s;
+}
+
+// The theme kind of a resource id from the configuration's image table.
+std::optional<int> ImageTypeFromConfig(int resId) {
+    const auto& schema = BackgroundConfigModel::Schema();
+    const auto* id = schema.FindByName("id");
+    const auto* type = schema.FindByName("type");
+    if (id == nullptr || type == nullptr) return std::nullopt;
+    try {
+        auto rows = KPQuillon::CustomExecuteDeferredQuery("SELECT " + QuoteIdent(type->column) + " FROM " +
+                                                              QuoteIdent(schema.tableName) + " WHERE " +
+                                                              QuoteIdent(id->column) + " = ?",
+                                                          {int64_t{resId}});
+        for (const SqlRow& row : rows) {
+            if (!row.empty())
+                if (const auto* v = std::get_if<int64_t>(&row[0])) return static_cast<int>(*v);
+        }
+    } catch (const std::exception& e) {
+        KPLog::LogFatal(KPErrorDomain::HandledExeption, std::string("config image read failed: ") + e.what());
+    }
+    return std::nullopt;
 }
 
 template <class R, class F>
@@ -348,7 +371,7 @@ std::vector<UnlockModel> UserDataDB::GetUnlocksByType(int themeKind) {
 }
 
 bool UserDataDB::SetResourceUnlockStatus(int resId, int status) {
-    const std::optional<int> type = Src().imageType ? Src().imageType(resId) : std::nullopt;
+    const std::optional<int> type = Src().imageType ? Src().imageType(resId) : ImageTypeFromConfig(resId);
     if (!type) {
         KPLog::LogFatal(kDomain, "resId错误,{0}没有对应config_image表数据！", resId);
         return false;

@@ -120,3 +120,46 @@ private:
 };
 
 }  // namespace sol::testing
+
+#include "config/db/table_mapping.h"
+#include "core/game/game_session_data.h"
+#include "core/player/sqlite_connection_cache.h"
+#include "core/player/user_data_db.h"
+#include "core/services/core_clock.h"
+#include "core/services/core_services.h"
+
+namespace sol::testing {
+
+// Player data with a ready user database, the core's services in their minimal form and the
+// core's UTC clock following the test clock.
+class PlayerDbTest : public PlayerDataTest {
+protected:
+    void SetUp() override {
+        PlayerDataTest::SetUp();
+        log = CaptureLog::Install();
+        CoreServices::ResetForTests();
+        table = std::make_shared<BasicTableService>();
+        CoreServices::SetTable(table);
+        CoreClock::ResetForTests();
+        CoreClock::SetUtcSource([c = clock] { return UtcMsToFileTime(c->UtcNowMs()); });
+        GameSessionData::ResetForTests();
+        UserDataDB::ResetForTests();
+        SqliteConnectionCache::ResetForTests();
+        ASSERT_TRUE(UserDataDB::Instance().Init("1.0.0"));
+    }
+    void TearDown() override {
+        UserDataDB::ResetForTests();
+        SqliteConnectionCache::ResetForTests();
+        GameSessionData::ResetForTests();
+        CoreClock::ResetForTests();
+        CoreServices::ResetForTests();
+        KPLog::ResetForTests();
+        PlayerDataTest::TearDown();
+    }
+    std::vector<UserDataModel> Rounds() { return TableMapping<UserDataModel>::List(*UserDataDB::Instance().Connection()); }
+
+    std::shared_ptr<CaptureLog> log;
+    std::shared_ptr<BasicTableService> table;
+};
+
+}  // namespace sol::testing
