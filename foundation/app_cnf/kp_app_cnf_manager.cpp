@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/platform/alert_dialog.h"
+#include "engine/platform/app_identity.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 #include "foundation/app_cnf/kp_crypto_manager.h"
@@ -210,6 +212,18 @@ void KPAppCnfManager::PrintInfos() const {
 }
 
 // ---- start-up ---------------------------------------------------------------------------------
+
+bool KPAppInfoUtil::ShowLoadFailureAlert() {
+    const auto& failure = KPAppCnfManager::GetInstance().LoadFailure();
+    if (!failure) return false;
+    engine::platform::AlertRequest request;
+    request.title = "Configuration error";
+    request.message = "The app configuration could not be loaded, so the game cannot start. "
+                      "Please reinstall the app.\n\n" + *failure;
+    request.buttons = {"Quit"};
+    engine::platform::AlertDialog::Show(std::move(request), [](int) { engine::platform::RequestQuit(); });
+    return true;
+}
 
 std::string KPAppInfoUtil::UniversalStreamAssetPath() {
     return "file://" + engine::platform::PackageDir().string();

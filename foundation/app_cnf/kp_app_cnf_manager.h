@@ -5,6 +5,7 @@
 //
 // A property whose key is missing gives nullopt. When the table could not be loaded, every
 // property gives nullopt and LoadFailure() holds the reason: the launcher shows it and stops.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,6 +106,9 @@ public:
     static bool SetupAppCnf(std::string_view passphrase, const std::string& packageDir);
     // "file://" + the package folder.
     static std::string UniversalStreamAssetPath();
+    // When the table failed to load: shows an alert naming the failure with one "Quit" button
+    // that asks the app to quit, and returns true. False (nothing shown) when it loaded.
+    static bool ShowLoadFailureAlert();
     static constexpr const char* AppEnvAssetPath = "/app_cnf/app_env.data";
 };
 

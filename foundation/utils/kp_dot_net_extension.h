@@ -64,4 +64,7 @@ private:
     }
 };
 
+// The game's name for the same helpers.
+using DotNetExtensions = KPDotNetExtension;
+
 }  // namespace sol

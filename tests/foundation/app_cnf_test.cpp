@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "engine/platform/alert_dialog.h"
+#include "engine/platform/app_identity.h"
 #include "engine/platform/atomic_file.h"
 #include "foundation/app_cnf/kp_app_cnf_manager.h"
 #include "foundation/app_cnf/kp_crypto_manager.h"
@@ -94,6 +96,7 @@ TEST_F(AppCnfTest, LookupIgnoresCaseAndTheFirstEntryWins) {
         "\r\n"
         "lonely\r\n");
     ASSERT_TRUE(LoadCnf());
+    EXPECT_FALSE(KPAppInfoUtil::ShowLoadFailureAlert());
     EXPECT_EQ(Cnf().Ad_Banner_Id(), "banner-1");
     EXPECT_EQ(Cnf().AB_Secret(), "first");
     EXPECT_EQ(Cnf()._GetValueForKey("EXTRA"), "a");
@@ -151,6 +154,17 @@ TEST_F(AppCnfTest, AssetThatCannotBeDecryptedLogsFatalAndExposesTheFailure) {
         // The app-info asset still loads.
         EXPECT_EQ(Cnf().Game_Version(), 7);
     }
+    // The launcher's way out: an alert naming the failure whose button asks the app to quit.
+    engine::platform::AlertDialog::ResetForTests();
+    engine::platform::ClearQuitRequest();
+    ASSERT_TRUE(KPAppInfoUtil::ShowLoadFailureAlert());
+    ASSERT_EQ(engine::platform::AlertDialog::Requests().size(), 1u);
+    EXPECT_NE(engine::platform::AlertDialog::Requests()[0].message.find("AppEnv配置加载失败 "), std::string::npos);
+    EXPECT_TRUE(engine::platform::AlertDialog::PressButton(0));
+    EXPECT_TRUE(engine::platform::QuitRequested());
+    engine::platform::ClearQuitRequest();
+    engine::platform::AlertDialog::ResetForTests();
+
     std::filesystem::remove(package_ / "app_cnf" / "app_env.data");
     KPAppCnfManager::ResetForTests();
     EXPECT_FALSE(LoadCnf());

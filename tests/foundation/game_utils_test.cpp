@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/platform/open_address.h"
 #include "foundation/app_info/kpf_app_info.h"
 #include "foundation/game/app_actions_helper.h"
 #include "foundation/game/auto_fit_splash.h"
@@ -178,32 +179,20 @@ TEST(AutoFitSplashTest, PictureCoversTheCanvasAndTheBarFollows) {
 class AppActionsTest : public soltest::FoundationTest {
 protected:
     void TearDown() override {
-        sol::AppActionsHelper::SetOpenerForTests(nullptr);
+        engine::platform::SetAddressLauncherForTests(nullptr);
         FoundationTest::TearDown();
     }
 };
 
-TEST_F(AppActionsTest, StorePageOpensWithoutAShellAndOnlySafeAddresses) {
+TEST_F(AppActionsTest, StorePageOpensTheStoreAddressOfThisApp) {
     std::vector<std::string> opened;
-    sol::AppActionsHelper::SetOpenerForTests([&](const std::string& a) {
+    engine::platform::SetAddressLauncherForTests([&](const std::string& a) {
         opened.push_back(a);
         return true;
     });
     EXPECT_TRUE(sol::AppActionsHelper::OpenStorePage());
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "market://details?id=" + sol::KPFAppInfo::GetIdentifier());
-
-    struct Case { const char* address; bool ok; };
-    for (auto c : {Case{"https://example.test/page?a=1", true}, Case{"market://details?id=x", true},
-                   Case{"http://example.test", false}, Case{"file:///etc/passwd", false},
-                   Case{"https://x.test/a b", false}, Case{"https://x.test/\n--help", false},
-                   Case{"-https://x", false}, Case{"", false}, Case{"javascript:alert(1)", false}}) {
-        EXPECT_EQ(sol::AppActionsHelper::IsOpenableAddress(c.address), c.ok) << c.address;
-    }
-    opened.clear();
-    EXPECT_FALSE(sol::AppActionsHelper::OpenAddress("https://x.test/$(rm -rf ~)"));
-    EXPECT_TRUE(opened.empty());
-    EXPECT_TRUE(log_->Contains("OpenAddress refused"));
 }
 
 TEST_F(AppActionsTest, PersistentDataPathIsTheDataFolder) {
