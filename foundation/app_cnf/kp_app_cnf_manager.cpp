@@ -6,13 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/log.h"
 #include "engine/platform/alert_dialog.h"
 #include "engine/platform/app_identity.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 #include "foundation/app_cnf/kp_crypto_manager.h"
 #include "foundation/app_info/kpf_app_info.h"
+#include "foundation/csv/kp_csv_util.h"
+#include "foundation/csv/record_schema.h"
 
 #ifndef SOL_CONFIG_PASSPHRASE
 #error "SOL_CONFIG_PASSPHRASE must come from the build setting"
@@ -87,38 +88,16 @@ KPAppCnfManager& KPAppCnfManager::GetInstance() {
 
 void KPAppCnfManager::ResetForTests() { Slot().reset(); }
 
+const RecordSchema<KPAppEnv>& KPAppEnv::Schema() {
+    static const RecordSchema<KPAppEnv> schema("KPAppEnv", "",
+                                               {Field<KPAppEnv>("key", "key", &KPAppEnv::key),
+                                                Field<KPAppEnv>("value", "value", &KPAppEnv::value)});
+    return schema;
+}
+
 void KPAppCnfManager::LoadAppEnv(std::string_view content) {
-    // The table rules of the CSV reader: carriage returns dropped, first line the header, cells
-    // split at every comma without quoting, short lines skipped.
-    std::string text;
-    text.reserve(content.size());
-    for (char c : content) {
-        if (c != '\r') text += c;
-    }
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-    auto lines = Split(text, '\n');
-    auto header = Split(lines.front(), ',');
-    int keyColumn = -1, valueColumn = -1;
-    for (size_t i = 0; i < header.size(); ++i) {
-        if (header[i] == "key" && keyColumn < 0) keyColumn = static_cast<int>(i);
-        if (header[i] == "value" && valueColumn < 0) valueColumn = static_cast<int>(i);
-    }
-    std::vector<KPAppEnv> metas;
-    for (size_t n = 1; n < lines.size(); ++n) {
-        auto cells = Split(lines[n], ',');
-        if (cells.size() < header.size()) {
-            if (!cells.front().empty()) {
-                engine::LogError(FormatComposite("temp_error csv错误，文件：{0}, 行号：{1}",
-                                                 {"app_env", std::to_string(n)}));
-            }
-            continue;
-        }
-        KPAppEnv env;
-        if (keyColumn >= 0) env.key = cells[static_cast<size_t>(keyColumn)];
-        if (valueColumn >= 0) env.value = cells[static_cast<size_t>(valueColumn)];
-        metas.push_back(std::move(env));
-    }
-    _metas = std::move(metas);
+    if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.remove_prefix(3);
+    _metas = KPCSVUtil::ModelListWithContent<KPAppEnv>(content, 1);
     _loadFailure.reset();
 }
 

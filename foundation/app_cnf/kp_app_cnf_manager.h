@@ -15,9 +15,13 @@
 
 namespace sol {
 
+template <class T>
+struct RecordSchema;
+
 struct KPAppEnv {
     std::string key;
     std::string value;
+    static const RecordSchema<KPAppEnv>& Schema();
 };
 
 struct KPAppInfo {
@@ -36,7 +40,8 @@ public:
     static KPAppCnfManager& GetInstance();
     static void ResetForTests();
 
-    // Replaces the entry list with the rows of the decrypted CSV text.
+    // Replaces the entry list with the rows of the decrypted CSV text (header line, then one
+    // entry per line). Throws CsvError when the header names a column twice.
     void LoadAppEnv(std::string_view content);
     // Reads the app-info asset "cnf/app_info.json" of the package folder; throws
     // std::runtime_error when it is missing or malformed (the defaults then stay).

@@ -138,6 +138,7 @@ TEST_F(AppCnfTest, AssetThatCannotBeDecryptedLogsFatalAndExposesTheFailure) {
         {"other key", KPCryptoManager("other-pass-16chr").EncryptString("key,value\nAd_Banner_Id,x\n")},
         {"empty", ""},
         {"no table inside", KPCryptoManager(kPass).EncryptString("\x01\x02 binary noise")},
+        {"duplicate column", KPCryptoManager(kPass).EncryptString("key,value,key\nA,b,c\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
