@@ -1,0 +1,186 @@
+#include "core/cards/card_model.h"
+#include "core/rules/move_rules_engine.h"
+#include "core_test_support.h"
+
+namespace sol::test {
+namespace {
+
+TEST(CardModelTest, IdsNamesAndColours) {
+    for (int id = 0; id < 52; ++id) EXPECT_EQ(CardModel::FromId(id).id, id);
+    EXPECT_EQ(CardModel::FromId(0).ToString(), "Card:  Spade-A  id:0");
+    EXPECT_EQ(CardModel::FromId(51).rankName, "K");
+    EXPECT_EQ(CardModel::FromId(51).suitName, "Diamond");
+    const CardModel ten(10, 2);
+    EXPECT_EQ(ten.rankName, "10");
+    EXPECT_EQ(ten.suitName, "Heart");
+    EXPECT_EQ(ten.id, 37);
+    EXPECT_TRUE(ten.isRed);
+    EXPECT_FALSE(ten.isBlack);
+    EXPECT_EQ(ten.colour, 1);
+    const CardModel noSuit(5, 0);
+    EXPECT_EQ(noSuit.suitName, "");
+    EXPECT_FALSE(noSuit.isBlack);
+    EXPECT_FALSE(noSuit.isRed);
+    EXPECT_EQ(noSuit.colour, 1);
+}
+
+TEST(MoveRecordTest, FreshRecordAndText) {
+    MoveRecord r;
+    EXPECT_EQ(r.positionStatus, CardAreaType::no);
+    EXPECT_EQ(r.rowIndex, -1);
+    EXPECT_EQ(r.oldColumnIndex, -1);
+    EXPECT_EQ(r.columnIndex, -1);
+    EXPECT_FALSE(r.isNextCardBottom);
+    EXPECT_TRUE(r.cardList.empty());
+    EXPECT_EQ(r.ToString(),
+              "\ntype: no\noldPositionStatus: no\npositionStatus: no\noldColumnIndex: -1\ncolumnIndex: -1\n"
+              "isNextCardBottom: False\ncardList: ");
+}
+
+class RulesTest : public CoreTest {
+protected:
+    GameTableModel m;
+};
+
+struct PlacementCase {
+    const char* name;
+    std::string tableTop;  // "" = empty column
+    std::string card;
+    bool accepted;
+};
+
+TEST_F(RulesTest, TableauPlacement) {
+    const PlacementCase cases[] = {
+        {"king on empty", "", "KH", true},          {"queen on empty", "", "QH", false},
+        {"red 7 on black 8", "8S", "7H", true},     {"red 7 on red 8", "8D", "7H", false},
+        {"red 7 on black 9", "9C", "7H", false},    {"black 7 on red 8", "8H", "7C", true},
+        {"same rank", "7S", "7H", false},           {"one up", "6S", "7H", false},
+    };
+    for (const auto& c : cases) {
+        SetLayout(m, {c.tableTop});
+        EXPECT_EQ(MoveRulesEngine::CanPlaceOnTableau(m.Data().TableauColumns(), CardModel::FromId(Id(c.card)), 0),
+                  c.accepted)
+            << c.name;
+    }
+}
+
+TEST_F(RulesTest, FoundationPlacement) {
+    const PlacementCase cases[] = {
+        {"ace on empty", "", "AH", true},       {"two on empty", "", "2H", false},
+        {"next of suit", "AH", "2H", true},     {"other suit", "AH", "2D", false},
+        {"skips a rank", "AH", "3H", false},    {"lower rank", "3H", "2H", false},
+    };
+    for (const auto& c : cases) {
+        SetLayout(m, {"", c.tableTop});
+        EXPECT_EQ(MoveRulesEngine::CanPlaceOnFoundation(m.Data().FoundationPiles(), CardModel::FromId(Id(c.card)), 0),
+                  c.accepted)
+            << c.name;
+    }
+}
+
+struct TapCase {
+    const char* name;
+    Layout layout;
+    std::string card;
+    CardAreaType target;
+    int column;
+};
+
+TEST_F(RulesTest, TapTargetsInOrder) {
+    const TapCase cases[] = {
+        {"tableau top fits foundation and column: foundation", {"2H|3S||||||", "AH"}, "2H", CardAreaType::RESULT, 0},
+        {"covered card never to foundation", {"2H 5C|3S||||||", "AH"}, "2H", CardAreaType::SOLITAIRE, 1},
+        {"covered card without a column: nothing", {"2H 5C||||||", "AH"}, "2H", CardAreaType::no, -1},
+        {"foundation card tries the tableau first", {"|3S||||||", "AH 2H"}, "2H", CardAreaType::SOLITAIRE, 1},
+        {"foundation ace to an earlier empty foundation", {"||||||", "|AH"}, "AH", CardAreaType::RESULT, 0},
+        {"waste tries foundations first", {"3S||||||", "AH", "", "2H"}, "2H", CardAreaType::RESULT, 0},
+        {"waste then the tableau", {"|3S||||||", "", "", "2H"}, "2H", CardAreaType::SOLITAIRE, 1},
+        {"stock card only to a foundation", {"3S||||||", "", "2H", ""}, "2H", CardAreaType::no, -1},
+        {"stock ace to the first empty foundation", {"||||||", "2C|", "AH", ""}, "AH", CardAreaType::RESULT, 1},
+        {"king to the first empty column", {"QH|5S|||||", "", "", "KS"}, "KS", CardAreaType::SOLITAIRE, 2},
+    };
+    for (const auto& c : cases) {
+        SetLayout(m, c.layout);
+        CardView* v = m.View(Id(c.card));
+        const MoveRecord r = m.Rules().FindMoveForCard(v, m.Rules().IsCoveredInTableau(v));
+        EXPECT_EQ(r.positionStatus, c.target) << c.name;
+        if (c.target != CardAreaType::no) {
+            EXPECT_EQ(r.columnIndex, c.column) << c.name;
+            EXPECT_EQ(r.type, OperationType::OPERATE_CARD) << c.name;
+        }
+    }
+}
+
+TEST_F(RulesTest, TapMovesTableauRunAndTurnsTheNextCard) {
+    SetLayout(m, {"~9D 8S 7H|9H||||||"});
+    ASSERT_TRUE(m.Tap(m.View(Id("8S"))));
+    const auto& cols = m.Data().TableauColumns();
+    ASSERT_EQ(cols[1].size(), 3u);
+    EXPECT_EQ(cols[1][1]->card.id, Id("8S"));
+    EXPECT_EQ(cols[1][2]->card.id, Id("7H"));
+    EXPECT_EQ(cols[1][2]->row, 2);
+    ASSERT_EQ(cols[0].size(), 1u);
+    EXPECT_FALSE(cols[0][0]->isShowingBack);
+    EXPECT_TRUE(m.Data().GetMoveHistory().back().isNextCardBottom);
+    // Only the waste's top card and face-up cards answer a tap.
+    SetLayout(m, {"~9D|||||||", "", "", "AH 2C"});
+    EXPECT_FALSE(m.Tap(m.View(Id("AH"))));
+    EXPECT_FALSE(m.Tap(m.View(Id("9D"))));
+}
+
+TEST_F(RulesTest, DropWindowsShareSpaceBetweenAcceptingNeighbours) {
+    SetLayout(m, {"QH|5S|||QD|5C|QS"});
+    CardView* king = m.View(Id("KS"));
+    king->positionStatus = CardAreaType::REVEALED;
+    king->ShowFront();
+    m.Data().WasteCards().push_back(king);
+    const float x2 = table->TableauColumnPosition(2).x;
+    const float x3 = table->TableauColumnPosition(3).x;
+    const float y = 815.0f;
+    struct Case {
+        float x;
+        int column;
+    } cases[] = {{x2 - 164, 2}, {x2 + 81, 2}, {x2 + 83, -1}, {x3 - 81, 3}, {x3 + 164, 3}, {x3 + 166, -1}};
+    for (const auto& c : cases) {
+        const MoveRecord r = m.Rules().FindDropTarget(king, false, {c.x, y});
+        EXPECT_EQ(r.columnIndex, c.column) << c.x;
+    }
+    EXPECT_FALSE(m.Rules().FindDropTarget(king, false, {x2, y + 246}).HasTarget());
+    EXPECT_TRUE(m.Rules().FindMoveForCard(king, false).columnIndex == 2);
+}
+
+TEST_F(RulesTest, StockDrawRunsAndCover) {
+    SetLayout(m, {"5C 4H 3S||||||", "", "9D 10D", ""});
+    m.Data().SetDrawMode(DrawMode::draw_3);
+    MoveRecord draw = m.Rules().GetStockDrawMove();
+    ASSERT_EQ(draw.cardList.size(), 2u);
+    EXPECT_EQ(draw.cardList[0]->card.id, Id("10D"));
+    EXPECT_EQ(draw.cardList[1]->card.id, Id("9D"));
+    EXPECT_EQ(draw.type, OperationType::REVEAL_HINT_CARD);
+    m.Data().StockCards().clear();
+    EXPECT_TRUE(m.Rules().GetStockDrawMove().cardList.empty());
+
+    EXPECT_FALSE(m.Rules().GetCardsAbove(m.View(Id("3S"))).has_value());
+    auto above = m.Rules().GetCardsAbove(m.View(Id("5C")));
+    ASSERT_TRUE(above.has_value());
+    EXPECT_EQ(above->size(), 2u);
+    EXPECT_TRUE(m.Rules().IsCoveredInTableau(m.View(Id("4H"))));
+    EXPECT_FALSE(m.Rules().IsCoveredInTableau(m.View(Id("3S"))));
+    EXPECT_EQ(m.Rules().GetMovingRun(m.View(Id("4H"))).size(), 2u);
+}
+
+TEST_F(RulesTest, LayoutGeometry) {
+    SetLayout(m, {"~5C ~4H 3S||||||"});
+    EXPECT_FLOAT_EQ(m.Rules().GetTableauSlotY(0, 2), 815 - 90);
+    EXPECT_FLOAT_EQ(m.Rules().GetNextSlotY(0), 815 - 90 - 75);
+    const UvRect uv = MoveRulesEngine::GetCardFrontUvRect(13);
+    EXPECT_FLOAT_EQ(uv.x, (4.0f + 164.0f) / 2048.0f);
+    EXPECT_FLOAT_EQ(uv.y, (4.0f + 242.0f) / 2048.0f);
+    m.Rules().ResetDealCount();
+    EXPECT_FALSE(m.Rules().IsDealFinished());
+    for (int i = 0; i < 3; ++i) m.Rules().AddDealtCard();
+    EXPECT_TRUE(m.Rules().IsDealFinished());
+}
+
+}  // namespace
+}  // namespace sol::test
