@@ -153,7 +153,7 @@ void Application::StepFrame() {
   scene.LateUpdate();
   if (onFrame) onFrame();
   scene.FlushDestroyed();
-  Render();
+  if (!options_.headless || options_.renderHeadless) Render();
   ++framesRun_;
   if (options_.quitOnEscape && Input::GetKeyDown(Key::Escape)) quit_ = true;
 }

@@ -26,6 +26,8 @@ struct AppOptions {
   int windowWidth = 0, windowHeight = 0;  // 0: fitted to the display
   bool vsync = true;
   bool quitOnEscape = true;
+  // Headless tests that step many frames may skip drawing them (a screenshot still draws).
+  bool renderHeadless = true;
 
   // --headless, --frames N, --screenshot FILE, --data-dir DIR. Unknown arguments are an error.
   static std::optional<AppOptions> Parse(int argc, const char* const* argv, std::string* error);

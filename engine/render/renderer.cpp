@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
@@ -114,10 +116,49 @@ void Renderer::AddTriangles(Texture* texture, const Vertex* vertices, int vertex
 }
 
 void Renderer::AddQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color) {
-  Vertex v[4];
-  for (int i = 0; i < 4; ++i) v[i] = {corners[i], uvs[i], color};
-  static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
-  AddTriangles(texture, v, 4, kIdx, 6);
+  Vec2 p[4];
+  for (int i = 0; i < 4; ++i) p[i] = scaler_.CanvasToWindow(corners[i]);
+  auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  bool axisAligned = same(p[0].y, p[1].y) && same(p[2].y, p[3].y) && same(p[0].x, p[3].x) && same(p[1].x, p[2].x) &&
+                     same(uvs[0].y, uvs[1].y) && same(uvs[2].y, uvs[3].y) && same(uvs[0].x, uvs[3].x) &&
+                     same(uvs[1].x, uvs[2].x);
+  if (!axisAligned) {
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {corners[i], uvs[i], color};
+    static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    AddTriangles(texture, v, 4, kIdx, 6);
+    return;
+  }
+  // Unrotated rectangles go through the renderer's rectangle copy: far cheaper than triangles
+  // in software, and batched just as well by the accelerated renderers.
+  Flush();
+  SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
+                std::fabs(p[0].y - p[3].y)};
+  if (dst.w < 0.01f || dst.h < 0.01f) return;
+  if (!texture) {
+    SDL_SetRenderDrawColor(renderer_, color.R8(), color.G8(), color.B8(), color.A8());
+    bool opaque = color.A8() == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRectF(renderer_, &dst);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    ++drawCalls_;
+    return;
+  }
+  SDL_Texture* tex = texture->Acquire(renderer_);
+  if (!tex) return;
+  float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+  float u0 = std::min(uvs[0].x, uvs[1].x), u1 = std::max(uvs[0].x, uvs[1].x);
+  float v0 = std::min(uvs[0].y, uvs[3].y), v1 = std::max(uvs[0].y, uvs[3].y);
+  SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+               static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+  if (src.w <= 0 || src.h <= 0) return;
+  bool flipH = (p[1].x < p[0].x) != (uvs[1].x < uvs[0].x);
+  bool flipV = (p[3].y > p[0].y) != (uvs[3].y > uvs[0].y);
+  int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+  SDL_SetTextureColorMod(tex, color.R8(), color.G8(), color.B8());
+  SDL_SetTextureAlphaMod(tex, color.A8());
+  SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  ++drawCalls_;
 }
 
 void Renderer::Flush() {
