@@ -208,9 +208,9 @@ std::vector<std::pair<std::size_t, std::size_t>> KPCSVUtil::MakeChunks(std::size
 }
 
 void KPCSVUtil::Prepare(std::string_view content, Text& out) {
-  out.clean.reserve(content.size());
-  for (char c : content)
-    if (c != '\r') out.clean.push_back(c);
+  out.clean.assign(content);
+  if (out.clean.find('\r') != std::string::npos)
+    out.clean.erase(std::remove(out.clean.begin(), out.clean.end(), '\r'), out.clean.end());
   std::size_t start = 0;
   while (true) {
     const std::size_t nl = out.clean.find('\n', start);

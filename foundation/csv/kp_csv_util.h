@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <future>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -153,8 +154,7 @@ class KPCSVUtil {
     for (const auto& p : parts) total += p.size();
     std::vector<T> result;
     result.reserve(total);
-    for (auto& p : parts)
-      for (auto& r : p) result.push_back(std::move(r));
+    for (auto& p : parts) result.insert(result.end(), std::make_move_iterator(p.begin()), std::make_move_iterator(p.end()));
     return result;
   }
 };
