@@ -20,7 +20,16 @@ KPDesktopPreferences::KPDesktopPreferences(std::filesystem::path file) : file_(s
 
 void KPDesktopPreferences::Load() {
     auto text = engine::platform::ReadFile(file_);
-    if (!text) return;
+    if (!text) {
+        std::error_code ec;
+        if (std::filesystem::exists(file_, ec)) {
+            // Present but unreadable: keep it untouched rather than overwrite it with less.
+            writable_ = false;
+            engine::LogError("framework preferences " + file_.string() +
+                             " cannot be read; changes stay in memory for this run");
+        }
+        return;
+    }
     auto parsed = nlohmann::json::parse(*text, nullptr, false);
     if (parsed.is_object()) {
         values_ = std::move(parsed);
@@ -35,6 +44,7 @@ void KPDesktopPreferences::Load() {
 }
 
 void KPDesktopPreferences::Commit() {
+    if (!writable_) return;
     if (!engine::platform::WriteFileAtomic(file_, values_.dump())) {
         engine::LogError("framework preferences: cannot write " + file_.string());
     }

@@ -32,7 +32,8 @@ public:
 
 // The desktop store: the JSON file "kp_default_prefs" in the data folder, rewritten atomically
 // on every change so a crash leaves the old or the new content. A damaged file is kept aside as
-// "kp_default_prefs.corrupt" and the store starts empty.
+// "kp_default_prefs.corrupt" and the store starts empty; a file that exists but cannot be read
+// is never overwritten (changes then stay in memory).
 class KPDesktopPreferences final : public KPPreferencesPlatformApi {
 public:
     static constexpr const char* PREF_NAMES = "kp_default_prefs";
@@ -63,6 +64,7 @@ private:
     std::filesystem::path file_;
     std::mutex mutex_;
     nlohmann::json values_ = nlohmann::json::object();
+    bool writable_ = true;
 };
 
 // Stores everything in the engine's stored settings and saves at once on every set.
