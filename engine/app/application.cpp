@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <imgui.h>
 
 #include <charconv>
 #include <cstring>
@@ -61,6 +62,7 @@ Application::~Application() {
   if (pauseToken_) platform::AppEvents::RemoveListener(pauseToken_);
   Scene::Instance().Clear();
   ResetSchedulersForTests();
+  if (enginePanel_) DebugOverlay::Instance().RemovePanel(enginePanel_);
   DebugOverlay::Instance().Shutdown();
   TextRenderer::Instance().Shutdown();
   renderer_.reset();
@@ -104,7 +106,15 @@ bool Application::Init() {
       return false;
     }
     renderer_ = Renderer::CreateForWindow(window_, options_.vsync);
-    if (renderer_) DebugOverlay::Instance().Init(window_, renderer_->sdl());
+    if (renderer_ && DebugOverlay::Instance().Init(window_, renderer_->sdl())) {
+      enginePanel_ = DebugOverlay::Instance().AddPanel("Engine", [this] {
+        int nodes = 0;
+        Scene::Instance().VisitActive([&](Node&) { ++nodes; });
+        ImGui::Text("frame %lld  %.1f fps", static_cast<long long>(Time::frameCount()),
+                    Time::unscaledDeltaTime() > 0 ? 1.0 / Time::unscaledDeltaTime() : 0.0);
+        ImGui::Text("active nodes %d  draw calls %d", nodes, renderer_->drawCallsLastFrame());
+      });
+    }
     Time::SetClock(std::make_shared<RealClock>());
   }
   if (!renderer_) return false;

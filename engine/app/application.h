@@ -73,7 +73,7 @@ class Application {
   bool quit_ = false;
   int64_t framesRun_ = 0;
   double nextFrameAt_ = 0;
-  int focusToken_ = 0, pauseToken_ = 0;
+  int focusToken_ = 0, pauseToken_ = 0, enginePanel_ = 0;
 };
 
 }  // namespace engine

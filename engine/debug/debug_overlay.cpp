@@ -21,7 +21,12 @@ bool DebugOverlay::Init(SDL_Window* window, SDL_Renderer* renderer) {
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the binary
   ImGui::StyleColorsDark();
-  if (!ImGui_ImplSDL2_InitForSDLRenderer(window) || !debug::ImGuiSdlRendererInit(renderer)) {
+  if (!ImGui_ImplSDL2_InitForSDLRenderer(window)) {
+    ImGui::DestroyContext();
+    return false;
+  }
+  if (!debug::ImGuiSdlRendererInit(renderer)) {
+    ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     return false;
   }

@@ -4,6 +4,7 @@
 // Update, LateUpdate after the schedulers ran, OnDestroy at the end of the frame it was destroyed.
 #include <string>
 
+#include "engine/core/lifetime.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -22,6 +23,10 @@ class Component : public Object {
 
   template <class T>
   T* GetComponent() const;
+
+  // Owner key for routines, timers and tweens that must stop when this component is destroyed
+  // (the Component subobject's address, whatever the derived class's base order).
+  OwnerId ownerId() const { return this; }
 
   // The name the component's class was registered under (empty when created by type only).
   const std::string& className() const { return className_; }

@@ -28,6 +28,9 @@ class Node final : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
+  // Owner key for routines, timers and tweens that must stop when this node is destroyed.
+  OwnerId ownerId() const { return this; }
+
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
   void SetActive(bool active);
