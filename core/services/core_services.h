@@ -1,7 +1,8 @@
 #pragma once
-// The services the card core calls in later modules (and the data sources it reads through
-// interfaces). Each later module registers its implementation at start-up; until then, and in
-// tests after ResetForTests, minimal implementations answer.
+// The services the card core calls in later modules, and the data sources it reads through
+// interfaces. Each later module registers its implementation at start-up; until then minimal
+// implementations answer. Remote values and hands come from the configuration service by default.
+// ResetForTests brings every default back.
 #include <memory>
 
 #include "core/services/config_values.h"

@@ -2,6 +2,7 @@
 
 #include "core/deal/hand_strategy.h"
 #include "core/deal/hands_query.h"
+#include "core/deal/quillon_hands_source.h"
 #include "core_test_support.h"
 
 namespace sol::test {
@@ -92,6 +93,19 @@ TEST_F(HandsQueryTest, StrategiesAskTheirDifficulty) {
     EXPECT_EQ(guarantee.RequestNewHand().Id(), HandRecord::BuiltInHand().Id());
     GamePrefsStore::SetGuaranteeStatus(0);
     EXPECT_EQ(GuaranteeStrategy().RequestNewHand().Difficulty(), 1);
+}
+
+}  // namespace
+}  // namespace sol::test
+
+namespace sol::test {
+namespace {
+
+TEST_F(CoreTest, ConfigurationServiceSourcesAnswerDefaultsBeforeStartUp) {
+    CoreServices::ResetForTests();
+    EXPECT_TRUE(CoreServices::Hands().QueryHands(1, 10, {1, 2}, 1).empty());
+    EXPECT_EQ(CoreServices::Config().GetInt("score_normal_undo", -2), -2);
+    EXPECT_EQ(CoreServices::Config().GetIntList("strategy_first10_card", {1, 4}), (std::vector<int>{1, 4}));
 }
 
 }  // namespace
