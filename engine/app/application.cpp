@@ -95,7 +95,7 @@ bool Application::Init() {
     int w = options_.windowWidth, h = options_.windowHeight;
     if (w <= 0 || h <= 0) {
       SDL_Rect usable{0, 0, 540, 960};
-      SDL_GetDisplayUsableBounds(0, &usable);
+      if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h < 400) usable.h = 1067;
       h = static_cast<int>(usable.h * 0.9);
       w = static_cast<int>(h * canvas.x / canvas.y);
     }

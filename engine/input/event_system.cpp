@@ -144,6 +144,7 @@ void EventSystem::Handle(const Scene& scene, const Pending& p) {
   PointerEventData& e = st.data;
   e.pointerId = p.id;
   if (p.action == Action::Cancel) {
+    e.hit = nullptr;
     if (st.pressed) {
       Sync(st);
       Execute<PointerUpHandler>(st.press.get(), [&](auto& h) { h.OnPointerUp(e); });

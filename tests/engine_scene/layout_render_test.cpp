@@ -193,6 +193,37 @@ TEST_F(RenderTest, DrawsInSiblingOrderWithUvCellsFillsAndGroups) {
   EXPECT_TRUE(Near(PixelAt({800, 300}), 255, 0, 0));
 }
 
+TEST_F(RenderTest, SlicedImagesKeepTheirBordersAtTexelSize) {
+  Board();
+  // 30 x 30: a red ring 10 texels wide around a blue centre.
+  std::vector<uint8_t> px(30 * 30 * 4);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x) {
+      bool centre = x >= 10 && x < 20 && y >= 10 && y < 20;
+      uint8_t* p = &px[static_cast<size_t>(y * 30 + x) * 4];
+      p[0] = centre ? 0 : 255;
+      p[2] = centre ? 255 : 0;
+      p[3] = 255;
+    }
+  auto sprite = Sprite::Whole(Texture::FromRGBA(30, 30, px.data(), "frame"));
+  sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = 10;
+  Node* sliced = Node::Create("Sliced");
+  sliced->SetSize({300, 300});
+  sliced->SetPosition({300, 400});
+  auto* img = sliced->AddComponent<Image>();
+  img->sprite = sprite;
+  img->type = Image::Type::Sliced;
+  Node* simple = Node::Create("Simple");
+  simple->SetSize({300, 300});
+  simple->SetPosition({800, 400});
+  simple->AddComponent<Image>()->sprite = sprite;
+  Frames(1);
+  EXPECT_TRUE(Near(PixelAt({155, 400}), 255, 0, 0));  // inside the 10 px border
+  EXPECT_TRUE(Near(PixelAt({200, 400}), 0, 0, 255));  // centre stretched to the borders
+  EXPECT_TRUE(Near(PixelAt({300, 400}), 0, 0, 255));
+  EXPECT_TRUE(Near(PixelAt({700, 400}), 255, 0, 0));  // simple: the ring scales to 100 px
+}
+
 TEST_F(RenderTest, TextRendersLatinAndCjkRuns) {
   Node* label = Node::Create("Label");
   label->SetSize({600, 200});
