@@ -7,6 +7,7 @@
 #include "core/player/player_level_manager.h"
 #include "core/player/solitaire_game_table_info.h"
 #include "core/services/core_services.h"
+#include "foundation/app_info/kpf_app_info.h"
 
 namespace sol {
 
@@ -36,7 +37,7 @@ void PlayerDataHooks::RecordResult(const GameResultInfo& info) {
 
 void PlayerDataHooks::OnFreePlayWin() { PlayerLevelManager::Instance().GrantLevelDrop(); }
 
-bool PlayerDataHooks::IsNewUser() const { return NewUserSource() ? NewUserSource()() : false; }
+bool PlayerDataHooks::IsNewUser() const { return NewUserSource() ? NewUserSource()() : KPFAppInfo::IsNewUser(); }
 
 void PlayerDataHooks::Register() { CoreServices::SetPlayerData(std::make_shared<PlayerDataHooks>()); }
 

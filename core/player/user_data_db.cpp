@@ -11,6 +11,7 @@
 #include "core/deal/hand_record.h"
 #include "core/player/sqlite_connection_cache.h"
 #include "engine/platform/settings.h"
+#include "foundation/app_info/kpf_app_info.h"
 #include "foundation/log/kp_log.h"
 
 namespace sol {
@@ -227,7 +228,7 @@ int UserDataDB::GetTotalFailedRound() {
 
 int UserDataDB::GetFirstDayDraws() {
     if (!Ready("GetFirstDayDraws(), UserDB init didn't finish yet")) return 0;
-    const std::string first = Src().firstLoginTime ? Src().firstLoginTime() : std::string();
+    const std::string first = Src().firstLoginTime ? Src().firstLoginTime() : KPFAppInfo::GetFirstLoginTime();
     // "yyyy-MM-ddTHH:mm:ssZ": the UTC day is its first ten characters.
     const bool wellFormed = first.size() >= 10 && first[4] == '-' && first[7] == '-' &&
                             std::all_of(first.begin(), first.begin() + 4, ::isdigit) &&

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "foundation/app_info/kpf_app_info.h"
 #include "foundation/lifecycle/kp_lifecycle_manager.h"
 #include "foundation/lifecycle/lifecycle_platform_api.h"
 #include "foundation/lifecycle/loom.h"
@@ -77,6 +78,7 @@ void KPFSessionMgr::Init(std::shared_ptr<SessionPrefs> prefs, std::shared_ptr<Se
         initialised_ = true;
         prefs_ = prefs ? std::move(prefs) : SessionPrefs::Framework();
         timer_ = timer ? std::move(timer) : std::make_shared<CancellableTimer>();
+        KPFAppInfo::UpdateNetworkState();
 
         _thisSessionStartTimeLong = NowWall();
         thisSessionStartMonotonic_ = NowMono();
@@ -103,10 +105,16 @@ void KPFSessionMgr::Init(std::shared_ptr<SessionPrefs> prefs, std::shared_ptr<Se
         [this](bool flag) { HandleApplicationToForeground(flag); });
 
     SessionColdStart();
-    std::lock_guard lock(mutex_);
-    if (!prefs_->HasKey(PREF_KEY_FIRST_SESSION_START_TIME)) {
-        WriteTime(PREF_KEY_FIRST_SESSION_START_TIME, _thisSessionStartTimeLong);
+    {
+        std::lock_guard lock(mutex_);
+        if (!prefs_->HasKey(PREF_KEY_FIRST_SESSION_START_TIME)) {
+            WriteTime(PREF_KEY_FIRST_SESSION_START_TIME, _thisSessionStartTimeLong);
+        }
     }
+    // Each stores its first-launch value when missing.
+    KPFAppInfo::GetFirstLoginTime();
+    KPFAppInfo::GetFirstLoginAppVer();
+    KPFAppInfo::GetFirstLoginTimeLong();
 }
 
 bool KPFSessionMgr::IsInitialised() const {
@@ -114,7 +122,7 @@ bool KPFSessionMgr::IsInitialised() const {
     return initialised_;
 }
 
-void KPFSessionMgr::OnComponentStart() {}
+void KPFSessionMgr::OnComponentStart() { KPFAppInfo::UpdateNetworkState(); }
 
 void KPFSessionMgr::AddTodayFocusCountLocked() {
     const std::string key = TodayFocusKey();

@@ -10,6 +10,7 @@
 #include "engine/platform/paths.h"
 #include "engine/platform/settings.h"
 #include "foundation/lifecycle/session_clock.h"
+#include "foundation/prefs/kp_preferences.h"
 
 namespace sol::testing {
 
@@ -27,6 +28,7 @@ protected:
         dataDir = MakeTempDir("data");
         engine::platform::SetDataDir(dataDir);
         engine::Settings::ResetForTests();
+        KPPreferences::ResetForTests();
         clock = std::make_shared<ManualSessionClock>(kNoonUtc, 1000);
         SessionClock::Install(clock);
     }
