@@ -1,0 +1,101 @@
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "assets_fixture.h"
+
+using namespace assets_test;
+using engine::assets::As;
+using engine::assets::AssetPtr;
+
+namespace {
+
+// Data rows of a generated table: header, two skipped lines, then the rows.
+std::vector<std::vector<std::string>> ReadCsv(const std::string& name) {
+  std::ifstream in(std::string(SOL_BINARY_DIR) + "/generated/tables/" + name);
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  for (int n = 0; std::getline(in, line); ++n) {
+    if (n < 3) continue;
+    std::vector<std::string> cells;
+    std::stringstream ss(line);
+    std::string cell;
+    while (std::getline(ss, cell, ',')) cells.push_back(cell);
+    if (!line.empty() && line.back() == ',') cells.emplace_back();
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+class ShippedBundlesTest : public AssetsTest {
+ protected:
+  void SetUp() override {
+    AssetsTest::SetUp();
+    engine::platform::SetPackageDir(std::string(SOL_BINARY_DIR) + "/assets");
+    for (const auto& r : ReadCsv("res.csv")) tables_->res.push_back({std::stoi(r[0]), r[1], std::stoi(r[2]), r[3], 0});
+    for (const auto& r : ReadCsv("bundle.csv"))
+      tables_->bundles.push_back({std::stoi(r[0]), r[1], r[2], r[3], std::stoi(r[4]), r[5], std::stoi(r[6])});
+  }
+};
+
+TEST_F(ShippedBundlesTest, EveryResourceRowLoadsFromItsBundle) {
+  ASSERT_GE(tables_->res.size(), 19u);
+  ASSERT_GE(tables_->bundles.size(), 13u);
+  auto& m = Manager();
+  std::map<int, AssetPtr> loaded;
+  for (const auto& row : tables_->res)
+    m.RequestLoadAsset(row.id, [&loaded, id = row.id](AssetPtr a, const std::vector<AssetPtr>*, const std::any&) {
+      loaded[id] = std::move(a);
+    });
+  Frames(200);
+  for (const auto& row : tables_->res) EXPECT_TRUE(loaded[row.id]) << row.id << " " << row.name;
+  EXPECT_EQ(FatalCount(""), 0);
+
+  // The card-front atlas and its preview have the sizes the card views address.
+  for (int id : {11001, 11002, 11003}) {
+    auto front = As<engine::assets::TextureAsset>(loaded[id]);
+    ASSERT_TRUE(front) << id;
+    EXPECT_EQ(front->texture->width(), 2048);
+    EXPECT_EQ(front->texture->height(), 2048);
+    auto preview = As<engine::assets::TextureAsset>(loaded[id + 500]);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->texture->width(), 512);
+    EXPECT_EQ(preview->texture->height(), 256);
+  }
+  for (int id : {14001, 14002, 14003}) {
+    auto bottom = As<engine::assets::SpriteAtlasAsset>(loaded[id]);
+    ASSERT_TRUE(bottom) << id;
+    EXPECT_TRUE(bottom->GetSprite("bottom_bg"));
+    EXPECT_TRUE(bottom->GetSprite("circle_bg"));
+  }
+  auto small = As<engine::assets::SpriteAtlasAsset>(loaded[91000]);
+  ASSERT_TRUE(small);
+  for (const char* n : {"small_bg_0", "small_bg_1", "small_bg_2"}) EXPECT_TRUE(small->GetSprite(n)) << n;
+  auto board = As<engine::assets::TextureAsset>(loaded[13001]);
+  ASSERT_TRUE(board);
+  EXPECT_EQ(board->texture->width(), 1242);
+  EXPECT_EQ(board->texture->height(), 2208);
+  auto sound = As<engine::assets::BytesAsset>(loaded[82102]);
+  ASSERT_TRUE(sound);
+  EXPECT_EQ(std::string(sound->bytes.begin(), sound->bytes.begin() + 4), "RIFF");
+  auto ui = As<engine::assets::SpriteAtlasAsset>(loaded[19001]);
+  ASSERT_TRUE(ui);
+  for (const char* n : {"panel", "btn_green", "btn_blue", "btn_close"}) EXPECT_TRUE(ui->GetSprite(n)) << n;
+  EXPECT_TRUE(ui->GetSprite("panel")->HasBorder()) << "panels stretch as 9-slices";
+}
+
+TEST_F(ShippedBundlesTest, ThemeRowsNameShippedResources) {
+  std::set<int> ids;
+  for (const auto& r : tables_->res) ids.insert(r.id);
+  auto image = ReadCsv("config_image.csv");
+  ASSERT_EQ(image.size(), 9u);
+  for (const auto& r : image) {
+    EXPECT_TRUE(ids.count(std::stoi(r[0]))) << r[0];
+    int related1 = std::stoi(r[7]), related2 = std::stoi(r[8]);
+    if (related1 > 0) EXPECT_TRUE(ids.count(related1)) << r[0];
+    if (related2 > 0) EXPECT_TRUE(ids.count(related2)) << r[0];
+  }
+  for (const auto& r : ReadCsv("res_cache.csv")) EXPECT_TRUE(ids.count(std::stoi(r[0]))) << r[0];
+}
+
+}  // namespace
