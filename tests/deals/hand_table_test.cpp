@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "config/rows/config_rows.h"
+#include "foundation/csv/kp_csv_util.h"
 #include "tools/dealgen/deal_rating.h"
 #include "tools/solver/klondike_solver.h"
 
@@ -73,6 +75,18 @@ TEST_F(ShippedHandTable, HoldsAtLeast400DealsOfEachDifficulty) {
     for (const HandRow& row : rows_) counts[row.difficulty]++;
     for (int d = 0; d < dealgen::kDifficultyLevels; ++d) EXPECT_GE(counts[d], 400) << "difficulty " << d;
     EXPECT_EQ(counts.size(), static_cast<size_t>(dealgen::kDifficultyLevels));  // nothing outside 0-10
+}
+
+TEST_F(ShippedHandTable, TheGamesTableReaderReadsEveryRow) {
+    const std::string text =
+        KPCSVUtil::GetDiskCsvContent(std::string(SOL_SOURCE_DIR) + "/content/tables/handDatabase.csv");
+    const auto models = KPCSVUtil::ModelListWithContent<HandsModel>(text, 3, "handDatabase");
+    ASSERT_EQ(models.size(), rows_.size());
+    for (size_t i = 0; i < models.size(); i += 97) {
+        EXPECT_EQ(models[i].handID, rows_[i].id);
+        EXPECT_EQ(models[i].difficult, rows_[i].difficulty);
+        EXPECT_EQ(models[i].handInfo, rows_[i].handInfo);
+    }
 }
 
 TEST_F(ShippedHandTable, ASampleOfEachDifficultyIsSolvedAgain) {
