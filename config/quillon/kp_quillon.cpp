@@ -117,6 +117,7 @@ void KPQuillon::SetAbTestSubmodule(std::shared_ptr<IAbTestSubmodule> s) { Instan
 void KPQuillon::SetDelayScheduler(DelayScheduler s) { Instance()._scheduler = std::move(s); }
 void KPQuillon::SetEventSink(EventSink s) { Instance()._eventSink = std::move(s); }
 void KPQuillon::SetApplicationVersion(std::string v) { Instance()._applicationVersion = std::move(v); }
+void KPQuillon::SetRemoteConfigUrl(std::string url) { Instance()._remoteConfigUrl = std::move(url); }
 
 const KPCSVFileInfo* KPQuillon::_FindCsvInfo(const std::string& csvName) const {
   for (const auto& [name, info] : _csvFileNameModelMap)
@@ -214,6 +215,7 @@ void KPQuillon::_Initialize(Action finishAction) {
     for (const auto& e : _csvFileNameModelMap) names.push_back(e.first);
     remote->SetRegisteredTables(names);
     remote->SetEventSink(_eventSink);
+    remote->SetBaseUrl(_remoteConfigUrl);
     _remote = remote;
   }
   if (!_abTest) _abTest = std::make_shared<KPABTestLocal>();

@@ -52,6 +52,8 @@ class KPQuillon {
   static void SetDelayScheduler(DelayScheduler scheduler);
   static void SetEventSink(EventSink sink);
   static void SetApplicationVersion(std::string version);
+  // Base address of the remote tables for the built-in remote submodule (empty: offline).
+  static void SetRemoteConfigUrl(std::string url);
 
   // --- state ---
   static void Initialize(Action finishAction);
@@ -230,6 +232,7 @@ class KPQuillon {
   DelayScheduler _scheduler;
   EventSink _eventSink;
   std::string _applicationVersion;
+  std::string _remoteConfigUrl;
 
   // Caches (live until ClearConfigCacheData).
   std::unordered_set<std::string> ReportedKeyList;

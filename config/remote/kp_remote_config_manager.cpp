@@ -190,7 +190,10 @@ std::optional<CsvContents> KPRemoteConfigManager::GetAllConfigCsvContents() {
   CsvContents out;
   for (const auto& [indexName, item] : _currentIndexJsonModel->ResDic) {
     const std::string table = TableNameOf(indexName);
-    if (table.empty()) continue;
+    if (table.empty()) {
+      KPLog::Log(_LogTag + " 文件不需要 :" + indexName);
+      continue;
+    }
     std::optional<std::string> text;
     if (pending) text = ReadText(fs::path(FolderPath(_tempFolder)) / indexName);
     if (!text) text = ReadText(fs::path(FolderPath(_diskFolder)) / indexName);
