@@ -58,13 +58,13 @@ bool SafeName(const std::string& s, bool allowSlash) {
 // The table files share the configuration CSV layout: a header, two lines the reader skips
 // (column types and notes), then the data rows.
 std::string Csv(const std::vector<std::string>& header, const std::vector<std::string>& types,
-                const std::vector<std::vector<std::string>>& rows) {
+                const std::vector<std::string>& notes, const std::vector<std::vector<std::string>>& rows) {
   auto join = [](const std::vector<std::string>& v) {
     std::string s;
     for (size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + v[i];
     return s + "\n";
   };
-  std::string out = join(header) + join(types) + join(header);
+  std::string out = join(header) + join(types) + join(notes);
   for (const auto& r : rows) out += join(r);
   return out;
 }
@@ -189,15 +189,20 @@ int Run(const fs::path& planPath, const fs::path& artDir, const fs::path& bundle
     cacheRows.push_back({Str(r.at("resid")), Str(r.at("cache_level"))});
 
   bool ok = WriteAtomic(tablesDir / "res.csv", Csv({"id", "name", "bundle", "path", "backup"},
-                                                   {"int", "string", "int", "string", "int"}, resRows)) &&
+                                                   {"int", "string", "int", "string", "int"},
+                                                   {"资源id", "资源名", "bundle id", "路径", "备用"}, resRows)) &&
             WriteAtomic(tablesDir / "bundle.csv",
                         Csv({"id", "name", "path", "dependencies", "locate", "hash", "priority"},
-                            {"int", "string", "string", "string", "int", "string", "int"}, bundleRows)) &&
+                            {"int", "string", "string", "string", "int", "string", "int"},
+                            {"bundle id", "文件名", "目录", "依赖", "位置", "哈希", "优先级"}, bundleRows)) &&
             WriteAtomic(tablesDir / "config_image.csv",
                         Csv(imageHeader,
                             {"int", "int", "string", "int", "int", "string", "int", "int", "int", "string", "int"},
+                            {"资源id", "预览序号", "名称", "主题类型", "背景类型", "资源路径", "特效id", "关联资源1",
+                             "关联资源2", "等待颜色", "位置"},
                             imageRows)) &&
-            WriteAtomic(tablesDir / "res_cache.csv", Csv({"resid", "cache_level"}, {"int", "int"}, cacheRows));
+            WriteAtomic(tablesDir / "res_cache.csv",
+                        Csv({"resid", "cache_level"}, {"int", "int"}, {"资源id", "预加载级别"}, cacheRows));
   if (!ok) {
     std::fprintf(stderr, "bundler: cannot write the tables in %s\n", tablesDir.string().c_str());
     return 1;
