@@ -22,7 +22,7 @@ AutoFitSplash::Fit AutoFitSplash::ComputeFit(engine::Vec2 t, engine::Vec2 c, eng
     return fit;
 }
 
-void AutoFitSplash::Awake() {
+void AutoFitSplash::Start() {
     if (canvasRT == nullptr || imgRT == nullptr || img == nullptr || !img->sprite || !img->sprite->texture) return;
     engine::Vec2 textureSize{static_cast<float>(img->sprite->texture->width()),
                              static_cast<float>(img->sprite->texture->height())};

@@ -1,7 +1,7 @@
 #pragma once
 // Fits the splash picture over the whole canvas at its own aspect ratio (the overflow is cut at
-// two opposite edges) and keeps the progress bar at its place on the picture; the bar shows
-// after a few frames.
+// two opposite edges) and keeps the progress bar at its place on the picture; the bar is hidden
+// and shows after waitFrameCount frames.
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
 
@@ -31,7 +31,8 @@ public:
     int waitFrameCount = 3;
     engine::Vec2 referenceResolution{1242, 2208};
 
-    void Awake() override;
+    // Fits once the fields are set (before the first frame of the component).
+    void Start() override;
     void Update() override;
 
 private:

@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "engine/platform/open_address.h"
+#include "engine/render/texture.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/image.h"
 #include "foundation/app_info/kpf_app_info.h"
 #include "foundation/game/app_actions_helper.h"
 #include "foundation/game/auto_fit_splash.h"
@@ -174,6 +178,37 @@ TEST(AutoFitSplashTest, PictureCoversTheCanvasAndTheBarFollows) {
         EXPECT_FLOAT_EQ(fit.barScale.x, c.size.x / 1242);
         EXPECT_FLOAT_EQ(fit.barPosition.y, -800 * c.size.y / 2208);
     }
+}
+
+TEST(AutoFitSplashTest, ComponentSizesThePictureAndShowsTheBarAfterItsFrames) {
+    auto& scene = engine::Scene::Instance();
+    scene.Clear();
+    engine::Node* canvas = engine::Node::Create("Canvas");
+    canvas->rect().sizeDelta = {1080, 1620};
+    engine::Node* picture = engine::Node::Create("Splash", canvas);
+    engine::Node* bar = engine::Node::Create("Progress", canvas);
+    bar->rect().anchoredPosition = {0, -600};
+    std::vector<uint8_t> pixels(621 * 1104 * 4, 255);
+    auto* image = picture->AddComponent<engine::Image>();
+    image->sprite = engine::Sprite::Whole(engine::Texture::FromRGBA(621, 1104, pixels.data()));
+    auto* fit = canvas->AddComponent<sol::AutoFitSplash>();
+    fit->canvasRT = canvas;
+    fit->img = image;
+    fit->imgRT = picture;
+    fit->progressRT = bar;
+
+    scene.Update();  // Start fits, the bar hides
+    EXPECT_FLOAT_EQ(picture->Size().x, 1080);
+    EXPECT_FLOAT_EQ(picture->Size().y, 1920);
+    EXPECT_FLOAT_EQ(bar->rect().scale.x, 1080 / 1242.0f);
+    EXPECT_FLOAT_EQ(bar->rect().anchoredPosition.y, -600 * 1920 / 2208.0f);
+    EXPECT_FALSE(bar->activeSelf());
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FALSE(bar->activeSelf()) << frame;
+        scene.Update();
+    }
+    EXPECT_TRUE(bar->activeSelf());
+    scene.Clear();
 }
 
 class AppActionsTest : public soltest::FoundationTest {
