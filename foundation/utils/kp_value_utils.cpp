@@ -182,7 +182,7 @@ constexpr const char* kMonthAbbr[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 constexpr std::string_view kFullDateTimePattern = "dddd, dd MMMM yyyy HH:mm:ss";
 
 struct Token {
-    char spec = 0;  // 0 for a literal
+    char letter = 0;  // 0 for a literal
     int len = 0;
     std::string literal;
 };
@@ -226,7 +226,7 @@ std::optional<std::vector<Token>> Tokenize(std::optional<std::string_view> forma
     }
     std::vector<Token> tokens;
     auto addLiteral = [&](char c) {
-        if (tokens.empty() || tokens.back().spec != 0) tokens.push_back(Token{});
+        if (tokens.empty() || tokens.back().letter != 0) tokens.push_back(Token{});
         tokens.back().literal += c;
     };
     size_t i = 0;
@@ -298,7 +298,7 @@ std::string FormatOffset(int64_t seconds, int len) {
 }
 
 bool FormatToken(const Token& t, const KPDateTime& dt, std::string& out) {
-    switch (t.spec) {
+    switch (t.letter) {
         case 0: out += t.literal; return true;
         case 'd':
             if (t.len <= 2) out += Pad(dt.Day(), t.len);
@@ -309,7 +309,7 @@ bool FormatToken(const Token& t, const KPDateTime& dt, std::string& out) {
         case 'F': {
             if (t.len > 7) return false;
             std::string digits = Pad(dt.SubSecondTicks(), 7).substr(0, static_cast<size_t>(t.len));
-            if (t.spec == 'F') {
+            if (t.letter == 'F') {
                 while (!digits.empty() && digits.back() == '0') digits.pop_back();
                 if (digits.empty() && !out.empty() && out.back() == '.') out.pop_back();
             }
@@ -421,7 +421,7 @@ bool ParseOffset(Reader& r, int len, ParsedParts& parts) {
 }
 
 bool ParseToken(const Token& t, Reader& r, ParsedParts& parts) {
-    switch (t.spec) {
+    switch (t.letter) {
         case 0: return r.Literal(t.literal);
         case 'd':
             if (t.len <= 2) return r.Digits(t.len == 1 ? 1 : 2, 2, parts.day);
@@ -459,7 +459,7 @@ bool ParseToken(const Token& t, Reader& r, ParsedParts& parts) {
                 probe.Skip();
                 ++count;
             }
-            if (t.spec == 'f' && count != t.len) return false;
+            if (t.letter == 'f' && count != t.len) return false;
             digits = v;
             for (int k = count; k < 7; ++k) digits *= 10;
             parts.fraction = digits;
