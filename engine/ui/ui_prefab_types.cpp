@@ -1,0 +1,125 @@
+#include "engine/ui/ui_prefab_types.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/animator.h"
+#include "engine/input/event_trigger.h"
+#include "engine/prefab/prefab.h"
+#include "engine/scene/component_registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+bool ReadColor(const json& j, const char* key, Color& out) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_array() || (it->size() != 3 && it->size() != 4)) return false;
+  for (const auto& v : *it)
+    if (!v.is_number()) return false;
+  out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), it->size() == 4 ? (*it)[3].get<float>() : 1.f};
+  return true;
+}
+
+template <class T>
+void Get(const json& j, const char* key, T& out) {
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  if constexpr (std::is_same_v<T, bool>) {
+    if (it->is_boolean()) out = it->get<bool>();
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    if (it->is_number()) out = it->get<T>();
+  } else {
+    if (it->is_string()) out = it->get<std::string>();
+  }
+}
+
+template <class T>
+void Register(const char* name, std::function<void(T&, const json&)> apply) {
+  if (!ComponentRegistry::IsRegistered(name)) ComponentRegistry::Register<T>(name);
+  prefab::Prefab::RegisterProperties(name, [apply](Component& c, const json& j, const prefab::PrefabContext&) {
+    if (auto* t = dynamic_cast<T*>(&c)) apply(*t, j);
+  });
+}
+
+}  // namespace
+
+void RegisterUIPrefabTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Register<Text>("Text", [](Text& t, const json& j) {
+    Get(j, "text", t.text);
+    ReadColor(j, "color", t.color);
+    Get(j, "raycastTarget", t.raycastTarget);
+    Get(j, "fontSize", t.settings.fontSize);
+    Get(j, "bold", t.settings.bold);
+    Get(j, "wrap", t.settings.wrap);
+    Get(j, "richText", t.settings.richText);
+    Get(j, "lineSpacing", t.settings.lineSpacing);
+    std::string h = j.value("alignH", "left"), v = j.value("alignV", "top");
+    t.settings.alignH = h == "center" ? TextAlignH::Center : h == "right" ? TextAlignH::Right : TextAlignH::Left;
+    t.settings.alignV = v == "middle" ? TextAlignV::Middle : v == "bottom" ? TextAlignV::Bottom : TextAlignV::Top;
+  });
+  Register<Button>("Button", [](Button& b, const json& j) {
+    Get(j, "interactable", b.interactable);
+    ReadColor(j, "pressedColor", b.pressedColor);
+  });
+  Register<CanvasGroup>("CanvasGroup", [](CanvasGroup& g, const json& j) {
+    Get(j, "alpha", g.alpha);
+    Get(j, "interactable", g.interactable);
+    Get(j, "blocksRaycasts", g.blocksRaycasts);
+  });
+  Register<EventTrigger>("EventTrigger", [](EventTrigger&, const json&) {});
+  Register<Toggle>("Toggle", [](Toggle& t, const json& j) {
+    Get(j, "interactable", t.interactable);
+    Get(j, "graphic", t.graphicPath);
+    bool on = false;
+    Get(j, "isOn", on);
+    t.SetIsOn(on, false);
+  });
+  Register<Slider>("Slider", [](Slider& s, const json& j) {
+    Get(j, "interactable", s.interactable);
+    Get(j, "minValue", s.minValue);
+    Get(j, "maxValue", s.maxValue);
+    Get(j, "wholeNumbers", s.wholeNumbers);
+    Get(j, "fill", s.fillPath);
+    Get(j, "handle", s.handlePath);
+    float v = s.value();
+    Get(j, "value", v);
+    s.SetValue(v, false);
+  });
+  Register<ScrollRect>("ScrollRect", [](ScrollRect& s, const json& j) {
+    Get(j, "horizontal", s.horizontal);
+    Get(j, "vertical", s.vertical);
+    Get(j, "viewport", s.viewportPath);
+    Get(j, "content", s.contentPath);
+  });
+  Register<InputField>("InputField", [](InputField& f, const json& j) {
+    Get(j, "interactable", f.interactable);
+    Get(j, "characterLimit", f.characterLimit);
+    std::string t;
+    Get(j, "text", t);
+    f.SetText(t, false);
+  });
+  Register<LayoutGroup>("LayoutGroup", [](LayoutGroup& g, const json& j) {
+    g.axis = j.value("axis", "vertical") == "horizontal" ? LayoutGroup::Axis::Horizontal : LayoutGroup::Axis::Vertical;
+    Get(j, "spacing", g.spacing);
+    Get(j, "paddingLeft", g.paddingLeft);
+    Get(j, "paddingRight", g.paddingRight);
+    Get(j, "paddingTop", g.paddingTop);
+    Get(j, "paddingBottom", g.paddingBottom);
+    Get(j, "centerCross", g.centerCross);
+  });
+  RegisterAnimatorPrefabType();
+}
+
+}  // namespace engine
