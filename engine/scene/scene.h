@@ -78,7 +78,6 @@ class Scene {
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Ref<Node>> pendingNodes_;
   std::vector<Ref<Component>> pendingComponents_;
-  bool clearing_ = false;
 };
 
 }  // namespace engine
