@@ -228,6 +228,7 @@ void KPFSessionMgr::HandleApplicationToForeground(bool /*isPlayerActivity*/) {
 
 int64_t KPFSessionMgr::GetTotalSessionTime() const {
     std::lock_guard lock(mutex_);
+    if (!initialised_) return 0;
     return NowMono() + _totalSessionTimeLong - thisSessionStartMonotonic_;
 }
 
@@ -243,6 +244,7 @@ int64_t KPFSessionMgr::GetLastSessionTime() const {
 
 int64_t KPFSessionMgr::GetCurrentSessionTime() const {
     std::lock_guard lock(mutex_);
+    if (!initialised_) return 0;
     return NowMono() - thisSessionStartMonotonic_;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/player/play_time_tracker.h"
+#include "core/player/player_data_module.h"
 #include "core/player/player_level_manager.h"
 #include "core/player/user_behaviour_counters.h"
 #include "core/prefs/game_prefs_store.h"
@@ -282,6 +284,27 @@ TEST_F(LevelTest, InitialItemsWithoutTheRewardsModuleStackInTheDatabase) {
     ASSERT_TRUE(items);
     EXPECT_EQ(items->size(), 2u);
     EXPECT_EQ(GamePrefsStore::GetString(InitialItemsGranter::GrantedKey), "[301,302]");
+}
+
+}  // namespace
+}  // namespace sol
+
+namespace sol {
+namespace {
+
+TEST_F(CountersTest, InstalledModuleBooksPlayTimeAtSessionEnd) {
+    PlayerDataModule::ResetForTests();
+    PlayerDataModule::Install();
+    clock->Advance(125'000);
+    KPFSessionMgr::OnPause(true);
+    clock->Advance(10'000);
+    timer->Fire();
+    Loom::Update();
+    EXPECT_EQ(PlayTimeTracker::GetDayActiveDuration(), 125);
+    EXPECT_EQ(PlayTimeTracker::GetWeekActiveDuration(), 125);
+    EXPECT_EQ(PlayTimeTracker::GetFirstDayActiveDuration(), 125);
+    PlayerDataModule::ResetForTests();
+    CoreServices::ResetForTests();
 }
 
 }  // namespace
