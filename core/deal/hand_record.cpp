@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "config/rows/config_rows.h"
 #include "foundation/log/kp_log.h"
 
 namespace sol {
@@ -18,6 +19,10 @@ std::optional<HandRecord> HandRecord::FromText(int32_t id, int32_t difficulty, s
         return std::nullopt;
     }
     return HandRecord(id, difficulty, std::move(*ids));
+}
+
+std::optional<HandRecord> HandRecord::FromRow(const HandsModel& row) {
+    return FromText(row.handID, row.difficult, row.handInfo);
 }
 
 const HandRecord& HandRecord::BuiltInHand() {

@@ -8,6 +8,8 @@
 
 namespace sol {
 
+struct HandsModel;
+
 class HandRecord {
 public:
     HandRecord() = default;
@@ -15,6 +17,8 @@ public:
 
     // Parses the "|"-joined hand text; none (with a fatal log line) when a part is not a number.
     static std::optional<HandRecord> FromText(int32_t id, int32_t difficulty, std::string_view handText);
+    // A row of the hands table (handID, difficult, handInfo).
+    static std::optional<HandRecord> FromRow(const HandsModel& row);
     // The fallback hand used when the hands table yields nothing.
     static const HandRecord& BuiltInHand();
 

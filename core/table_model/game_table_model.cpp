@@ -159,8 +159,62 @@ bool GameTableModel::Drop(CardView* card, TablePoint position) {
     return ApplyMove(card, std::move(r));
 }
 
+bool GameTableModel::IsLegalMove(const CardView* card, const MoveRecord& record) const {
+    if (!card || card->isShowingBack) return false;
+    const GameSessionData& d = *data_;
+    switch (card->positionStatus) {
+        case CardAreaType::REVEALED:
+            if (d.WasteCards().empty() || d.WasteCards().back() != card) return false;
+            break;
+        case CardAreaType::RESULT: {
+            const auto& piles = d.FoundationPiles();
+            if (card->column < 0 || card->column >= static_cast<int>(piles.size()) ||
+                piles[static_cast<size_t>(card->column)].empty() ||
+                piles[static_cast<size_t>(card->column)].back() != card) {
+                return false;
+            }
+            break;
+        }
+        case CardAreaType::SOLITAIRE: {
+            const auto& cols = d.TableauColumns();
+            if (card->column < 0 || card->column >= static_cast<int>(cols.size())) return false;
+            const Pile& col = cols[static_cast<size_t>(card->column)];
+            if (std::find(col.begin(), col.end(), card) == col.end()) return false;
+            break;
+        }
+        default:
+            return false;
+    }
+    if (record.positionStatus == CardAreaType::RESULT) {
+        return !rules_.IsCoveredInTableau(card) &&
+               MoveRulesEngine::CanPlaceOnFoundation(d.FoundationPiles(), card->card, record.columnIndex);
+    }
+    if (record.positionStatus == CardAreaType::SOLITAIRE) {
+        return record.columnIndex != card->column || card->positionStatus != CardAreaType::SOLITAIRE
+                   ? MoveRulesEngine::CanPlaceOnTableau(d.TableauColumns(), card->card, record.columnIndex)
+                   : false;
+    }
+    return false;
+}
+
+bool GameTableModel::MoveCard(int cardId, CardAreaType target, int index) {
+    if (!CardModel::IsValidId(cardId)) return false;
+    CardView* card = View(cardId);
+    MoveRecord r;
+    r.type = OperationType::OPERATE_CARD;
+    r.oldPositionStatus = card->positionStatus;
+    r.oldColumnIndex = card->column;
+    r.positionStatus = target;
+    r.columnIndex = index;
+    return ApplyMove(card, std::move(r));
+}
+
 bool GameTableModel::ApplyMove(CardView* card, MoveRecord record) {
     if (!card || !AcceptsInput()) return false;
+    if (!IsLegalMove(card, record)) {
+        KPLog::LogWarning("move refused by the rules: " + card->ToString() + record.ToString());
+        return false;
+    }
     CountOperation();
     if (record.positionStatus == CardAreaType::RESULT) {
         MoveToResultArea(card, std::move(record));

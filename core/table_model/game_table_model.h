@@ -67,8 +67,13 @@ public:
     bool DrawStock();
     bool RecycleStock();
     bool Undo();
-    // Carries out a found record (target SOLITAIRE or RESULT) for a card.
+    // Carries out a record (target SOLITAIRE or RESULT, with its index) for a card; a move the
+    // rules do not allow is refused.
     bool ApplyMove(CardView* card, MoveRecord record);
+    // The same by card id and target pile (solvers and replays name their moves this way).
+    bool MoveCard(int cardId, CardAreaType target, int index);
+    // Whether the rules allow the card to go to the record's target now.
+    bool IsLegalMove(const CardView* card, const MoveRecord& record) const;
 
     // Table operations shared with the auto-complete solver.
     void MoveToResultArea(CardView* card, MoveRecord record);

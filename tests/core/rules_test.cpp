@@ -184,3 +184,33 @@ TEST_F(RulesTest, LayoutGeometry) {
 
 }  // namespace
 }  // namespace sol::test
+
+namespace sol::test {
+namespace {
+
+TEST_F(RulesTest, NamedMovesAreCheckedByTheRules) {
+    SetLayout(m, {"~9D 8S 7H|9H|10C|||||", "AS", "", "2S"});
+    struct Case {
+        const char* name;
+        const char* card;
+        CardAreaType target;
+        int index;
+        bool legal;
+    } cases[] = {
+        {"covered card to a foundation", "8S", CardAreaType::RESULT, 0, false},
+        {"run onto a red nine", "8S", CardAreaType::SOLITAIRE, 1, true},
+        {"face-down card", "9D", CardAreaType::SOLITAIRE, 2, false},
+        {"red on red", "7H", CardAreaType::SOLITAIRE, 1, false},
+        {"waste top home", "2S", CardAreaType::RESULT, 0, true},
+        {"card off the table", "KD", CardAreaType::SOLITAIRE, 3, false},
+        {"foundation index out of range", "2S", CardAreaType::RESULT, 9, false},
+    };
+    for (const auto& c : cases) {
+        GameTableModel fresh;
+        SetLayout(fresh, {"~9D 8S 7H|9H|10C|||||", "AS", "", "2S"});
+        EXPECT_EQ(fresh.MoveCard(Id(c.card), c.target, c.index), c.legal) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace sol::test
