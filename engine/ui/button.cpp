@@ -27,12 +27,20 @@ void Button::Awake() {
 // Interactable may change from outside at any time; the tint follows once per frame.
 void Button::LateUpdate() { ApplyTint(); }
 
-void Button::OnDisable() { pressed_ = false; }
+void Button::OnDisable() {
+  pressed_ = false;
+  ApplyTint();
+}
+
+// The graphic may outlive the button: leave it untinted.
+void Button::OnDestroy() {
+  if (Graphic* g = targetGraphic.get()) g->tint = Color::White();
+}
 
 void Button::ApplyTint() {
   Graphic* g = targetGraphic.get();
   if (!g) return;
-  g->color = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
+  g->tint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
 }
 
 void Button::OnPointerDown(PointerEventData&) {

@@ -1,5 +1,5 @@
 #pragma once
-// A clickable node: tints its target graphic while pressed and calls its listeners on click.
+// A clickable node: tints its target graphic (Graphic::tint) while pressed and calls its listeners on click.
 #include <functional>
 #include <vector>
 
@@ -38,6 +38,7 @@ class Button : public Component,
   void Awake() override;
   void LateUpdate() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;
   void OnPointerClick(PointerEventData& e) override;

@@ -17,7 +17,15 @@ struct DrawContext {
 class Graphic : public Component {
  public:
   Color color = Color::White();
+  // Multiplies color when drawn; buttons tint through it so `color` stays the game's own.
+  Color tint = Color::White();
   bool raycastTarget = true;
+
+  Color DrawColor(float alpha) const {
+    Color c = color * tint;
+    c.a *= alpha;
+    return c;
+  }
 
   virtual void Draw(DrawContext& ctx) = 0;
   // Point in the node's local space.

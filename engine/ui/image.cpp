@@ -118,8 +118,6 @@ void DrawRadial(DrawContext& ctx, Texture* tex, const UvBox& uv, Color color, fl
   ctx.renderer.AddTriangles(tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
-
 }  // namespace
 
 std::shared_ptr<Sprite> Sprite::Whole(TexturePtr texture, std::string name) {
@@ -135,7 +133,7 @@ void Image::SetNativeSize() {
 }
 
 void Image::Draw(DrawContext& ctx) {
-  Color c = Faded(color, ctx.alpha);
+  Color c = DrawColor(ctx.alpha);
   if (c.a <= 0) return;
   Texture* tex = sprite ? sprite->texture.get() : nullptr;
   UvBox uv = SpriteUv(sprite.get());
@@ -175,7 +173,7 @@ void RawImage::SetNativeSize() {
 }
 
 void RawImage::Draw(DrawContext& ctx) {
-  Color c = Faded(color, ctx.alpha);
+  Color c = DrawColor(ctx.alpha);
   if (c.a <= 0) return;
   // uvRect is y-up from the bottom; the texture's rows run downward.
   UvBox uv{uvRect.x, 1 - uvRect.yMax(), uvRect.xMax(), 1 - uvRect.y};

@@ -34,7 +34,9 @@ void Text::Draw(DrawContext& ctx) {
   Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
   Vec2 corners[4];
   for (int i = 0; i < 4; ++i) corners[i] = ctx.world.Apply(local[i]);
-  ctx.renderer.AddQuad(cache_.get(), corners, uvs, {1, 1, 1, ctx.alpha});
+  Color mod = tint;
+  mod.a *= ctx.alpha;
+  ctx.renderer.AddQuad(cache_.get(), corners, uvs, mod);
 }
 
 }  // namespace engine

@@ -177,21 +177,24 @@ TEST_F(PointerTest, ButtonsClickTintAndRespectGroups) {
   int clicks = 0;
   button->AddListener([&] { ++clicks; });
   Vec2 at = ok->Position();
+  const Color own = Color::FromRGBA8(10, 20, 30);
+  ok->GetComponent<Image>()->color = own;
 
   auto& es = EventSystem::Instance();
   es.InjectPointerDown(at);
   Frames(1);
   EXPECT_TRUE(button->isPressed());
-  EXPECT_EQ(ok->GetComponent<Image>()->color, button->pressedColor);
+  EXPECT_EQ(ok->GetComponent<Image>()->tint, button->pressedColor);
   es.InjectPointerUp(at);
   Frames(1);
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(ok->GetComponent<Image>()->color, button->normalColor);
+  EXPECT_EQ(ok->GetComponent<Image>()->tint, button->normalColor);
+  EXPECT_EQ(ok->GetComponent<Image>()->color, own);  // the tint never overwrites the game's colour
 
   group->interactable = false;
   Press(at);
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(ok->GetComponent<Image>()->color, button->disabledColor);
+  EXPECT_EQ(ok->GetComponent<Image>()->tint, button->disabledColor);
   group->interactable = true;
   button->interactable = false;
   Press(at);
