@@ -260,6 +260,35 @@ std::vector<TextRenderer::Line> TextRenderer::Layout(std::string_view text, cons
       p.width += r.width;
     }
   }
+  // A word wider than the box breaks between its characters.
+  if (s.wrap && maxWidth > 0) {
+    std::vector<Piece> fitted;
+    for (auto& p : pieces) {
+      if (p.space || p.newline || p.width <= maxWidth) {
+        fitted.push_back(std::move(p));
+        continue;
+      }
+      for (auto& r : p.runs) {
+        std::string_view t = r.text;
+        for (size_t i = 0; i < t.size();) {
+          size_t start = i;
+          NextCodePoint(t, i);
+          Piece one;
+          one.lineSkip = p.lineSkip;
+          one.ascent = p.ascent;
+          Run part = r;
+          part.text = std::string(t.substr(start, i - start));
+          int w = 0, h = 0;
+          TTF_SizeUTF8(part.font, part.text.c_str(), &w, &h);
+          part.width = static_cast<float>(w);
+          one.width = part.width;
+          one.runs.push_back(std::move(part));
+          fitted.push_back(std::move(one));
+        }
+      }
+    }
+    pieces = std::move(fitted);
+  }
   std::vector<Line> lines(1);
   auto place = [&](Piece& p) {
     Line& line = lines.back();
@@ -283,10 +312,8 @@ std::vector<TextRenderer::Line> TextRenderer::Layout(std::string_view text, cons
     bool overflow = s.wrap && maxWidth > 0 && !line.runs.empty() && line.width + p.width > maxWidth;
     if (overflow) {
       if (p.space) continue;  // a break swallows the spaces at it
-      // Trailing spaces of the broken line do not count for alignment.
       lines.emplace_back();
     }
-    if (p.space && lines.back().runs.empty() && lines.size() > 1 && overflow) continue;
     place(p);
   }
   for (auto& line : lines) {

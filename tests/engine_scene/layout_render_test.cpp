@@ -249,6 +249,13 @@ TEST_F(RenderTest, TextRendersLatinAndCjkRuns) {
   // Wrapping: a narrow box needs more lines.
   label->SetSize({150, 600});
   EXPECT_GT(text->PreferredSize().y, need.y * 1.5f);
+  // A word wider than the box breaks inside instead of overflowing it.
+  TextSettings plain;
+  plain.fontSize = 40;
+  Vec2 word = TextRenderer::Instance().Measure("Incomprehensibilities", plain, 0);
+  Vec2 broken = TextRenderer::Instance().Measure("Incomprehensibilities", plain, word.x / 2);
+  EXPECT_LE(broken.x, word.x / 2);
+  EXPECT_GE(broken.y, word.y * 2);
   // Unknown tags stay literal.
   auto spans = TextRenderer::Parse("<i>x</i>", text->settings);
   ASSERT_EQ(spans.size(), 1u);
