@@ -287,6 +287,127 @@ void GamePrefsStore::SetPageShowed(std::string_view page, bool shown) {
     SetString("IsPageShowed_" + std::string(page), shown ? "true" : "false");
 }
 
+namespace {
+std::string JoinTexts(const std::vector<std::string>& parts) {
+    std::string s;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) s += "|";
+        s += parts[i];
+    }
+    return s;
+}
+void Inc(std::string_view key) { GamePrefsStore::SetInt(key, GamePrefsStore::GetInt(key, 0) + 1); }
+}  // namespace
+
+int GamePrefsStore::GetLoginGiveAnimationTotalCount() { return GetInt("LoginGiveAnimationTotalCount", -1); }
+void GamePrefsStore::SetLoginGiveAnimationTotalCount(int v) { SetInt("LoginGiveAnimationTotalCount", v); }
+std::optional<std::vector<std::string>> GamePrefsStore::GetLoginGiveAnimationEveryDay() {
+    return GetStringList("LoginGiveAnimationEveryDay");
+}
+void GamePrefsStore::SetLoginGiveAnimationEveryDay(const std::vector<std::string>& e) {
+    SetString("LoginGiveAnimationEveryDay", JoinTexts(e));
+}
+bool GamePrefsStore::IsLoginGiveAnimation() { return GetFlag("IsLoginGiveAnimation", 0); }
+void GamePrefsStore::SetLoginGiveAnimation(int v) { SetInt("IsLoginGiveAnimation", v); }
+std::string GamePrefsStore::GetTodayLoginTimes() { return GetString("TodayLoginTimes"); }
+void GamePrefsStore::ResetLoginRewardAnimationUse() { SetInt("LoginRewardAnimationUse", 0); }
+int GamePrefsStore::GetNextLoginRewardDays() { return GetInt("NextLoginRewardDays", 0); }
+void GamePrefsStore::SetNextLoginRewardDays(int v) { SetInt("NextLoginRewardDays", v); }
+int GamePrefsStore::GetLastLoginRewardDayNum() { return GetInt("LastLoginRewardDayNum", 0); }
+void GamePrefsStore::SetLastLoginRewardDayNum(int v) { SetInt("LastLoginRewardDayNum", v); }
+int GamePrefsStore::GetRewardAnimationCheckTimes(int id) {
+    return GetInt("RewardAnimationCheckTimes_" + std::to_string(id), 0);
+}
+void GamePrefsStore::IncRewardAnimationCheckTimes(int id) { Inc("RewardAnimationCheckTimes_" + std::to_string(id)); }
+
+bool GamePrefsStore::IsSignInReward() { return GetFlag("IsSignInReward", 0); }
+void GamePrefsStore::SetSignInReward(int v) { SetInt("IsSignInReward", v); }
+int GamePrefsStore::GetCurSignRound() { return GetInt("CurSignRound", 1); }
+void GamePrefsStore::SetCurSignRound(int v) { SetInt("CurSignRound", v); }
+int GamePrefsStore::GetCurSignDay() { return GetInt("CurSignDay", 1); }
+void GamePrefsStore::SetCurSignDay(int v) { SetInt("CurSignDay", v); }
+std::string GamePrefsStore::GetCurRoundSignInRewards() { return GetString("CurRoundSignInRewards"); }
+void GamePrefsStore::SetCurRoundSignInRewards(std::string_view v) { SetString("CurRoundSignInRewards", v); }
+int GamePrefsStore::GetNextSignInRewardDays() { return GetInt("NextSignInRewardDays", 0); }
+void GamePrefsStore::SetNextSignInRewardDays(int v) { SetInt("NextSignInRewardDays", v); }
+std::optional<std::vector<std::string>> GamePrefsStore::GetSignRewardEveryDay() {
+    return GetStringList("SignRewardEveryDay");
+}
+void GamePrefsStore::SetSignRewardEveryDay(const std::vector<std::string>& e) {
+    SetString("SignRewardEveryDay", JoinTexts(e));
+}
+int GamePrefsStore::GetSignInOnedayCheckTimes(int round, int day) {
+    return GetInt("SignInOnedayCheckTimes_" + std::to_string(round) + "_" + std::to_string(day), 0);
+}
+void GamePrefsStore::IncSignInOnedayCheckTimes(int round, int day) {
+    Inc("SignInOnedayCheckTimes_" + std::to_string(round) + "_" + std::to_string(day));
+}
+
+bool GamePrefsStore::IsTodayReceiveAnimation() { return GetFlag("IsTodayReceiveAnimation", 0); }
+void GamePrefsStore::SetTodayReceiveAnimation(int v) { SetInt("IsTodayReceiveAnimation", v); }
+bool GamePrefsStore::IsTodayUseReceiveAnimation() { return GetFlag("IsTodayUseReceiveAnimation", 0); }
+void GamePrefsStore::SetTodayUseReceiveAnimation(int v) { SetInt("IsTodayUseReceiveAnimation", v); }
+bool GamePrefsStore::IsUseNewWinAnimSys() { return GetFlag("IsUseNewWinAnimSys", 0); }
+void GamePrefsStore::SetUseNewWinAnimSys(int v) { SetInt("IsUseNewWinAnimSys", v); }
+int GamePrefsStore::GetTodayReceiveNewAnimationId() { return GetInt("TodayReceiveNewAnimationId", 0); }
+void GamePrefsStore::SetTodayReceiveNewAnimationId(int v) { SetInt("TodayReceiveNewAnimationId", v); }
+int GamePrefsStore::GetFlyAnimationUseCount() { return GetInt("FlyAnimationUseCount", 0); }
+void GamePrefsStore::SetFlyAnimationUseCount(int v) { SetInt("FlyAnimationUseCount", v); }
+std::optional<std::vector<int32_t>> GamePrefsStore::GetLast5RoundRandomFlyAnimations() {
+    return GetIntList("Last5RoundRandomFlyAnimations", '_');
+}
+void GamePrefsStore::SetLast5RoundRandomFlyAnimations(const std::optional<std::vector<int32_t>>& ids) {
+    if (ids) SetIntList("Last5RoundRandomFlyAnimations", ids, '_');
+}
+std::optional<std::vector<int32_t>> GamePrefsStore::GetFlyAnimsByOrderRandom() {
+    return GetIntList("FlyAnimsByOrderRandom", '_');
+}
+void GamePrefsStore::SetFlyAnimsByOrderRandom(const std::optional<std::vector<int32_t>>& ids) {
+    if (ids) SetIntList("FlyAnimsByOrderRandom", ids, '_');
+}
+int GamePrefsStore::GetFlyAnimPlayIndexByOrderRandom() { return GetInt("FlyAnimPlayIndexByOrderRandom", 0); }
+void GamePrefsStore::ResetFlyAnimPlayIndexByOrderRandom() { SetInt("FlyAnimPlayIndexByOrderRandom", 0); }
+void GamePrefsStore::IncFlyAnimPlayIndexByOrderRandom() { Inc("FlyAnimPlayIndexByOrderRandom"); }
+int GamePrefsStore::GetScoreRecordBreakTimes() { return GetInt("ScoreRecordBreakTimes", 0); }
+void GamePrefsStore::IncScoreRecordBreakTimes() { Inc("ScoreRecordBreakTimes"); }
+
+int GamePrefsStore::GetWinningAmount() { return GetInt("WinningAmount", 0); }
+void GamePrefsStore::SetWinningAmount(int v) { SetInt("WinningAmount", v); }
+int GamePrefsStore::GetIsShowingGiftWindow() { return GetInt("IsShowingGiftWindow", 0); }
+void GamePrefsStore::SetIsShowingGiftWindow(int v) { SetInt("IsShowingGiftWindow", v); }
+int GamePrefsStore::GetSendGiftTipNum() { return GetInt("SendGiftTipNum", 0); }
+void GamePrefsStore::IncSendGiftTipNum() { Inc("SendGiftTipNum"); }
+int GamePrefsStore::GetSendGiftTipClickNum() { return GetInt("SendGiftTipClickNum", 0); }
+void GamePrefsStore::IncSendGiftTipClickNum() { Inc("SendGiftTipClickNum"); }
+
+int GamePrefsStore::GetInvestigatedSubmitCount() { return GetInt("InvestigatedSubmitCount", 0); }
+void GamePrefsStore::SetInvestigatedSubmitCount(int v) { SetInt("InvestigatedSubmitCount", v); }
+int GamePrefsStore::GetInvestigationWinningAmount() { return GetInt("InvestigationWinningAmount", 0); }
+void GamePrefsStore::SetInvestigationWinningAmount(int v) { SetInt("InvestigationWinningAmount", v); }
+bool GamePrefsStore::IsInvestigationQuestionClicked(int q) {
+    return GetFlag("investigation_question_" + std::to_string(q) + "_click", 0);
+}
+void GamePrefsStore::SetInvestigationQuestionClicked(int q) {
+    SetInt("investigation_question_" + std::to_string(q) + "_click", 1);
+}
+bool GamePrefsStore::IsInvestigationDate(std::string_view today) {
+    return GetFlag("investigation_date_" + std::string(today), 0);
+}
+void GamePrefsStore::SetInvestigationDate(std::string_view today) { SetInt("investigation_date_" + std::string(today), 1); }
+
+int GamePrefsStore::GetThemeClickTimes() { return GetInt("ThemeClickTimes", 0); }
+void GamePrefsStore::SetThemeClickTimes(int v) { SetInt("ThemeClickTimes", v); }
+int GamePrefsStore::GetSettingClickTimes() { return GetInt("SettingClickTimes", 0); }
+void GamePrefsStore::SetSettingClickTimes(int v) { SetInt("SettingClickTimes", v); }
+int GamePrefsStore::GetPreviewClickTimes() { return GetInt("PreviewClickTimes", 0); }
+void GamePrefsStore::SetPreviewClickTimes(int v) { SetInt("PreviewClickTimes", v); }
+std::string GamePrefsStore::GetPlayerInitRewards() { return GetString("PlayerInitRewards"); }
+void GamePrefsStore::SetPlayerInitRewards(std::string_view json) { SetString("PlayerInitRewards", json); }
+std::string GamePrefsStore::GetUpdateVersionChecked() { return GetString("UpdateVersionChecked"); }
+void GamePrefsStore::SetUpdateVersionChecked(std::string_view v) { SetString("UpdateVersionChecked", v); }
+std::string GamePrefsStore::GetLastUpdateVersionContent() { return GetString("SetLastUpdateVersionContent"); }
+void GamePrefsStore::SetLastUpdateVersionContent(std::string_view v) { SetString("SetLastUpdateVersionContent", v); }
+
 std::string GamePrefsStore::LocalDateDashed() {
     const std::tm tm = LocalNow();
     char buf[40];

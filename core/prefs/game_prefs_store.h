@@ -163,6 +163,95 @@ public:
     static bool IsPageShowed(std::string_view page);
     static void SetPageShowed(std::string_view page, bool shown);
 
+    // Login rewards.
+    static int GetLoginGiveAnimationTotalCount();
+    static void SetLoginGiveAnimationTotalCount(int v);
+    static std::optional<std::vector<std::string>> GetLoginGiveAnimationEveryDay();
+    static void SetLoginGiveAnimationEveryDay(const std::vector<std::string>& entries);
+    static bool IsLoginGiveAnimation();
+    static void SetLoginGiveAnimation(int v);
+    static std::string GetTodayLoginTimes();
+    static void ResetLoginRewardAnimationUse();
+    static int GetNextLoginRewardDays();
+    static void SetNextLoginRewardDays(int v);
+    static int GetLastLoginRewardDayNum();
+    static void SetLastLoginRewardDayNum(int v);
+    static int GetRewardAnimationCheckTimes(int activityId);
+    static void IncRewardAnimationCheckTimes(int activityId);
+
+    // Daily sign-in.
+    static bool IsSignInReward();
+    static void SetSignInReward(int v);
+    static int GetCurSignRound();
+    static void SetCurSignRound(int v);
+    static int GetCurSignDay();
+    static void SetCurSignDay(int v);
+    static std::string GetCurRoundSignInRewards();
+    static void SetCurRoundSignInRewards(std::string_view v);
+    static int GetNextSignInRewardDays();
+    static void SetNextSignInRewardDays(int v);
+    static std::optional<std::vector<std::string>> GetSignRewardEveryDay();
+    static void SetSignRewardEveryDay(const std::vector<std::string>& entries);
+    static int GetSignInOnedayCheckTimes(int round, int day);
+    static void IncSignInOnedayCheckTimes(int round, int day);
+
+    // Win animations.
+    static bool IsTodayReceiveAnimation();
+    static void SetTodayReceiveAnimation(int v);
+    static bool IsTodayUseReceiveAnimation();
+    static void SetTodayUseReceiveAnimation(int v);
+    static bool IsUseNewWinAnimSys();
+    static void SetUseNewWinAnimSys(int v);
+    static int GetTodayReceiveNewAnimationId();
+    static void SetTodayReceiveNewAnimationId(int v);
+    static int GetFlyAnimationUseCount();
+    static void SetFlyAnimationUseCount(int v);
+    static std::optional<std::vector<int32_t>> GetLast5RoundRandomFlyAnimations();
+    // None leaves the stored list as it is.
+    static void SetLast5RoundRandomFlyAnimations(const std::optional<std::vector<int32_t>>& ids);
+    static std::optional<std::vector<int32_t>> GetFlyAnimsByOrderRandom();
+    static void SetFlyAnimsByOrderRandom(const std::optional<std::vector<int32_t>>& ids);
+    static int GetFlyAnimPlayIndexByOrderRandom();
+    static void ResetFlyAnimPlayIndexByOrderRandom();
+    static void IncFlyAnimPlayIndexByOrderRandom();
+    static int GetScoreRecordBreakTimes();
+    static void IncScoreRecordBreakTimes();
+
+    // Background gifts.
+    static int GetWinningAmount();
+    static void SetWinningAmount(int v);
+    static int GetIsShowingGiftWindow();
+    static void SetIsShowingGiftWindow(int v);
+    static int GetSendGiftTipNum();
+    static void IncSendGiftTipNum();
+    static int GetSendGiftTipClickNum();
+    static void IncSendGiftTipClickNum();
+
+    // Questionnaire.
+    static int GetInvestigatedSubmitCount();
+    static void SetInvestigatedSubmitCount(int v);
+    static int GetInvestigationWinningAmount();
+    static void SetInvestigationWinningAmount(int v);
+    static bool IsInvestigationQuestionClicked(int question);
+    static void SetInvestigationQuestionClicked(int question);
+    // `today` is the device culture's default text of today's local date at midnight.
+    static bool IsInvestigationDate(std::string_view today);
+    static void SetInvestigationDate(std::string_view today);
+
+    // Click counters, initial items and update notices.
+    static int GetThemeClickTimes();
+    static void SetThemeClickTimes(int v);
+    static int GetSettingClickTimes();
+    static void SetSettingClickTimes(int v);
+    static int GetPreviewClickTimes();
+    static void SetPreviewClickTimes(int v);
+    static std::string GetPlayerInitRewards();
+    static void SetPlayerInitRewards(std::string_view json);
+    static std::string GetUpdateVersionChecked();
+    static void SetUpdateVersionChecked(std::string_view v);
+    static std::string GetLastUpdateVersionContent();
+    static void SetLastUpdateVersionContent(std::string_view v);
+
     // Local calendar dates of now, for the keys that store them.
     static std::string LocalDateDashed();   // yyyy-MM-dd
     static std::string LocalDateCompact();  // yyyyMMdd

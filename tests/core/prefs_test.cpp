@@ -117,3 +117,24 @@ TEST_F(PrefsTest, LoginTimesAndWinAnimations) {
 
 }  // namespace
 }  // namespace sol::test
+
+namespace sol::test {
+namespace {
+
+TEST_F(PrefsTest, ListsThatStoringNoneLeavesAlone) {
+    Prefs::SetLast5RoundRandomFlyAnimations(std::vector<int32_t>{3, 4});
+    Prefs::SetLast5RoundRandomFlyAnimations(std::nullopt);
+    EXPECT_EQ(Prefs::GetString("Last5RoundRandomFlyAnimations"), "3_4");
+    EXPECT_EQ(Prefs::GetLast5RoundRandomFlyAnimations(), (std::vector<int32_t>{3, 4}));
+    Prefs::SetString("FlyAnimsByOrderRandom", "3_x");
+    EXPECT_FALSE(Prefs::GetFlyAnimsByOrderRandom().has_value());
+    EXPECT_EQ(Prefs::GetLoginGiveAnimationTotalCount(), -1);
+    Prefs::IncSignInOnedayCheckTimes(2, 5);
+    Prefs::IncSignInOnedayCheckTimes(2, 5);
+    EXPECT_EQ(Prefs::GetInt("SignInOnedayCheckTimes_2_5", 0), 2);
+    Prefs::SetSignRewardEveryDay({"2026-12-24-1", "2026-12-25-2"});
+    EXPECT_EQ(Prefs::GetSignRewardEveryDay()->size(), 2u);
+}
+
+}  // namespace
+}  // namespace sol::test
