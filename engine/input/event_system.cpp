@@ -35,12 +35,15 @@ bool Execute(Node* target, F&& f) {
   return !hs.empty();
 }
 
-void RaycastNode(const Node& n, const Affine2D& parentWorld, const Rect& parentRect, Vec2 p, const Node*& best) {
+// `passThrough`: an alpha group above lets pointer hits through (does not block raycasts).
+void RaycastNode(const Node& n, const Affine2D& parentWorld, const Rect& parentRect, Vec2 p, bool passThrough,
+                 const Node*& best) {
   if (!n.activeSelf() || n.IsDestroyRequested()) return;
-  if (auto* g = n.GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return;
+  if (auto* g = n.GetComponent<CanvasGroup>(); g && g->enabled())
+    passThrough = (g->ignoreParentGroups ? false : passThrough) || !g->blocksRaycasts;
   Affine2D world = parentWorld * n.rect().LocalMatrix(parentRect);
   Rect local = n.rect().LocalRect(parentRect);
-  if (world.IsInvertible()) {
+  if (!passThrough && world.IsInvertible()) {
     Vec2 lp = world.Inverse().Apply(p);
     for (auto& c : n.components()) {
       auto* gr = dynamic_cast<const Graphic*>(c.get());
@@ -50,7 +53,7 @@ void RaycastNode(const Node& n, const Affine2D& parentWorld, const Rect& parentR
       }
     }
   }
-  for (auto& ch : n.children()) RaycastNode(*ch, world, local, p, best);
+  for (auto& ch : n.children()) RaycastNode(*ch, world, local, p, passThrough, best);
 }
 
 std::vector<Node*> Chain(Node* n) {
@@ -105,7 +108,7 @@ void EventSystem::ProcessPending(const Scene& scene) {
 Node* EventSystem::Raycast(const Scene& scene, Vec2 p) const {
   const Node* best = nullptr;
   Rect canvas = scene.CanvasRect();
-  for (auto& r : scene.roots()) RaycastNode(*r, Affine2D{}, canvas, p, best);
+  for (auto& r : scene.roots()) RaycastNode(*r, Affine2D{}, canvas, p, false, best);
   return const_cast<Node*>(best);
 }
 

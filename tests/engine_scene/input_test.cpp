@@ -162,6 +162,14 @@ TEST_F(PointerTest, InactiveSubtreesAndNonBlockingGroupsLetHitsThrough) {
     Press({621, 1104});
     EXPECT_EQ(Only(".Down"), Log{c.receiver}) << c.what;
   }
+  // A group below that ignores its parents takes hits again.
+  group->blocksRaycasts = false;
+  auto* own = inner->AddComponent<CanvasGroup>();
+  own->ignoreParentGroups = true;
+  Press({621, 1104});
+  EXPECT_EQ(Only(".Down"), Log{"Inner.Down"});
+  Destroy(own);
+  group->blocksRaycasts = true;
   // Outside Inner but on the overlay's own image.
   group->alpha = 1;
   Press({100, 100});

@@ -39,6 +39,8 @@ struct Probe : engine::Component {
   }
   void LateUpdate() override { Rec("LateUpdate"); }
   void OnDestroy() override { Rec("OnDestroy"); }
+  void OnApplicationFocus(bool f) override { Rec(f ? "Focus" : "Blur"); }
+  void OnApplicationPause(bool p) override { Rec(p ? "Pause" : "Resume"); }
 };
 
 inline Probe* AddProbe(engine::Node* n, Log& log, std::string id) {

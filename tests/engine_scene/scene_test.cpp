@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/app_events.h"
 #include "engine/routines/routine.h"
 #include "engine/routines/timers.h"
 #include "engine/scene/component_registry.h"
@@ -208,6 +209,25 @@ TEST_F(SceneTest, PersistentRootsSurviveUnloadScene) {
   EXPECT_EQ(scene().Find("Screen"), nullptr);
   EXPECT_EQ(scene().Find("Gone"), nullptr);
   EXPECT_EQ(Count(log, "g.OnDestroy"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneTest, FocusAndPauseReachLiveComponents) {
+  platform::AppEvents::SetFocus(true);
+  platform::AppEvents::SetPaused(false);
+  AddProbe(Node::Create("On"), log, "on");
+  Node* off = Node::Create("Off");
+  AddProbe(off, log, "off");
+  off->SetActive(false);
+  log.clear();
+  platform::AppEvents::SetFocus(false);
+  platform::AppEvents::SetPaused(true);
+  platform::AppEvents::SetPaused(false);
+  EXPECT_EQ(log, (Log{"on.Blur", "on.Pause", "on.Resume"}));
+  platform::AppEvents::SetFocus(true);
 }
 
 }  // namespace
