@@ -115,6 +115,8 @@ bool GameTableModel::AcceptsInput() const {
 }
 
 void GameTableModel::CountOperation() {
+    // A move starts: ghost cards of an earlier hint go.
+    hints_.RemoveAllMoveHint();
     data_->AddOperationCount();
     if (data_->PlayState() == GamePlayState::STARTED) data_->SetPlayState(GamePlayState::PLAYING);
 }

@@ -116,6 +116,10 @@ public:
     void ShowRunToColumnHint(const MoveRecord& r) override { runHints.push_back(r); }
     void ShowRecycleHint() override { ++recycleHints; }
     void OnGameNoMoreMove() override { ++noMoreMoves; }
+    void RemoveAllMoveHint() override {
+        ++hintRemovals;
+        showing = false;
+    }
 
     bool showing = false;
     bool templateReady = true;
@@ -123,6 +127,7 @@ public:
     std::vector<MoveRecord> runHints;
     int recycleHints = 0;
     int noMoreMoves = 0;
+    int hintRemovals = 0;
 };
 
 // Remote values by key; anything else answers the default.

@@ -214,3 +214,33 @@ TEST_F(RulesTest, NamedMovesAreCheckedByTheRules) {
 
 }  // namespace
 }  // namespace sol::test
+
+namespace sol::test {
+namespace {
+
+class RecordingListener : public ITableModelListener {
+public:
+    void OnMoveApplied(const MoveRecord& r) override { applied.push_back(r.type); }
+    void OnUndoApplied(const MoveRecord& r) override { undone.push_back(r.type); }
+    std::vector<OperationType> applied, undone;
+};
+
+TEST_F(RulesTest, TheTableHearsOfEveryMoveAndHintsClearWhenAMoveStarts) {
+    RecordingListener listener;
+    m.SetListener(&listener);
+    SetLayout(m, {"AH|||||||", "", "9C", ""});
+    table->showing = true;
+    ASSERT_TRUE(m.Tap(m.View(Id("AH"))));
+    EXPECT_FALSE(table->showing);
+    ASSERT_TRUE(m.TapStock());
+    ASSERT_TRUE(m.TapStock());  // recycle
+    ASSERT_TRUE(m.Undo());
+    EXPECT_EQ(listener.applied, (std::vector<OperationType>{OperationType::OPERATE_CARD, OperationType::REVEAL_HINT_CARD,
+                                                            OperationType::RESET_HINT_CARD}));
+    EXPECT_EQ(listener.undone, std::vector<OperationType>{OperationType::RESET_HINT_CARD});
+    EXPECT_EQ(table->hintRemovals, 4);
+    m.SetListener(nullptr);
+}
+
+}  // namespace
+}  // namespace sol::test
