@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <SDL.h>
@@ -60,10 +61,13 @@ inline std::string WriteBundle(const std::filesystem::path& out, const std::stri
 inline std::string SmallPng(int w = 8, int h = 4) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 30, 30, 255));
-  auto path = std::filesystem::temp_directory_path() / ("assets_test_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+  // Test cases run as parallel processes: one file per process.
+  auto path = std::filesystem::temp_directory_path() /
+              ("assets_test_" + std::to_string(::getpid()) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
   IMG_SavePNG(s, path.string().c_str());
   SDL_FreeSurface(s);
   auto bytes = engine::platform::ReadFile(path);
+  std::filesystem::remove(path);
   return bytes ? *bytes : std::string();
 }
 
