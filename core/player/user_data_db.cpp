@@ -5,6 +5,9 @@
 #include <exception>
 #include <functional>
 
+#include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
+
 #include "config/db/table_mapping.h"
 #include "config/quillon/kp_quillon.h"
 #include "config/rows/config_rows.h"
@@ -92,13 +95,25 @@ const std::vector<std::string>& UserDataDB::TableNames() {
 bool UserDataDB::Init() { return Init(CurrentAppVersion()); }
 
 bool UserDataDB::OpenChecked() {
+    bool damaged = false;
     try {
         connection = SqliteConnectionCache::GetConnection(SqliteConnectionCache::UserDatabaseName);
         SQLite::Statement check(connection->Db(), "PRAGMA quick_check");
         if (check.executeStep() && check.getColumn(0).getString() == "ok") return true;
         KPLog::LogFatal(kDomain, "UserDatabase failed its integrity check");
-    } catch (const std::exception& e) {
+        damaged = true;
+    } catch (const SQLite::Exception& e) {
+        const int primary = e.getErrorCode() & 0xff;
+        damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
         KPLog::LogFatal(kDomain, std::string("UserDatabase cannot be read: ") + e.what());
+    } catch (const std::exception& e) {
+        KPLog::LogFatal(kDomain, std::string("UserDatabase cannot be opened: ") + e.what());
+    }
+    // A busy or unreadable file is left alone: only a file that is not a sound database is set
+    // aside for a new one.
+    if (!damaged) {
+        connection.reset();
+        return false;
     }
     try {
         connection = SqliteConnectionCache::ReplaceDamaged(SqliteConnectionCache::UserDatabaseName);

@@ -216,5 +216,22 @@ TEST_F(UserDataDBTest, DamagedDatabaseIsSetAsideAndOtherFilesStay) {
     EXPECT_TRUE(asideKept);
 }
 
+TEST_F(UserDataDBTest, LockedDatabaseIsNeverSetAside) {
+    UserDataDB& db = Start();
+    db.AddRound({1, 1}, 1, 1, 1, 1, 1, "2026-12-24", 0);
+    const std::string path = SqliteConnectionCache::GetDatabasePath("UserDatabase");
+    Fresh();
+    {
+        SQLite::Database other(path, SQLite::OPEN_READWRITE);
+        other.exec("BEGIN EXCLUSIVE");
+        UserDataDB& blocked = UserDataDB::Instance();
+        EXPECT_FALSE(blocked.Init("1.0.0"));
+        EXPECT_FALSE(log->Contains("damaged database"));
+        other.exec("ROLLBACK");
+    }
+    UserDataDB& again = Start();
+    EXPECT_TRUE(again.GetLastRound());
+}
+
 }  // namespace
 }  // namespace sol
