@@ -8,6 +8,7 @@
 #include "engine/assets/builtin_resources.h"
 #include "engine/platform/paths.h"
 #include "foundation/log/kp_log.h"
+#include "foundation/singleton_obj.h"
 #include "resources/res_tables.h"
 
 namespace sol {
@@ -35,7 +36,10 @@ bool SafeLocationPart(const std::string& path, const std::string& nameAndHash) {
 std::string ResourcesManager::RawPath;
 std::string ResourcesManager::PersistPath;
 
-ResourcesManager* ResourcesManager::Instance() { return gInstance; }
+ResourcesManager* ResourcesManager::Instance() {
+  if (auto* registered = SingletonObj::GetIns<ResourcesManager>()) return registered;
+  return gInstance;
+}
 
 ResourcesManager::ResourcesManager() = default;
 

@@ -48,7 +48,8 @@ class ResourcesManager : public engine::Component {
   static std::string RawPath;
   static std::string PersistPath;
 
-  // The manager that Init started last (the launcher makes one for the whole run).
+  // The component registered with SingletonObj (the launcher makes one for the whole run), else
+  // the manager that Init started last.
   static ResourcesManager* Instance();
 
   ResourcesManager();
