@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/platform/app_events.h"
 #include "foundation/app_info/kpf_app_info.h"
 #include "foundation/lifecycle/kp_lifecycle_manager.h"
 #include "foundation/lifecycle/lifecycle_platform_api.h"
@@ -47,6 +48,7 @@ KPFSessionMgr::~KPFSessionMgr() {
     }
     if (timer) timer->Cancel();
     timer.reset();  // joins a delayed end that is running
+    if (focusToken_ != 0) engine::platform::AppEvents::RemoveListener(focusToken_);
     if (foreToken_ != 0 || backToken_ != 0) {
         KPLifecycleManager& lm = KPLifecycleManager::Instance();
         lm.RemoveApplicationToBackgroundOnCurrentThreadAction(backToken_);
@@ -103,6 +105,7 @@ void KPFSessionMgr::Init(std::shared_ptr<SessionPrefs> prefs, std::shared_ptr<Se
         [this](bool flag) { HandleApplicationToBackground(flag); });
     foreToken_ = lm.AddApplicationToForegroundOnCurrentThreadAction(
         [this](bool flag) { HandleApplicationToForeground(flag); });
+    focusToken_ = engine::platform::AppEvents::AddFocusListener([this](bool hasFocus) { OnFocus(hasFocus); });
 
     SessionColdStart();
     {

@@ -99,6 +99,7 @@ private:
     bool initialised_ = false;
     int foreToken_ = 0;
     int backToken_ = 0;
+    int focusToken_ = 0;
 
     int64_t _totalSessionTimeLong = 0;
     int64_t _thisSessionStartTimeLong = 0;

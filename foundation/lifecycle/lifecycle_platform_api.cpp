@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "engine/platform/app_events.h"
 #include "engine/platform/paths.h"
 
 namespace sol {
@@ -24,6 +25,16 @@ DesktopState& State() {
 const std::string& DesktopLifecycleObserver::WindowActivityName() {
     static const std::string name = engine::platform::AppId() + ".PlayerActivity";
     return name;
+}
+
+DesktopLifecycleObserver::~DesktopLifecycleObserver() {
+    if (pauseToken_ != 0) engine::platform::AppEvents::RemoveListener(pauseToken_);
+}
+
+void DesktopLifecycleObserver::Init() {
+    if (pauseToken_ == 0) {
+        pauseToken_ = engine::platform::AppEvents::AddPauseListener([](bool paused) { ReportPaused(paused); });
+    }
 }
 
 int DesktopLifecycleObserver::AddApplicationFromBackgroundToForegroundListener(Action action) {

@@ -29,7 +29,9 @@ public:
     // The activity name the desktop window reports under.
     static const std::string& WindowActivityName();
 
-    void Init() override {}
+    ~DesktopLifecycleObserver() override;
+    // Listens to the window's background events.
+    void Init() override;
     int AddApplicationFromBackgroundToForegroundListener(Action action) override;
     void RemoveApplicationFromBackgroundToForegroundListener(int token) override;
     int AddApplicationFromForegroundToBackgroundListener(Action action) override;
@@ -41,6 +43,9 @@ public:
     // state are ignored.
     static void ReportPaused(bool paused, const std::string& activityName = WindowActivityName());
     static void ResetForTests();
+
+private:
+    int pauseToken_ = 0;
 };
 
 }  // namespace sol

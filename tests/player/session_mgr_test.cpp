@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/app_events.h"
 #include "foundation/lifecycle/cancellable_timer.h"
 #include "foundation/lifecycle/kp_lifecycle_manager.h"
 #include "foundation/lifecycle/kpf_session_mgr.h"
@@ -216,6 +217,27 @@ TEST_F(SessionMgrTest, CorruptStoredTimeFallsBackWithoutThrowing) {
     KPFSessionMgr& mgr = Start();
     EXPECT_EQ(mgr.GetSupplementarySessionEndDuration(), 0);
     EXPECT_EQ(prefs->GetString(KPFSessionMgr::PREF_KEY_TOTAL_SESSION_TIME, ""), "500");
+}
+
+TEST_F(SessionMgrTest, WindowEventsDriveTheSession) {
+    engine::platform::AppEvents::ResetForTests();
+    KPLifecycleManager::ResetForTests();  // reconnect to the fresh window events
+    KPFSessionMgr& mgr = Start();
+    std::vector<bool> focus;
+    mgr.AddApplicationFocusChangeListener([&](bool f) { focus.push_back(f); });
+    engine::platform::AppEvents::SetFocus(false);
+    engine::platform::AppEvents::SetPaused(true);
+    EXPECT_TRUE(mgr.IsApplicationInBackground());
+    Wait(10000);
+    EXPECT_EQ(ends.size(), 1u);
+    engine::platform::AppEvents::SetPaused(false);
+    engine::platform::AppEvents::SetFocus(true);
+    Loom::Update();
+    EXPECT_EQ(starts, (std::vector<int>{1, 2}));
+    EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+    KPFSessionMgr::ResetForTests();
+    KPLifecycleManager::ResetForTests();
+    engine::platform::AppEvents::ResetForTests();
 }
 
 TEST_F(SessionMgrTest, FocusListenersSeeEveryChange) {
