@@ -209,16 +209,16 @@ void Application::HandleEvent(const SDL_Event& e) {
       int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       Vec2 p = toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      Input::OnMouseMove(p);
-      Input::OnMouseButton(button, down);
-      if (button == 0) down ? es.InjectPointerDown(p) : es.InjectPointerUp(p);
+      // The left button reaches the polled state through the event system, in event order.
+      if (button == 0)
+        down ? es.InjectPointerDown(p) : es.InjectPointerUp(p);
+      else
+        Input::OnMouseButton(button, down);
       break;
     }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      Vec2 p = toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      Input::OnMouseMove(p);
-      es.InjectPointerMove(p);
+      es.InjectPointerMove(toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       break;
     }
     case SDL_FINGERDOWN:

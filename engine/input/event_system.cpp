@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas_group.h"
@@ -156,6 +157,11 @@ void EventSystem::Handle(const Scene& scene, const Pending& p) {
     UpdateHover(st, nullptr);
     pointers_.erase(p.id);
     return;
+  }
+  // Injected mouse input shows in the polled state too, as real input does.
+  if (p.id == kMousePointerId) {
+    Input::OnMouseMove(p.point);
+    if (p.action != Action::Move) Input::OnMouseButton(0, p.action == Action::Down);
   }
   e.delta = p.point - e.position;
   e.position = p.point;

@@ -99,6 +99,8 @@ TEST_F(PointerTest, TheNodeThatTookTheDownGetsDragAndUp) {
   es.InjectPointerDown({300, 300});
   es.InjectPointerMove({304, 300});  // under the drag threshold
   Frames(1);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), Vec2(304, 300));
   EXPECT_EQ(Only("Drag"), Log{});
   es.InjectPointerMove({700, 900});  // far off the card, over Back
   es.InjectPointerMove({720, 920});
