@@ -1,0 +1,29 @@
+#pragma once
+// What the views call in later modules (event log, start-up popup sequence, table controller,
+// click sound). Each later module sets its hook at start-up; unset hooks do nothing.
+#include <functional>
+#include <string>
+
+namespace sol {
+
+struct UIHooks {
+  // An event of the game's event catalogue by its operation name, e.g. "NewGuidanceOkClicked".
+  std::function<void(const std::string& event)> logEvent;
+  // StartupPopupSequencer.ShowNextPopup.
+  std::function<void()> showNextStartupPopup;
+  // GameAreaController.OnRecordBreakEnd of the table.
+  std::function<void()> recordBreakEnd;
+  // ImpactManager.NormalBtnClicked.
+  std::function<void()> normalButtonClicked;
+
+  static UIHooks& Get() {
+    static UIHooks hooks;
+    return hooks;
+  }
+  static void Reset() { Get() = UIHooks{}; }
+  void Log(const std::string& event) const {
+    if (logEvent) logEvent(event);
+  }
+};
+
+}  // namespace sol

@@ -1,0 +1,98 @@
+#include "ui/ui_registration.h"
+
+#include <memory>
+
+#include "core/services/core_services.h"
+#include "engine/prefab/prefab.h"
+#include "engine/scene/component_registry.h"
+#include "engine/ui/ui_prefab_types.h"
+#include "ui/localization/localization_base.h"
+#include "ui/loading_mgr.h"
+#include "ui/ui_fade_in_out_animation.h"
+#include "ui/ui_view_manager.h"
+#include "ui/views/ui_message_box_view.h"
+#include "ui/views/ui_small_views.h"
+#include "ui/widgets/scroll_view_controller.h"
+#include "ui/widgets/ui_widgets.h"
+
+namespace sol {
+namespace {
+
+using nlohmann::json;
+
+class UIViewService : public IUIService {
+ public:
+  bool IsNoViewOpen() const override { return UIViewManager::Instance().IsNoViewOpen(); }
+  void Open(std::string_view viewName) override { UIViewManager::Instance().Open(std::string(viewName)); }
+};
+
+template <class T>
+void Props(const char* name, std::function<void(T&, const json&)> apply = {}) {
+  if (!engine::ComponentRegistry::IsRegistered(name)) engine::ComponentRegistry::Register<T>(name);
+  if (!apply) return;
+  engine::prefab::Prefab::RegisterProperties(name, [apply](engine::Component& c, const json& j,
+                                                           const engine::prefab::PrefabContext&) {
+    if (auto* t = dynamic_cast<T*>(&c)) apply(*t, j);
+  });
+}
+
+void ApplyI18N(LocalizationBase& l, const json& j) {
+  if (auto it = j.find("I18N"); it != j.end() && it->is_number_integer()) l.SetI18N(it->get<int>());
+}
+
+}  // namespace
+
+void RegisterUIComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  engine::RegisterUIPrefabTypes();
+  Props<UIMessageBoxView>("UIMessageBoxView");
+  Props<UITransparentMaskView>("UITransparentMaskView");
+  Props<UIRecordBreakView>("UIRecordBreakView");
+  Props<UIGuidanceTipView>("UIGuidanceTipView");
+  Props<UIViewSettings>("UIViewSettings", [](UIViewSettings& s, const json& j) {
+    s.openAnimationType = j.value("openAnimationType", 0);
+    s.closeAnimationType = j.value("closeAnimationType", 0);
+    s.isBackKeyEnabled = j.value("isBackKeyEnabled", false);
+  });
+  Props<UIFadeInOutAnimation>("UIFadeInOutAnimation",
+                              [](UIFadeInOutAnimation& f, const json& j) { f.canvasAlpha = j.value("canvasAlpha", 1.f); });
+  Props<LocalizationText>("LocalizationText", [](LocalizationText& l, const json& j) { ApplyI18N(l, j); });
+  Props<LocalizationRichText>("LocalizationRichText", [](LocalizationRichText& l, const json& j) { ApplyI18N(l, j); });
+  Props<LocalizationImage>("LocalizationImage", [](LocalizationImage& l, const json& j) { ApplyI18N(l, j); });
+  Props<NumberIncrease>("NumberIncrease", [](NumberIncrease& n, const json& j) {
+    n.SetType(j.value("type", 0) == 1 ? NumberIncreaseType::Time : NumberIncreaseType::Number);
+  });
+  Props<SliderProgress>("SliderProgress");
+  Props<UISlider>("UISlider");
+  Props<SwitchButton>("SwitchButton");
+  Props<CustomViewPager>("CustomViewPager");
+  Props<ClickScopeHelper>("ClickScopeHelper");
+  Props<BtnClickSoundParam>("BtnClickSoundParam");
+  Props<ColorGradientComponent>("ColorGradientComponent", [](ColorGradientComponent& g, const json& j) {
+    auto color = [&](const char* key, engine::Color& out) {
+      auto it = j.find(key);
+      if (it != j.end() && it->is_array() && it->size() >= 3)
+        out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+               it->size() > 3 ? (*it)[3].get<float>() : 1.f};
+    };
+    color("topColor", g.topColor);
+    color("bottomColor", g.bottomColor);
+    g.center = j.value("center", 0.5f);
+  });
+  Props<ScrollViewController>("ScrollViewController", [](ScrollViewController& s, const json& j) {
+    if (auto it = j.find("item"); it != j.end()) {
+      std::string why;
+      if (auto p = engine::prefab::Prefab::FromJson(*it, &why))
+        s.SetItemPrefab(std::make_shared<const engine::prefab::Prefab>(std::move(*p)));
+    }
+  });
+}
+
+void RegisterUIServices() {
+  RegisterUIComponents();
+  CoreServices::SetUI(std::make_shared<UIViewService>());
+}
+
+}  // namespace sol

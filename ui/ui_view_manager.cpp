@@ -1,0 +1,273 @@
+#include "ui/ui_view_manager.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/assets/builtin_resources.h"
+#include "engine/input/input.h"
+#include "engine/time/time.h"
+#include "foundation/log/kp_log.h"
+#include "resources/assets_cache.h"
+
+namespace sol {
+namespace {
+
+constexpr int kUIDomain = KPErrorDomain::KPErrorDomain_UI;
+
+// Polls the back key once a frame for the whole view layer.
+class UIBackKeyDriver : public engine::Component {
+ public:
+  void Update() override {
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) UIViewManager::Instance().HandleBackKey();
+  }
+};
+
+}  // namespace
+
+UIViewManager::TemplateLoader AssetsCacheTemplateLoader() {
+  return [](int resId, UIViewManager::TemplateCallback cb) {
+    AssetsCache::Instance().GetAssetsOfType(resId, engine::assets::AssetType::Object, std::move(cb), false);
+  };
+}
+
+UIViewManager::TemplateLoader BuiltinTemplateLoader() {
+  return [](int resId, UIViewManager::TemplateCallback cb) {
+    std::string_view name = UIViewIdName(static_cast<UIViewId>(resId));
+    engine::assets::AssetPtr asset;
+    if (!name.empty())
+      asset = engine::assets::BuiltinResources::Load("ui/views/" + std::string(name) + ".prefab",
+                                                     engine::assets::AssetType::Prefab);
+    if (!asset) KPLog::LogFatal(kUIDomain, "view template {0} is not in the built-in resources", resId);
+    cb(std::move(asset));
+  };
+}
+
+UIViewManager::UIViewManager() {
+  // Templates ship in the built-in resources until bundles carry them; ids the folder lacks go
+  // through the assets cache.
+  loader_ = [builtin = BuiltinTemplateLoader(), cache = AssetsCacheTemplateLoader()](int resId, TemplateCallback cb) {
+    std::string_view name = UIViewIdName(static_cast<UIViewId>(resId));
+    if (!name.empty() &&
+        std::filesystem::exists(engine::assets::BuiltinResources::Root() / "ui/views" / (std::string(name) + ".prefab")))
+      builtin(resId, std::move(cb));
+    else
+      cache(resId, std::move(cb));
+  };
+}
+
+void UIViewManager::SetUIRoot(engine::Node* root) {
+  uiRoot_ = root;
+  if (root && !root->GetComponent<UIBackKeyDriver>()) root->AddComponent<UIBackKeyDriver>();
+}
+
+void UIViewManager::DropDeadEntries() {
+  // Views destroyed behind the manager's back (a cleared scene) leave no stale state.
+  for (auto it = views_.begin(); it != views_.end();) {
+    if (it->second.state != UIViewState::Loading && !it->second.view) it = views_.erase(it);
+    else ++it;
+  }
+  stack_.erase(std::remove_if(stack_.begin(), stack_.end(), [](const auto& r) { return !r; }), stack_.end());
+}
+
+void UIViewManager::Open(const std::string& name, UIMessagePtr msg, OpenFailedHandler onFailed) {
+  DropDeadEntries();
+  auto it = views_.find(name);
+  if (it == views_.end()) {
+    LoadView(name, true, std::move(msg), std::move(onFailed));
+    return;
+  }
+  UIBaseView* view = it->second.view.get();
+  if (!view || it->second.state != UIViewState::Closed) return;
+  view->SetUIMessageBaseClass(std::move(msg));
+  view->node()->SetAsLastSibling();
+  view->OnOpening();
+  if (view->HasOpenAnimation()) {
+    if (view->openAnimationType == UIOpenEffect::FadeIn && !view->GetAnimator()) {
+      KPLog::LogFatal(kUIDomain, "view {0} fades in without an animator; opened at once", name);
+      view->OnOpened();
+    } else {
+      view->PlayOpenAnimation();
+    }
+  } else {
+    view->OnOpened();
+  }
+}
+
+void UIViewManager::LoadView(const std::string& name, bool openAfterLoad, UIMessagePtr msg, OpenFailedHandler onFailed) {
+  if (views_.count(name)) return;
+  auto id = UIViewIdFromName(name);
+  if (!id) {
+    Fail(name, "no view of that name", onFailed);
+    return;
+  }
+  views_[name] = Entry{UIViewState::Loading, {}};
+  // A template answer that arrives after the manager was replaced (tests) finds the token expired.
+  std::weak_ptr<int> alive = alive_;
+  loader_(static_cast<int>(*id), [this, alive, name, openAfterLoad, msg = std::move(msg),
+                                  onFailed = std::move(onFailed)](engine::assets::AssetPtr asset) mutable {
+    if (alive.expired()) return;
+    OnViewLoaded(name, openAfterLoad, std::move(asset), std::move(msg), onFailed);
+  });
+}
+
+void UIViewManager::Fail(const std::string& name, const std::string& why, const OpenFailedHandler& onFailed) {
+  auto it = views_.find(name);
+  if (it != views_.end() && !it->second.view) views_.erase(it);
+  KPLog::LogFatal(kUIDomain, "UIViewManager: {0} not opened: {1}", name, why);
+  if (onFailed) onFailed(name);
+  auto listeners = failedListeners_;
+  for (auto& [id, l] : listeners)
+    if (l) l(name);
+}
+
+void UIViewManager::OnViewLoaded(const std::string& name, bool openAfterLoad, engine::assets::AssetPtr asset,
+                                 UIMessagePtr msg, const OpenFailedHandler& onFailed) {
+  auto it = views_.find(name);
+  if (it == views_.end() || it->second.state != UIViewState::Loading) return;
+  if (!asset) return Fail(name, "template missing", onFailed);
+  engine::Node* root = uiRoot_.get();
+  if (!root) return Fail(name, "no UI root", onFailed);
+  auto json = engine::assets::As<engine::assets::JsonAsset>(asset);
+  if (!json || json->type() != engine::assets::AssetType::Prefab) return Fail(name, "template is not a prefab", onFailed);
+  std::string why;
+  auto prefab = engine::prefab::Prefab::FromJson(json->document, &why);
+  if (!prefab) return Fail(name, "template does not parse: " + why, onFailed);
+  engine::Node* node = prefab->Instantiate(root, prefabContext_);
+  node->SetName(name);
+  auto* view = dynamic_cast<UIBaseView*>(node->GetComponentByName(name));
+  if (!view) {
+    engine::Destroy(node);
+    return Fail(name, "template root carries no " + name, onFailed);
+  }
+  view->SetName(name);
+  view->SetGameArea(gameArea_);
+  view->SetUIMessageBaseClass(msg);
+  if (!view->Init()) {
+    engine::Destroy(node);
+    return Fail(name, "template lacks what the view needs", onFailed);
+  }
+  view->OnLoading();
+  node->SetActive(false);
+  it = views_.find(name);
+  if (it == views_.end()) return;
+  it->second.view = view;
+  it->second.state = UIViewState::Closed;
+  if (openAfterLoad) Open(name, std::move(msg));
+}
+
+void UIViewManager::Close(const std::string& name) {
+  auto it = views_.find(name);
+  if (it == views_.end()) return;
+  UIBaseView* view = it->second.view.get();
+  if (!view || it->second.state != UIViewState::Opened) return;
+  view->OnClosing();
+  if (view->HasCloseAnimation()) {
+    if (view->closeAnimationType == UICloseEffect::FadeOut && !view->GetAnimator()) {
+      KPLog::LogFatal(kUIDomain, "view {0} fades out without an animator; closed at once", name);
+      view->OnClosed();
+    } else {
+      view->PlayCloseAnimation();
+    }
+  } else {
+    view->OnClosed();
+  }
+}
+
+bool UIViewManager::IsLoaded(const std::string& name) const {
+  auto it = views_.find(name);
+  return it != views_.end() && it->second.view;
+}
+
+bool UIViewManager::IsClosed(const std::string& name) const {
+  auto it = views_.find(name);
+  return it == views_.end() || !it->second.view || it->second.state == UIViewState::Closed;
+}
+
+std::optional<UIViewState> UIViewManager::GetViewState(const std::string& name) const {
+  auto it = views_.find(name);
+  if (it == views_.end()) return std::nullopt;
+  return it->second.state;
+}
+
+UIBaseView* UIViewManager::GetView(const std::string& name) const {
+  auto it = views_.find(name);
+  return it == views_.end() ? nullptr : it->second.view.get();
+}
+
+std::vector<std::string> UIViewManager::OpenedStack() const {
+  std::vector<std::string> out;
+  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
+    if (auto* v = it->get()) out.push_back(v->GetName());
+  return out;
+}
+
+UIBaseView* UIViewManager::TopView() const {
+  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
+    if (auto* v = it->get()) return v;
+  return nullptr;
+}
+
+void UIViewManager::SetViewState(const std::string& name, UIViewState state) {
+  auto it = views_.find(name);
+  if (it != views_.end()) it->second.state = state;
+}
+
+void UIViewManager::SetViewOpening(UIBaseView& view) {
+  SetViewState(view.GetName(), UIViewState::Opening);
+  view.node()->SetActive(true);
+}
+
+void UIViewManager::SetViewOpened(UIBaseView& view) {
+  SetViewState(view.GetName(), UIViewState::Opened);
+  DropDeadEntries();
+  if (std::any_of(stack_.begin(), stack_.end(), [&](const auto& r) { return r.get() == &view; })) return;
+  if (UIBaseView* top = TopView()) top->OnPause();
+  stack_.push_back(&view);
+}
+
+void UIViewManager::SetViewClosing(UIBaseView& view) { SetViewState(view.GetName(), UIViewState::Closing); }
+
+void UIViewManager::SetViewClosed(UIBaseView& view) {
+  view.node()->SetActive(false);
+  SetViewState(view.GetName(), UIViewState::Closed);
+  DropDeadEntries();
+  // Only the closing view's own entry leaves the stack; the view below resumes only when the
+  // closing view was the top one.
+  auto it = std::find_if(stack_.begin(), stack_.end(), [&](const auto& r) { return r.get() == &view; });
+  if (it == stack_.end()) return;
+  bool wasTop = std::next(it) == stack_.end();
+  stack_.erase(it);
+  if (wasTop)
+    if (UIBaseView* top = TopView()) top->OnResume();
+}
+
+void UIViewManager::DestroyView(UIBaseView& view) {
+  auto it = views_.find(view.GetName());
+  if (it != views_.end() && it->second.view.get() == &view) views_.erase(it);
+  stack_.erase(std::remove_if(stack_.begin(), stack_.end(), [&](const auto& r) { return !r || r.get() == &view; }),
+               stack_.end());
+  engine::Destroy(view.node());
+}
+
+void UIViewManager::HandleBackKey() {
+  int64_t frame = engine::Time::frameCount();
+  if (frame == lastBackFrame_) return;
+  lastBackFrame_ = frame;
+  UIBaseView* top = TopView();
+  if (!top || !top->isBackKeyEnabled || !top->IsActive()) return;
+  if (GetViewState(top->GetName()) != UIViewState::Opened) return;
+  top->OnBackPressed();
+}
+
+int UIViewManager::AddOpenFailedListener(OpenFailedHandler handler) {
+  failedListeners_.emplace_back(nextListener_, std::move(handler));
+  return nextListener_++;
+}
+
+void UIViewManager::RemoveOpenFailedListener(int id) {
+  failedListeners_.erase(std::remove_if(failedListeners_.begin(), failedListeners_.end(),
+                                        [id](const auto& p) { return p.first == id; }),
+                         failedListeners_.end());
+}
+
+}  // namespace sol
