@@ -154,6 +154,19 @@ TEST_F(RenderTest, DrawsInSiblingOrderWithUvCellsFillsAndGroups) {
   raw->texture = tex;
   raw->uvRect = {0.5f, 0.5f, 0.5f, 0.5f};  // y-up: the top-right cell
 
+  // Turned half-way round its vertical axis: mirrored left to right.
+  Node* mirror = Node::Create("Mirror");
+  mirror->SetSize({200, 200});
+  mirror->SetPosition({300, 700});
+  mirror->rect().flipAngle = 180;
+  mirror->AddComponent<RawImage>()->texture = tex;
+  // Rotated a quarter turn counter-clockwise: the top-right texel moves to the top-left.
+  Node* turned = Node::Create("Turned");
+  turned->SetSize({200, 200});
+  turned->SetPosition({800, 700});
+  turned->rect().rotation = 90;
+  turned->AddComponent<RawImage>()->texture = tex;
+
   Node* under = Node::Create("Under");
   under->SetSize({100, 100});
   under->SetPosition({800, 300});
@@ -182,6 +195,10 @@ TEST_F(RenderTest, DrawsInSiblingOrderWithUvCellsFillsAndGroups) {
   Frames(1);
   EXPECT_TRUE(Near(PixelAt({300, 300}), 0, 255, 0));
   EXPECT_TRUE(Near(PixelAt({800, 300}), 0, 0, 255));
+  EXPECT_TRUE(Near(PixelAt({250, 750}), 0, 255, 0));
+  EXPECT_TRUE(Near(PixelAt({350, 650}), 0, 0, 255));
+  EXPECT_TRUE(Near(PixelAt({750, 750}), 0, 255, 0));
+  EXPECT_TRUE(Near(PixelAt({850, 650}), 0, 0, 255));
   EXPECT_TRUE(Near(PixelAt({660, 1540}), 255, 255, 0));
   EXPECT_TRUE(Near(PixelAt({580, 1540}), 0, 100, 0));
   EXPECT_TRUE(Near(PixelAt({660, 1460}), 0, 100, 0));
