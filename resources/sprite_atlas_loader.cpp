@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/assets/atlas_requests.h"
 #include "foundation/log/kp_log.h"
 #include "resources/res_tables.h"
 #include "resources/resources_manager.h"
@@ -22,7 +23,21 @@ void Deliver(const AtlasDeliver& deliver, std::shared_ptr<engine::assets::Sprite
 
 }  // namespace
 
-SpriteAtlasLoader::~SpriteAtlasLoader() { engine::Routines::StopAll(this); }
+SpriteAtlasLoader::~SpriteAtlasLoader() {
+  OnDestroy();
+  engine::Routines::StopAll(this);
+}
+
+void SpriteAtlasLoader::Start() {
+  if (subscription_) return;
+  subscription_ = engine::assets::AtlasRequests::Subscribe(
+      [this](const std::string& name, engine::assets::AtlasRequests::Deliver deliver) { OnAtlasRequested(name, std::move(deliver)); });
+}
+
+void SpriteAtlasLoader::OnDestroy() {
+  if (subscription_) engine::assets::AtlasRequests::Unsubscribe(subscription_);
+  subscription_ = 0;
+}
 
 void SpriteAtlasLoader::OnAtlasRequested(const std::string& atlasName, AtlasDeliver deliver) {
   engine::Routines::Start(this, DoLoadAsset(atlasName, std::move(deliver)));

@@ -3,6 +3,7 @@
 #include "resources/pre_load_assets_manager.h"
 #include "resources/sprite_atlas_loader.h"
 #include "resources/update_mgr.h"
+#include "engine/assets/atlas_requests.h"
 
 using namespace assets_test;
 using engine::assets::AssetPtr;
@@ -212,13 +213,15 @@ TEST_F(SpriteAtlasLoaderTest, DeliversTheAtlasNamedExactlyAndNoneOtherwise) {
   tables_->bundles.push_back({1, "atlas", "ui", "", 1, hash, 0});
   tables_->res = {{19001, "Common.spriteatlas", 1, "", 0}, {19002, "plain.spriteatlas", 1, "", 0}};
   Manager();
-  sol::SpriteAtlasLoader loader;
   std::vector<std::shared_ptr<engine::assets::SpriteAtlasAsset>> got;
   auto deliver = [&](std::shared_ptr<engine::assets::SpriteAtlasAsset> a) { got.push_back(std::move(a)); };
+  EXPECT_FALSE(engine::assets::AtlasRequests::Request("Common", deliver)) << "nobody listens yet";
+  auto loader = std::make_unique<sol::SpriteAtlasLoader>();
+  loader->Start();
 
-  loader.OnAtlasRequested("Common", deliver);
-  loader.OnAtlasRequested("common", deliver);
-  loader.OnAtlasRequested("plain", deliver);
+  EXPECT_TRUE(engine::assets::AtlasRequests::Request("Common", deliver));
+  loader->OnAtlasRequested("common", deliver);
+  loader->OnAtlasRequested("plain", deliver);
   EXPECT_TRUE(got.empty()) << "answers come from a routine, a frame later";
   Frames(12);
   ASSERT_EQ(got.size(), 3u);
@@ -231,6 +234,8 @@ TEST_F(SpriteAtlasLoaderTest, DeliversTheAtlasNamedExactlyAndNoneOtherwise) {
   EXPECT_EQ(atlases, 1);
   EXPECT_TRUE(Logged("SpriteAtlasLoader no resModel : common.spriteatlas"));
   EXPECT_TRUE(Logged("SpriteAtlasLoader object is not a sprite atlas : 19002"));
+  loader.reset();
+  EXPECT_FALSE(engine::assets::AtlasRequests::Request("Common", deliver)) << "unsubscribed with the loader";
 }
 
 }  // namespace
