@@ -22,8 +22,10 @@ namespace fs = std::filesystem;
 // Serves the shipped table texts from memory, so the figure is the parse and the database write.
 class ShippedTables : public sol::IRemoteConfigSubmodule {
  public:
-  explicit ShippedTables(sol::CsvContents texts) : texts_(std::move(texts)) {}
-  void Init(bool, bool, sol::SubmoduleReport r) override { r(1); }
+  ShippedTables(sol::CsvContents texts, bool report) : texts_(std::move(texts)), report_(report) {}
+  void Init(bool, bool, sol::SubmoduleReport r) override {
+    if (report_) r(1);
+  }
   std::optional<sol::CsvContents> GetAllConfigCsvContents() override { return texts_; }
   sol::CsvContents GetUpdatedConfigCsvContents() override { return {}; }
   sol::CsvContents GetConfigCsvContents(const std::vector<std::string>&) override { return {}; }
@@ -33,6 +35,7 @@ class ShippedTables : public sol::IRemoteConfigSubmodule {
 
  private:
   sol::CsvContents texts_;
+  bool report_;
 };
 
 sol::CsvContents LoadShipped() {
@@ -73,6 +76,7 @@ void ResetService() {
   sol::KPPreferences::ResetForTests();
 }
 
+// Parse of every shipped table and the write of the empty database in one transaction.
 void BM_FirstInstallFill(benchmark::State& state) {
   engine::SetConsoleOutputEnabled(false);
   const auto texts = LoadShipped();
@@ -82,7 +86,27 @@ void BM_FirstInstallFill(benchmark::State& state) {
     ResetService();
     dir = FreshDataDir();
     sol::KPQuillon::SetCsvModelTypeMapper(sol::DefaultConfigTables());
-    sol::KPQuillon::SetRemoteConfigSubmodule(std::make_shared<ShippedTables>(texts));
+    sol::KPQuillon::SetRemoteConfigSubmodule(std::make_shared<ShippedTables>(texts, false));
+    sol::KPQuillon::SetDelayScheduler([](int, std::function<void()>) {});
+    sol::KPQuillon::Initialize([] {});  // opens the empty database; the fill waits for the report
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(sol::KPQuillon::Instance()._SyncRemoteConfigData(true, "NewUser"));
+  }
+  ResetService();
+  fs::remove_all(dir);
+}
+
+// The whole first start: user status, database, fill, stored marks.
+void BM_FirstStartTotal(benchmark::State& state) {
+  engine::SetConsoleOutputEnabled(false);
+  const auto texts = LoadShipped();
+  fs::path dir;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetService();
+    dir = FreshDataDir();
+    sol::KPQuillon::SetCsvModelTypeMapper(sol::DefaultConfigTables());
+    sol::KPQuillon::SetRemoteConfigSubmodule(std::make_shared<ShippedTables>(texts, true));
     sol::KPQuillon::SetDelayScheduler([](int, std::function<void()>) {});
     state.ResumeTiming();
     sol::KPQuillon::Initialize([] {});
@@ -97,7 +121,7 @@ void BM_CachedIntGetter(benchmark::State& state) {
   ResetService();
   const fs::path dir = FreshDataDir();
   sol::KPQuillon::SetCsvModelTypeMapper(sol::DefaultConfigTables());
-  sol::KPQuillon::SetRemoteConfigSubmodule(std::make_shared<ShippedTables>(LoadShipped()));
+  sol::KPQuillon::SetRemoteConfigSubmodule(std::make_shared<ShippedTables>(LoadShipped(), true));
   sol::KPQuillon::SetDelayScheduler([](int, std::function<void()>) {});
   sol::KPQuillon::Initialize([] {});
   benchmark::DoNotOptimize(sol::KPQuillon::GameConfigIntValue("hint_time_count", 0));
@@ -107,6 +131,7 @@ void BM_CachedIntGetter(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FirstInstallFill)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true)->Iterations(3);
+BENCHMARK(BM_FirstStartTotal)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true)->Iterations(3);
 BENCHMARK(BM_CachedIntGetter)->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -252,6 +252,15 @@ void KPQuillon::_OpenDatabase() {
     }
   }
   // Without a database start-up still ends: reads give their defaults.
+  if (!_connection) return;
+  try {
+    // The tables can always be rebuilt from their CSV copies: a write-ahead log without a sync
+    // per commit keeps the database whole across a kill and makes the first fill fast.
+    std::lock_guard lock(_connection->Mutex());
+    _connection->Db().exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  } catch (const std::exception& e) {
+    KPLog::LogFatal(kDomain, std::string("CreateSQLiteConnection pragma : ") + e.what());
+  }
 }
 
 void KPQuillon::_SetupUserStatus() {
