@@ -8,16 +8,17 @@
 namespace sol {
 
 class KPABTestLocal : public IAbTestSubmodule {
- public:
-  void Init(bool, bool, SubmoduleReport report) override {
-    if (report) report(static_cast<int>(QuillonSubmoduleStatus::SuccessNotUpdate));
-  }
-  void GetAbConfig(std::vector<std::string>& records, std::map<std::string, std::string>& csvFiles) override {
-    records.clear();
-    csvFiles.clear();
-  }
-  void SaveUpdateData(bool) override {}
-  int GetUpdateStatusCode() override { return -1; }
+  public:
+    void Init(bool, bool, SubmoduleReport report) override {
+        if (report) report(static_cast<int>(QuillonSubmoduleStatus::SuccessNotUpdate));
+    }
+    void GetAbConfig(std::vector<std::string>& records,
+                     std::map<std::string, std::string>& csvFiles) override {
+        records.clear();
+        csvFiles.clear();
+    }
+    void SaveUpdateData(bool) override {}
+    int GetUpdateStatusCode() override { return -1; }
 };
 
 }  // namespace sol

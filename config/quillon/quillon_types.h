@@ -18,18 +18,18 @@
 namespace sol {
 
 enum class QuillonInitializeStatus : std::int32_t {
-  NotStart = 0,
-  During = 1,
-  FinishWithoutTimeout = 2,
-  FinishWithTimeout = 3,
-  DataUpdated = 4,
+    NotStart = 0,
+    During = 1,
+    FinishWithoutTimeout = 2,
+    FinishWithTimeout = 3,
+    DataUpdated = 4,
 };
 
 enum class QuillonSubmoduleStatus : std::int32_t {
-  Unknown = -1,
-  Fail = 0,
-  SuccessNotUpdate = 1,
-  SuccessUpdated = 2,
+    Unknown = -1,
+    Fail = 0,
+    SuccessNotUpdate = 1,
+    SuccessUpdated = 2,
 };
 
 const char* ToString(QuillonInitializeStatus s);
@@ -37,102 +37,106 @@ const char* ToString(QuillonSubmoduleStatus s);
 QuillonSubmoduleStatus ToSubmoduleStatus(int value);
 
 struct QuillonConstant {
-  static constexpr const char* ApplicationVersionKey = "KPQuillonApplicationVersionKey";
-  static constexpr const char* SyncAssetDataSuccKey = "KPQuillonSyncAssetDataSuccKey";
+    static constexpr const char* ApplicationVersionKey = "KPQuillonApplicationVersionKey";
+    static constexpr const char* SyncAssetDataSuccKey = "KPQuillonSyncAssetDataSuccKey";
 };
 
 struct ConfigTableType;
 
 // Rows parsed from one CSV text, ready to replace their table.
 class ParsedRows {
- public:
-  virtual ~ParsedRows() = default;
-  virtual const ConfigTableType& Type() const = 0;
-  virtual std::size_t Count() const = 0;
-  // Drops the table, creates it from the row type and inserts-or-replaces every row in order;
-  // the rows written. Raises on a database error (the caller's transaction rolls back).
-  virtual int ReplaceTable(SQLiteConnection& c) const = 0;
-  // The row type's record names (CSV headers) and columns, in declaration order.
-  virtual std::vector<std::pair<std::string, std::string>> Fields() const = 0;
-  // The values of row `index` for the given columns, in that order.
-  virtual SqlParams Values(std::size_t index, const std::vector<std::string>& columns) const = 0;
-  // Inserts-or-replaces row `index`; rows written.
-  virtual int InsertOrReplaceRow(SQLiteConnection& c, std::size_t index) const = 0;
+  public:
+    virtual ~ParsedRows() = default;
+    virtual const ConfigTableType& Type() const = 0;
+    virtual std::size_t Count() const = 0;
+    // Drops the table, creates it from the row type and inserts-or-replaces every row in order;
+    // the rows written. Raises on a database error (the caller's transaction rolls back).
+    virtual int ReplaceTable(SQLiteConnection& c) const = 0;
+    // The row type's record names (CSV headers) and columns, in declaration order.
+    virtual std::vector<std::pair<std::string, std::string>> Fields() const = 0;
+    // The values of row `index` for the given columns, in that order.
+    virtual SqlParams Values(std::size_t index, const std::vector<std::string>& columns) const = 0;
+    // Inserts-or-replaces row `index`; rows written.
+    virtual int InsertOrReplaceRow(SQLiteConnection& c, std::size_t index) const = 0;
 };
 
 // A row type without its static type: its names and how to parse a table of it.
 struct ConfigTableType {
-  std::string typeName;
-  std::string tableName;
-  std::function<std::shared_ptr<ParsedRows>(std::string_view content, int startIndex, std::string_view fileName)>
-      parse;
-  // Reads one row from a record of text values (A/B records); none when a value does not convert.
-  std::function<std::shared_ptr<ParsedRows>(const std::vector<std::pair<std::string, std::string>>& values)>
-      fromRecord;
+    std::string typeName;
+    std::string tableName;
+    std::function<std::shared_ptr<ParsedRows>(std::string_view content, int startIndex,
+                                              std::string_view fileName)>
+        parse;
+    // Reads one row from a record of text values (A/B records); none when a value does not convert.
+    std::function<std::shared_ptr<ParsedRows>(const std::vector<std::pair<std::string, std::string>>& values)>
+        fromRecord;
 };
 
 template <class T>
 class TypedParsedRows final : public ParsedRows {
- public:
-  TypedParsedRows(const ConfigTableType& type, std::vector<T> rows) : type_(type), rows_(std::move(rows)) {}
-  const ConfigTableType& Type() const override { return type_; }
-  std::size_t Count() const override { return rows_.size(); }
-  int ReplaceTable(SQLiteConnection& c) const override {
-    TableMapping<T>::DropTable(c);
-    TableMapping<T>::CreateTable(c);
-    return TableMapping<T>::InsertOrReplaceAll(c, rows_);
-  }
-  std::vector<std::pair<std::string, std::string>> Fields() const override {
-    std::vector<std::pair<std::string, std::string>> out;
-    for (const auto& f : T::Schema().fields) out.emplace_back(f.name, f.column);
-    return out;
-  }
-  SqlParams Values(std::size_t index, const std::vector<std::string>& columns) const override {
-    SqlParams out;
-    for (const auto& col : columns)
-      for (const auto& f : T::Schema().fields)
-        if (f.column == col) out.push_back(TableMapping<T>::ValueOf(rows_[index], f));
-    return out;
-  }
-  int InsertOrReplaceRow(SQLiteConnection& c, std::size_t index) const override {
-    return TableMapping<T>::InsertOrReplace(c, rows_[index]);
-  }
-  const std::vector<T>& Rows() const { return rows_; }
+  public:
+    TypedParsedRows(const ConfigTableType& type, std::vector<T> rows) : type_(type), rows_(std::move(rows)) {}
+    const ConfigTableType& Type() const override { return type_; }
+    std::size_t Count() const override { return rows_.size(); }
+    int ReplaceTable(SQLiteConnection& c) const override {
+        TableMapping<T>::DropTable(c);
+        TableMapping<T>::CreateTable(c);
+        return TableMapping<T>::InsertOrReplaceAll(c, rows_);
+    }
+    std::vector<std::pair<std::string, std::string>> Fields() const override {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& f : T::Schema().fields) out.emplace_back(f.name, f.column);
+        return out;
+    }
+    SqlParams Values(std::size_t index, const std::vector<std::string>& columns) const override {
+        SqlParams out;
+        for (const auto& col : columns)
+            for (const auto& f : T::Schema().fields)
+                if (f.column == col) out.push_back(TableMapping<T>::ValueOf(rows_[index], f));
+        return out;
+    }
+    int InsertOrReplaceRow(SQLiteConnection& c, std::size_t index) const override {
+        return TableMapping<T>::InsertOrReplace(c, rows_[index]);
+    }
+    const std::vector<T>& Rows() const { return rows_; }
 
- private:
-  const ConfigTableType& type_;
-  std::vector<T> rows_;
+  private:
+    const ConfigTableType& type_;
+    std::vector<T> rows_;
 };
 
 template <class T>
 const ConfigTableType& ConfigTableTypeOf() {
-  static const ConfigTableType type = [] {
-    ConfigTableType t;
-    t.typeName = T::Schema().typeName;
-    t.tableName = T::Schema().tableName;
-    t.parse = [](std::string_view content, int startIndex, std::string_view fileName) -> std::shared_ptr<ParsedRows> {
-      return std::make_shared<TypedParsedRows<T>>(ConfigTableTypeOf<T>(),
-                                                  KPCSVUtil::ModelListWithContent<T>(content, startIndex, fileName));
-    };
-    t.fromRecord = [](const std::vector<std::pair<std::string, std::string>>& values) -> std::shared_ptr<ParsedRows> {
-      T row{};
-      for (const auto& f : T::Schema().fields) {
-        for (const auto& [name, text] : values) {
-          if (name != f.name) continue;
-          if (!ApplyCell(row, f, text)) return nullptr;
-        }
-      }
-      return std::make_shared<TypedParsedRows<T>>(ConfigTableTypeOf<T>(), std::vector<T>{std::move(row)});
-    };
-    return t;
-  }();
-  return type;
+    static const ConfigTableType type = [] {
+        ConfigTableType t;
+        t.typeName = T::Schema().typeName;
+        t.tableName = T::Schema().tableName;
+        t.parse = [](std::string_view content, int startIndex,
+                     std::string_view fileName) -> std::shared_ptr<ParsedRows> {
+            return std::make_shared<TypedParsedRows<T>>(
+                ConfigTableTypeOf<T>(), KPCSVUtil::ModelListWithContent<T>(content, startIndex, fileName));
+        };
+        t.fromRecord = [](const std::vector<std::pair<std::string, std::string>>& values)
+            -> std::shared_ptr<ParsedRows> {
+            T row{};
+            for (const auto& f : T::Schema().fields) {
+                for (const auto& [name, text] : values) {
+                    if (name != f.name) continue;
+                    if (!ApplyCell(row, f, text)) return nullptr;
+                }
+            }
+            return std::make_shared<TypedParsedRows<T>>(ConfigTableTypeOf<T>(),
+                                                        std::vector<T>{std::move(row)});
+        };
+        return t;
+    }();
+    return type;
 }
 
 // Parsing settings of one configuration table.
 struct KPCSVFileInfo {
-  int ParseStartIndex = 3;
-  const ConfigTableType* RelatedModelType = nullptr;
+    int ParseStartIndex = 3;
+    const ConfigTableType* RelatedModelType = nullptr;
 };
 
 // CSV file name (without ".csv") -> row type, in registration order.
@@ -144,31 +148,32 @@ using SubmoduleReport = std::function<void(int status)>;
 
 // The remote-table submodule as the configuration service uses it.
 class IRemoteConfigSubmodule {
- public:
-  virtual ~IRemoteConfigSubmodule() = default;
-  virtual void Init(bool isFirstInstall, bool isUpgradeUser, SubmoduleReport report) = 0;
-  virtual std::optional<CsvContents> GetAllConfigCsvContents() = 0;
-  virtual CsvContents GetUpdatedConfigCsvContents() = 0;
-  virtual CsvContents GetConfigCsvContents(const std::vector<std::string>& names) = 0;
-  virtual void SaveUpdateData(bool save) = 0;
-  virtual int GetUpdateStatusCode() = 0;
-  virtual int GetConfigVersion() = 0;
+  public:
+    virtual ~IRemoteConfigSubmodule() = default;
+    virtual void Init(bool isFirstInstall, bool isUpgradeUser, SubmoduleReport report) = 0;
+    virtual std::optional<CsvContents> GetAllConfigCsvContents() = 0;
+    virtual CsvContents GetUpdatedConfigCsvContents() = 0;
+    virtual CsvContents GetConfigCsvContents(const std::vector<std::string>& names) = 0;
+    virtual void SaveUpdateData(bool save) = 0;
+    virtual int GetUpdateStatusCode() = 0;
+    virtual int GetConfigVersion() = 0;
 };
 
 // The A/B-test submodule as the configuration service uses it.
 class IAbTestSubmodule {
- public:
-  virtual ~IAbTestSubmodule() = default;
-  virtual void Init(bool isFirstInstall, bool isUpgradeUser, SubmoduleReport report) = 0;
-  // Record texts, and a map whose values are paths of replacement CSV files.
-  virtual void GetAbConfig(std::vector<std::string>& records, std::map<std::string, std::string>& csvFiles) = 0;
-  virtual void SaveUpdateData(bool save) = 0;
-  // The stored update status ("UpdateStatusCode"; -1 when absent).
-  virtual int GetUpdateStatusCode() = 0;
-  virtual void LogAppAction(const std::string& /*action*/, const std::string& /*value*/) {}
-  virtual void LogFeatureAction(const std::string& /*featureId*/, const std::string& /*action*/,
-                                const std::string& /*value*/) {}
-  virtual std::map<std::string, std::string> GetAbAppliedCombDict() { return {}; }
+  public:
+    virtual ~IAbTestSubmodule() = default;
+    virtual void Init(bool isFirstInstall, bool isUpgradeUser, SubmoduleReport report) = 0;
+    // Record texts, and a map whose values are paths of replacement CSV files.
+    virtual void GetAbConfig(std::vector<std::string>& records,
+                             std::map<std::string, std::string>& csvFiles) = 0;
+    virtual void SaveUpdateData(bool save) = 0;
+    // The stored update status ("UpdateStatusCode"; -1 when absent).
+    virtual int GetUpdateStatusCode() = 0;
+    virtual void LogAppAction(const std::string& /*action*/, const std::string& /*value*/) {}
+    virtual void LogFeatureAction(const std::string& /*featureId*/, const std::string& /*action*/,
+                                  const std::string& /*value*/) {}
+    virtual std::map<std::string, std::string> GetAbAppliedCombDict() { return {}; }
 };
 
 }  // namespace sol

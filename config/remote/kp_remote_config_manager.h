@@ -7,77 +7,76 @@
 // "finished, nothing new" at once.
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "config/quillon/quillon_types.h"
 
 namespace sol {
 
 struct IndexJsonDataModel {
-  int Version = 0;
+    int Version = 0;
 };
 
 struct IndexJsonFileItem {
-  std::string Md5;
+    std::string Md5;
 };
 
 struct IndexJsonModel {
-  std::optional<IndexJsonDataModel> Data;
-  std::vector<std::pair<std::string, IndexJsonFileItem>> ResDic;  // index order
-  bool IsUsable() const { return Data.has_value() && !ResDic.empty(); }
-  const IndexJsonFileItem* Find(const std::string& name) const;
+    std::optional<IndexJsonDataModel> Data;
+    std::vector<std::pair<std::string, IndexJsonFileItem>> ResDic;  // index order
+    bool IsUsable() const { return Data.has_value() && !ResDic.empty(); }
+    const IndexJsonFileItem* Find(const std::string& name) const;
 };
 
 class KPRemoteConfigManager : public IRemoteConfigSubmodule {
- public:
-  static constexpr const char* _mainFolder = "RemoteConfig";
-  static constexpr const char* _diskFolder = "RemoteConfig/Disk";
-  static constexpr const char* _tempFolder = "RemoteConfig/Temp";
-  static constexpr const char* _indexJson = "index.json";
-  static constexpr const char* _csvAssetFolder = "CSV";
-  static constexpr const char* _indexJsonResourcePath = "CSV/index.json";
-  static constexpr const char* _updateCodeKey = "KPRemoteConfigManagerUpdateCodeKey";
+  public:
+    static constexpr const char* _mainFolder = "RemoteConfig";
+    static constexpr const char* _diskFolder = "RemoteConfig/Disk";
+    static constexpr const char* _tempFolder = "RemoteConfig/Temp";
+    static constexpr const char* _indexJson = "index.json";
+    static constexpr const char* _csvAssetFolder = "CSV";
+    static constexpr const char* _indexJsonResourcePath = "CSV/index.json";
+    static constexpr const char* _updateCodeKey = "KPRemoteConfigManagerUpdateCodeKey";
 
-  // Names of the tables the service registered: index entries naming anything else are ignored,
-  // so no outside name ever becomes a path.
-  void SetRegisteredTables(const std::vector<std::string>& names);
-  void SetBaseUrl(std::string url) { _baseUrl = std::move(url); }
-  void SetEventSink(std::function<void(const std::string&)> sink) { _eventSink = std::move(sink); }
+    // Names of the tables the service registered: index entries naming anything else are ignored,
+    // so no outside name ever becomes a path.
+    void SetRegisteredTables(const std::vector<std::string>& names);
+    void SetBaseUrl(std::string url) { _baseUrl = std::move(url); }
+    void SetEventSink(std::function<void(const std::string&)> sink) { _eventSink = std::move(sink); }
 
-  void Init(bool isFirstInstall, bool isUpgradeUser, SubmoduleReport finishAction) override;
-  std::optional<CsvContents> GetAllConfigCsvContents() override;
-  CsvContents GetUpdatedConfigCsvContents() override;
-  CsvContents GetConfigCsvContents(const std::vector<std::string>& names) override;
-  void SaveUpdateData(bool save) override;
-  int GetUpdateStatusCode() override;
-  int GetConfigVersion() override;
+    void Init(bool isFirstInstall, bool isUpgradeUser, SubmoduleReport finishAction) override;
+    std::optional<CsvContents> GetAllConfigCsvContents() override;
+    CsvContents GetUpdatedConfigCsvContents() override;
+    CsvContents GetConfigCsvContents(const std::vector<std::string>& names) override;
+    void SaveUpdateData(bool save) override;
+    int GetUpdateStatusCode() override;
+    int GetConfigVersion() override;
 
-  static std::optional<IndexJsonModel> ParseIndexJsonModel(const std::string& text);
-  const std::optional<IndexJsonModel>& CurrentIndex() const { return _currentIndexJsonModel; }
+    static std::optional<IndexJsonModel> ParseIndexJsonModel(const std::string& text);
+    const std::optional<IndexJsonModel>& CurrentIndex() const { return _currentIndexJsonModel; }
 
- private:
-  void RequestAsync(SubmoduleReport completion);
-  void UpdateCurrentIndexJsonModel(const std::optional<IndexJsonModel>& model, const std::string& source);
-  // The table name of an index entry ("level.csv" -> "level"), or empty when the entry is not a
-  // registered table with a plain file name.
-  std::string TableNameOf(const std::string& indexName) const;
-  std::string FolderPath(const char* folder) const;
-  bool WriteAllTextToDest(const std::string& text, const std::string& path);
-  void SendEvent(const std::string& name);
+  private:
+    void RequestAsync(SubmoduleReport completion);
+    void UpdateCurrentIndexJsonModel(const std::optional<IndexJsonModel>& model, const std::string& source);
+    // The table name of an index entry ("level.csv" -> "level"), or empty when the entry is not a
+    // registered table with a plain file name.
+    std::string TableNameOf(const std::string& indexName) const;
+    std::string FolderPath(const char* folder) const;
+    bool WriteAllTextToDest(const std::string& text, const std::string& path);
+    void SendEvent(const std::string& name);
 
-  std::string _LogTag = "QuillonLog";
-  std::set<std::string> _registered;
-  std::string _baseUrl;
-  std::function<void(const std::string&)> _eventSink;
-  std::optional<IndexJsonModel> _currentIndexJsonModel;
-  std::optional<IndexJsonModel> _updateIndexJsonModel;
-  bool _isFirstInstall = false;
-  bool _isUpgradeUser = false;
+    std::string _LogTag = "QuillonLog";
+    std::set<std::string> _registered;
+    std::string _baseUrl;
+    std::function<void(const std::string&)> _eventSink;
+    std::optional<IndexJsonModel> _currentIndexJsonModel;
+    std::optional<IndexJsonModel> _updateIndexJsonModel;
+    bool _isFirstInstall = false;
+    bool _isUpgradeUser = false;
 };
 
 }  // namespace sol
