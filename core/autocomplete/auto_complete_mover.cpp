@@ -30,17 +30,6 @@ bool AutoCompleteMover::Step() {
             return true;
         }
     }
-    for (const Pile& col : data.TableauColumns()) {
-        for (size_t i = col.size(); i-- > 1;) {
-            CardView* a = col[i];
-            CardView* b = col[i - 1];
-            MoveRecord r = rules.FindMoveForCard(a, i + 1 != col.size());
-            if (!r.HasTarget()) continue;
-            if (rules.FindMoveForCard(b, false).positionStatus != CardAreaType::RESULT) continue;
-            SendCard(a, std::move(r));
-            return true;
-        }
-    }
     // A deeper card of the waste or the stock is first made the top of its list.
     for (Pile* pile : {&data.WasteCards(), &data.StockCards()}) {
         for (size_t i = 0; i < pile->size(); ++i) {
@@ -52,6 +41,20 @@ bool AutoCompleteMover::Step() {
                 pile->push_back(card);
             }
             SendCard(card, std::move(r));
+            return true;
+        }
+    }
+    // Only when no card can go home: a run moves to free the card below it. Checking every home
+    // move first makes each step of an offered run send one card home, so it ends within the
+    // cards left.
+    for (const Pile& col : data.TableauColumns()) {
+        for (size_t i = col.size(); i-- > 1;) {
+            CardView* a = col[i];
+            CardView* b = col[i - 1];
+            MoveRecord r = rules.FindMoveForCard(a, i + 1 != col.size());
+            if (!r.HasTarget()) continue;
+            if (rules.FindMoveForCard(b, false).positionStatus != CardAreaType::RESULT) continue;
+            SendCard(a, std::move(r));
             return true;
         }
     }

@@ -40,6 +40,16 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
+// Everything an undo must give back: piles, faces, recycles and (in Vegas) the score.
+std::string Snapshot(const GameTableModel& m) {
+    auto j = m.Data().ToSaveEntity();
+    std::string s = j["hint"].get<std::string>() + "/" + j["reveal"].get<std::string>() + "/" +
+                    j["solitaire"].get<std::string>() + "/" + j["result"].get<std::string>() + "/" +
+                    j["solitaireFaceUp"].get<std::string>() + "/" + j["stockResetCount"].get<std::string>();
+    if (m.Data().IsVegas()) s += "/" + j["score"].get<std::string>();
+    return s;
+}
+
 class PropertyTest : public CoreTest {};
 
 TEST_F(PropertyTest, RandomLegalPlayKeepsEveryCardAndAutoCompleteFinishes) {
@@ -55,6 +65,19 @@ TEST_F(PropertyTest, RandomLegalPlayKeepsEveryCardAndAutoCompleteFinishes) {
         for (int step = 0; step < 600 && m.AcceptsInput(); ++step) {
             const int action = static_cast<int>(rng() % 10);
             if (action == 0) {
+                // A move and its undo leave the table exactly as it was.
+                const std::string before = Snapshot(m);
+                const size_t history = m.Data().GetMoveHistory().size();
+                const MoveRecord hint = m.Hints().FindHintMove();
+                const bool moved = hint.HasTarget() && hint.positionStatus != CardAreaType::HINT
+                                       ? m.Tap(hint.cardList.front())
+                                       : m.TapStock();
+                if (moved && m.AcceptsInput()) {
+                    ASSERT_EQ(m.Data().GetMoveHistory().size(), history + 1);
+                    ASSERT_TRUE(m.Undo()) << "deal " << deal << " step " << step;
+                    ASSERT_EQ(Snapshot(m), before) << "deal " << deal << " step " << step;
+                }
+            } else if (action == 9) {
                 m.Undo();
             } else if (action <= 1) {
                 m.TapStock();
@@ -66,7 +89,7 @@ TEST_F(PropertyTest, RandomLegalPlayKeepsEveryCardAndAutoCompleteFinishes) {
                 } else {
                     m.Tap(hint.cardList.front());
                 }
-            } else {
+            } else if (action <= 8) {
                 // Tap a random card; most taps are refused, which is part of the check.
                 m.Tap(m.View(static_cast<int>(rng() % 52)));
             }
@@ -80,7 +103,8 @@ TEST_F(PropertyTest, RandomLegalPlayKeepsEveryCardAndAutoCompleteFinishes) {
                 ++autoCompletes;
                 ASSERT_TRUE(run.finished) << "deal " << deal;
                 EXPECT_LE(run.steps, 52) << "deal " << deal;
-                EXPECT_GE(run.steps, left) << "deal " << deal;
+                // Every step of an offered run sends one card home.
+                EXPECT_EQ(run.steps, left) << "deal " << deal;
                 ASSERT_TRUE(AllCardsAccountedFor(m));
                 break;
             }
