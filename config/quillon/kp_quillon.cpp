@@ -266,24 +266,31 @@ void KPQuillon::_Initialize(Action finishAction) {
 void KPQuillon::_OpenDatabase() {
     const std::string path = KPDBUtil::GetDbFullPath(RawDbName);
     engine::LogInfo(_LogTag + " databasePath : " + path);
-    if (_connection) return;
     for (int attempt = 0; attempt < 2 && !_connection; ++attempt) {
         try {
-            _connection = KPDBUtil::GetSqLiteConnection(RawDbName);
+            auto connection = KPDBUtil::GetSqLiteConnection(RawDbName);
+            std::lock_guard lock(connection->Mutex());
+            // Reading the schema fails on a damaged file. The tables can always be rebuilt from
+            // their CSV copies, so a write-ahead log without a sync per commit is enough: it keeps
+            // the database whole across a kill and makes the first fill fast.
+            connection->Db().exec("SELECT count(*) FROM sqlite_master");
+            connection->Db().exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+            _connection = connection;
         } catch (const std::exception& e) {
             KPLog::LogFatal(kDomain, std::string("CreateSQLiteConnection : ") + e.what());
+            _DiscardDatabaseFile();
         }
     }
     // Without a database start-up still ends: reads give their defaults.
-    if (!_connection) return;
-    try {
-        // The tables can always be rebuilt from their CSV copies: a write-ahead log without a sync
-        // per commit keeps the database whole across a kill and makes the first fill fast.
-        std::lock_guard lock(_connection->Mutex());
-        _connection->Db().exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-    } catch (const std::exception& e) {
-        KPLog::LogFatal(kDomain, std::string("CreateSQLiteConnection pragma : ") + e.what());
-    }
+}
+
+void KPQuillon::_DiscardDatabaseFile() {
+    _connection.reset();
+    KPDBUtil::RemoveSqLiteConnection(RawDbName);
+    const std::string path = KPDBUtil::GetDbFullPath(RawDbName);
+    if (path.empty()) return;
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix, ec);
 }
 
 void KPQuillon::_SetupUserStatus() {
@@ -318,6 +325,10 @@ void KPQuillon::_SetupUserStatus() {
             }
         } catch (const std::exception& e) {
             KPLog::LogFatal(kDomain, std::string("_SetupUserStatus ") + e.what());
+            // A database that cannot be read is started anew and filled like on a first install,
+            // instead of serving defaults for good.
+            _DiscardDatabaseFile();
+            _isFirstInstall = true;
         }
     }
     KPLog::Log(_LogTag + "  savedVersion : " + savedVersion + " curVersion :" + _applicationVersion +

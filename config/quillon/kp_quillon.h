@@ -206,6 +206,7 @@ class KPQuillon {
     void _Initialize(Action finishAction);
     void _SetupUserStatus();
     void _OpenDatabase();
+    void _DiscardDatabaseFile();
     void _OnConfigReport(int status);
     void _OnAbTestReport(int status);
     void _AsyncWaitForTimeout();

@@ -94,6 +94,31 @@ TEST_F(ConfigTest, DeletedDatabaseOnNormalStartCountsAsFirstInstall) {
     EXPECT_EQ(Count("level_table"), 100);
 }
 
+TEST_F(ConfigTest, DamagedDatabaseIsRebuilt) {
+    const auto db = dir_ / "Databases" / "RawDatabase.db";
+    auto damage = [&] {
+        KPDBUtil::ResetForTests();
+        std::ofstream(db, std::ios::trunc) << std::string(4096, 'x');
+    };
+    Start();  // normal start on a damaged file
+    Restart();
+    damage();
+    EXPECT_EQ(Start(), 1);
+    EXPECT_TRUE(KPQuillon::IsFirstInstall());
+    EXPECT_EQ(log_->CountFatal("_SetupUserStatus "), 1);
+    EXPECT_EQ(Count("level_table"), 100);
+
+    KPPreferences::DeleteAll();  // first start on a damaged file
+    Restart();
+    damage();
+    EXPECT_EQ(Start(), 1);
+    EXPECT_EQ(log_->CountFatal("CreateSQLiteConnection : "), 1);
+    EXPECT_EQ(Count("level_table"), 100);
+    Restart();
+    Start();
+    EXPECT_FALSE(KPQuillon::IsFirstInstall());
+}
+
 TEST_F(ConfigTest, DatabaseThatCannotOpenStillFinishes) {
     std::ofstream(dir_ / "Databases") << "not a folder";
     EXPECT_EQ(Start(), 1);
