@@ -144,11 +144,15 @@ TEST_F(ResourcesManagerTest, EveryFailureAnswersOnceWithItsMessage) {
     Answer a;
     m.RequestLoadAsset(c.resId, Recorder(a));
     EXPECT_EQ(a.calls, c.answeredAtOnce ? 1 : 0);
-    if (c.answeredAtOnce) EXPECT_TRUE(m.loadQueue().empty()) << "a refused request queues nothing";
+    if (c.answeredAtOnce) {
+      EXPECT_TRUE(m.loadQueue().empty()) << "a refused request queues nothing";
+    }
     Frames(20);
     EXPECT_EQ(a.calls, 1);
     EXPECT_FALSE(a.asset);
-    if (!c.message.empty()) EXPECT_GE(FatalCount(c.message), 1) << c.message;
+    if (!c.message.empty()) {
+      EXPECT_GE(FatalCount(c.message), 1) << c.message;
+    }
   }
 }
 
@@ -188,8 +192,11 @@ TEST_F(ResourcesManagerTest, IdleBundlesAreReleasedAndTakenAssetsStayValid) {
     int before = m.curReleaseCount();
     Frame();
     ++idleFrames;
-    if (m.IsBundleCached(3)) EXPECT_EQ(m.curReleaseCount(), before + 1);
-    else EXPECT_EQ(before, sol::ResourcesManager::BundleReleaseInterval);
+    if (m.IsBundleCached(3)) {
+      EXPECT_EQ(m.curReleaseCount(), before + 1);
+    } else {
+      EXPECT_EQ(before, sol::ResourcesManager::BundleReleaseInterval);
+    }
   }
   EXPECT_FALSE(m.IsBundleCached(3));
   EXPECT_EQ(m.curReleaseCount(), 0);

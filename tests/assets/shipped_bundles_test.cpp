@@ -92,8 +92,12 @@ TEST_F(ShippedBundlesTest, ThemeRowsNameShippedResources) {
   for (const auto& r : image) {
     EXPECT_TRUE(ids.count(std::stoi(r[0]))) << r[0];
     int related1 = std::stoi(r[7]), related2 = std::stoi(r[8]);
-    if (related1 > 0) EXPECT_TRUE(ids.count(related1)) << r[0];
-    if (related2 > 0) EXPECT_TRUE(ids.count(related2)) << r[0];
+    if (related1 > 0) {
+      EXPECT_TRUE(ids.count(related1)) << r[0];
+    }
+    if (related2 > 0) {
+      EXPECT_TRUE(ids.count(related2)) << r[0];
+    }
   }
   for (const auto& r : ReadCsv("res_cache.csv")) EXPECT_TRUE(ids.count(std::stoi(r[0]))) << r[0];
 }
