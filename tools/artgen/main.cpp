@@ -197,7 +197,7 @@ void DrawButton(Canvas& c, int x, int y, int w, int h, Color top, Color bottom) 
 }
 
 bool MakeUiAtlas(const fs::path& dir, Fonts& f) {
-  Canvas tex(512, 256);
+  Canvas tex(512, 512);
   std::vector<SpriteRect> sprites;
   tex.FillRoundRect(2, 2, 96, 96, 26, Color::Rgb(250, 250, 252));
   tex.StrokeRoundRect(2, 2, 96, 96, 26, 2, Color::Rgb(214, 218, 224));
@@ -223,6 +223,23 @@ bool MakeUiAtlas(const fs::path& dir, Fonts& f) {
   sprites.push_back({"btn_close", 404, 4, 68, 68, {0, 0, 0, 0}});
   tex.FillRect(480, 4, 8, 8, Color{1, 1, 1, 1});
   sprites.push_back({"mask", 480, 4, 8, 8, {0, 0, 0, 0}});
+
+  // Toggle tracks and knob, slider bar, fill and handle.
+  tex.FillRoundRect(2, 210, 104, 56, 28, Color::Rgb(76, 175, 80));
+  sprites.push_back({"toggle_on", 2, 210, 104, 56, {0, 0, 0, 0}});
+  tex.FillRoundRect(112, 210, 104, 56, 28, Color::Rgb(176, 182, 190));
+  sprites.push_back({"toggle_off", 112, 210, 104, 56, {0, 0, 0, 0}});
+  tex.FillCircle(248, 238, 24, Color{0, 0, 0, 0.18f});
+  tex.FillCircle(248, 236, 23, Color::Rgb(255, 255, 255));
+  sprites.push_back({"toggle_knob", 222, 210, 52, 54, {0, 0, 0, 0}});
+  tex.FillRoundRect(282, 226, 64, 20, 10, Color::Rgb(206, 212, 218));
+  sprites.push_back({"slider_bg", 282, 226, 64, 20, {12, 0, 12, 0}});
+  tex.FillRoundRect(352, 226, 64, 20, 10, Color::Rgb(66, 165, 245));
+  sprites.push_back({"slider_fill", 352, 226, 64, 20, {12, 0, 12, 0}});
+  tex.FillCircle(452, 236, 26, Color{0, 0, 0, 0.18f});
+  tex.FillCircle(452, 234, 24, Color::Rgb(255, 255, 255));
+  tex.StrokeCircle(452, 234, 24, 2, Color::Rgb(66, 165, 245));
+  sprites.push_back({"slider_handle", 426, 208, 52, 54, {0, 0, 0, 0}});
   return WriteAtlas(dir, "ui_common", tex, sprites);
 }
 
