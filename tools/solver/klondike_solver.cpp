@@ -119,7 +119,7 @@ bool IsSafeHome(const Position& p, int card) {
     return p.found[o1] >= r - 1 && p.found[o2] >= r - 1 && p.found[s ^ 2] >= r - 2;
 }
 
-// Plays every safe move home; returns how many were added to the line.
+// Plays every safe move home, adding each to the line.
 void ApplySafeMoves(Position& p, std::vector<AMove>& line) {
     bool again = true;
     while (again) {
@@ -249,6 +249,15 @@ bool KingToPlace(const Position& p) {
     return false;
 }
 
+// A card brought from the pool or from home into a column only adds a base there; once both cards
+// that could lie on it are home that is worth nothing, and leaving it where it was loses nothing.
+bool CanBeBase(const Position& p, int card) {
+    int r = CardRank(card);
+    if (r == 1) return false;
+    int k = CardColour(card);
+    return p.found[1 - k] < r - 1 || p.found[3 - k] < r - 1;
+}
+
 // With `focused` set, moves that rarely help are left out: runs split off a face-up card that neither
 // goes home nor takes the other card of the run's colour and rank, columns emptied with no king left to
 // fill them, and cards taken back from home that nothing could be put on. A win found so is a win;
@@ -331,7 +340,7 @@ int Generate(const Position& p, Scored* out, bool focused, uint64_t noise) {
         int k = CardColour(top);
         for (int s = 1 - k; s < kFoundations; s += 2) {
             int card = (r - 2) * 4 + s;
-            if (p.talon & (1ULL << card))
+            if ((p.talon & (1ULL << card)) && CanBeBase(p, card))
                 add(400, AMove{AKind::TalonToTableau, 0, static_cast<uint8_t>(b), 0, static_cast<uint8_t>(card)});
         }
     }
@@ -340,6 +349,7 @@ int Generate(const Position& p, Scored* out, bool focused, uint64_t noise) {
     for (int s = 0; s < kFoundations; ++s) {
         if (p.found[s] < 2) continue;
         int card = (p.found[s] - 1) * 4 + s;
+        if (!CanBeBase(p, card)) continue;
         if (focused) {
             // Worth it only when a card of the next lower rank and other colour could then be put on it.
             int lower = (CardRank(card) - 2) * 4 + (1 - (s & 1));
