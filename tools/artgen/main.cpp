@@ -162,8 +162,11 @@ Canvas MakeDefaultBackground() {
   uint32_t seed = 12345;
   auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return (seed >> 8) / float(1 << 24); };
   for (int i = 0; i < 14; ++i) {
-    float x = next() * c.W(), y = next() * c.H(), r = 60 + next() * 160;
-    c.FillCircle(x, y, r, Color{1, 1, 1, 0.035f + next() * 0.04f});
+    float x = next() * c.W(), y = next() * c.H(), r = 60 + next() * 160, a = 0.04f + next() * 0.05f;
+    c.ShadeRoundRect(x - r, y - r, 2 * r, 2 * r, r, [&](float px, float py) {
+      float dx = px - r, dy = py - r, t = std::min(1.f, (dx * dx + dy * dy) / (r * r));
+      return Color{1, 1, 1, a * (1 - t * t)};  // soft towards the rim
+    });
   }
   return c;
 }
