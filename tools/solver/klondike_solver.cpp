@@ -10,7 +10,9 @@ namespace sol::solver {
 namespace {
 
 constexpr int kMaxColumn = 20;  // 6 face-down cards and a run from king to ace
-constexpr int kMaxMoves = 192;
+// A card fits at most two column tops and one empty column: 3 x 52 runs, 8 moves home, 18 from the
+// pool and 12 back from home bound the moves of any position.
+constexpr int kMaxMoves = 200;
 
 const char* const kRankNames[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
 const char kSuitNames[] = {'S', 'H', 'C', 'D'};
