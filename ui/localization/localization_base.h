@@ -3,6 +3,7 @@
 // language changes: a plain label, a rich-text label, or a raw image whose texture path in the
 // built-in resources is the looked-up text.
 #include "engine/scene/component.h"
+#include "engine/scene/node.h"
 #include "engine/scene/object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
