@@ -18,8 +18,9 @@ void Dispatch(const MulticastAction<bool>& onMain, const MulticastAction<bool>& 
 }  // namespace
 
 KPLifecycleManager& KPLifecycleManager::Instance() {
-    static KPLifecycleManager manager;
-    return manager;
+    // Never destroyed: reports may arrive from other threads until the process ends.
+    static KPLifecycleManager* manager = new KPLifecycleManager();
+    return *manager;
 }
 
 KPLifecycleManager::KPLifecycleManager() { Connect(); }

@@ -1,6 +1,8 @@
 #include "foundation/lifecycle/kpf_session_mgr.h"
 
+#include <atomic>
 #include <charconv>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -17,6 +19,10 @@
 namespace sol {
 
 namespace {
+
+// Set when the process exits: the lifecycle and window-event registries may already be gone, so
+// the manager's destruction then leaves them alone.
+std::atomic<bool> g_exiting{false};
 
 int64_t NowWall() { return SessionClock::Current().LocalNowMs(); }
 int64_t NowMono() { return SessionClock::Current().MonotonicMs(); }
@@ -48,6 +54,7 @@ KPFSessionMgr::~KPFSessionMgr() {
     }
     if (timer) timer->Cancel();
     timer.reset();  // joins a delayed end that is running
+    if (g_exiting.load()) return;
     if (focusToken_ != 0) engine::platform::AppEvents::RemoveListener(focusToken_);
     if (foreToken_ != 0 || backToken_ != 0) {
         KPLifecycleManager& lm = KPLifecycleManager::Instance();
@@ -100,6 +107,8 @@ void KPFSessionMgr::Init(std::shared_ptr<SessionPrefs> prefs, std::shared_ptr<Se
         }
     }
 
+    static std::once_flag exitHook;
+    std::call_once(exitHook, [] { std::atexit([] { g_exiting = true; }); });
     KPLifecycleManager& lm = KPLifecycleManager::Instance();
     backToken_ = lm.AddApplicationToBackgroundOnCurrentThreadAction(
         [this](bool flag) { HandleApplicationToBackground(flag); });
