@@ -1,6 +1,8 @@
 #include "resources/res_tables.h"
 
+#include "config/db/table_mapping.h"
 #include "config/quillon/kp_quillon.h"
+#include "core/player/user_data_db.h"
 
 namespace sol {
 namespace {
@@ -10,8 +12,13 @@ class QuillonResTables final : public IResTables {
   std::vector<ResModel> ResRows() override { return KPQuillon::GetTableEnumerable<ResModel>(); }
   std::vector<BundleModel> BundleRows() override { return KPQuillon::GetTableEnumerable<BundleModel>(); }
   std::vector<ResCacheModel> ResCacheRows() override { return KPQuillon::GetTableEnumerable<ResCacheModel>(); }
-  // No remote bundle has been downloaded until the remote-resource updater keeps its rows.
-  std::optional<RemoteResModel> FindRemoteRes(int) override { return std::nullopt; }
+  // The downloader's rows live in the user database; before it is open nothing is downloaded.
+  std::optional<RemoteResModel> FindRemoteRes(int bundleId) override {
+    auto& db = UserDataDB::Instance();
+    auto connection = db.IsInitialised() ? db.Connection() : nullptr;
+    if (!connection) return std::nullopt;
+    return TableMapping<RemoteResModel>::Find(*connection, SqlValue(static_cast<std::int64_t>(bundleId)));
+  }
   int RemoteResSwitch() override { return KPQuillon::GameConfigIntValue("remote_res_switch", 0); }
 };
 
