@@ -12,8 +12,7 @@ class KPABTestLocal : public IAbTestSubmodule {
     void Init(bool, bool, SubmoduleReport report) override {
         if (report) report(static_cast<int>(QuillonSubmoduleStatus::SuccessNotUpdate));
     }
-    void GetAbConfig(std::vector<std::string>& records,
-                     std::map<std::string, std::string>& csvFiles) override {
+    void GetAbConfig(std::vector<std::string>& records, AbCsvFiles& csvFiles) override {
         records.clear();
         csvFiles.clear();
     }

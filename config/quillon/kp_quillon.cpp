@@ -693,7 +693,7 @@ bool KPQuillon::_SyncAbConfig(const std::string& source) {
             return false;
         }
         std::vector<std::string> records;
-        std::map<std::string, std::string> csvFiles;
+        AbCsvFiles csvFiles;
         _abTest->GetAbConfig(records, csvFiles);
 
         bool recordsParsed = true, filesParsed = true;

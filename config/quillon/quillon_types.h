@@ -145,6 +145,8 @@ using CsvModelTypeMap = std::vector<std::pair<std::string, const ConfigTableType
 using CsvContents = std::map<std::string, std::string>;
 
 using SubmoduleReport = std::function<void(int status)>;
+// A/B replacement files as (key, file path), in the order they are applied.
+using AbCsvFiles = std::vector<std::pair<std::string, std::string>>;
 
 // The remote-table submodule as the configuration service uses it.
 class IRemoteConfigSubmodule {
@@ -164,9 +166,8 @@ class IAbTestSubmodule {
   public:
     virtual ~IAbTestSubmodule() = default;
     virtual void Init(bool isFirstInstall, bool isUpgradeUser, SubmoduleReport report) = 0;
-    // Record texts, and a map whose values are paths of replacement CSV files.
-    virtual void GetAbConfig(std::vector<std::string>& records,
-                             std::map<std::string, std::string>& csvFiles) = 0;
+    // Record texts, and the replacement CSV files.
+    virtual void GetAbConfig(std::vector<std::string>& records, AbCsvFiles& csvFiles) = 0;
     virtual void SaveUpdateData(bool save) = 0;
     // The stored update status ("UpdateStatusCode"; -1 when absent).
     virtual int GetUpdateStatusCode() = 0;

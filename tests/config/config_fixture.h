@@ -107,7 +107,7 @@ class FakeAbTest : public IAbTestSubmodule {
         report = std::move(r);
         if (reportAtOnce != -2) report(reportAtOnce);
     }
-    void GetAbConfig(std::vector<std::string>& r, std::map<std::string, std::string>& f) override {
+    void GetAbConfig(std::vector<std::string>& r, AbCsvFiles& f) override {
         r = records;
         f = files;
     }
@@ -117,7 +117,7 @@ class FakeAbTest : public IAbTestSubmodule {
     int reportAtOnce = 1;
     SubmoduleReport report;
     std::vector<std::string> records;
-    std::map<std::string, std::string> files;
+    AbCsvFiles files;
     std::vector<bool> saves;
     int storedStatus = -1;
 };
