@@ -108,6 +108,11 @@ TEST_F(ResourcesManagerTest, EveryFailureAnswersOnceWithItsMessage) {
       {"locate 3 builds no location",
        [this](FakeTables&, auto&) { AddBundle(10, "ten", {{1000, "a.txt"}}, "", 3); }, 1000,
        "AssetbundleCache中不存在：10", false},
+      {"locate 4 builds no location",
+       [this](FakeTables&, auto&) { AddBundle(10, "ten", {{1000, "a.txt"}}, "", 4); }, 1000,
+       "AssetbundleCache中不存在：10", false},
+      {"locate 2 with no download in the data folder",
+       [this](FakeTables&, auto&) { AddBundle(10, "ten", {{1000, "a.txt"}}, "", 2); }, 1000, "网络 错误", false},
       {"bundle file missing",
        [this](FakeTables& t, auto&) {
          AddBundle(11, "eleven", {{1100, "a.txt"}});
@@ -217,6 +222,22 @@ TEST_F(ResourcesManagerTest, BundleLocationsFollowTheLocateColumn) {
   row.locate = 4;
   EXPECT_EQ(m._GetAssetBundleURI(row), "_9f2c");
   EXPECT_EQ(sol::ResourcesManager::PersistPath, "file://" + (root_ / "data").string() + "/");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResourcesManagerTest, DownloadedBundlesLoadFromTheDataFolder) {
+  AddBundle(20, "remote", {{2000, "r.txt"}}, "", 2);
+  const auto& row = tables_->bundles.back();
+  std::filesystem::create_directories(root_ / "data" / "test");
+  std::filesystem::rename(root_ / "package/bundles/test" / ("remote_" + row.hash),
+                          root_ / "data/test" / ("remote_" + row.hash));
+  Answer a;
+  Manager().RequestLoadAsset(2000, Recorder(a));
+  ASSERT_TRUE(RunUntil([&] { return a.calls > 0; }));
+  EXPECT_EQ(TextOf(a.asset), "text of r.txt");
 }
 
 }  // namespace
