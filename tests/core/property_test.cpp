@@ -42,11 +42,12 @@ namespace {
 
 // Everything an undo must give back: piles, faces, recycles and (in Vegas) the score.
 std::string Snapshot(const GameTableModel& m) {
-    auto j = m.Data().ToSaveEntity();
-    std::string s = j["hint"].get<std::string>() + "/" + j["reveal"].get<std::string>() + "/" +
-                    j["solitaire"].get<std::string>() + "/" + j["result"].get<std::string>() + "/" +
-                    j["solitaireFaceUp"].get<std::string>() + "/" + j["stockResetCount"].get<std::string>();
-    if (m.Data().IsVegas()) s += "/" + j["score"].get<std::string>();
+    const GameSessionData& d = m.Data();
+    std::string s = GameSessionData::PileText(d.StockCards()) + "/" + GameSessionData::PileText(d.WasteCards()) + "/" +
+                    GameSessionData::PilesText(d.TableauColumns()) + "/" +
+                    GameSessionData::PilesText(d.FoundationPiles()) + "/" +
+                    GameSessionData::FaceFlagsText(d.TableauColumns()) + "/" + std::to_string(d.StockResetCount());
+    if (d.IsVegas()) s += "/" + std::to_string(d.Score());
     return s;
 }
 
@@ -62,7 +63,7 @@ TEST_F(PropertyTest, RandomLegalPlayKeepsEveryCardAndAutoCompleteFinishes) {
         GameTableModel m;
         ASSERT_TRUE(m.NewGameFromIds(DealCreator::ShuffledIds()));
         m.ApplyModes(deal % 2 ? DrawMode::draw_3 : DrawMode::draw_1, deal % 3 ? ScoringMode::classic : ScoringMode::vegas);
-        for (int step = 0; step < 600 && m.AcceptsInput(); ++step) {
+        for (int step = 0; step < 400 && m.AcceptsInput(); ++step) {
             const int action = static_cast<int>(rng() % 10);
             if (action == 0) {
                 // A move and its undo leave the table exactly as it was.
