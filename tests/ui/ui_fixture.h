@@ -99,6 +99,7 @@ class UITest : public ::testing::Test {
     engine::AppOptions o;
     o.headless = true;
     o.quitOnEscape = false;
+    o.renderHeadless = false;
     app_ = std::make_unique<engine::Application>(o);
     ASSERT_TRUE(app_->Init());
     engine::assets::BuiltinResources::ResetForTests();

@@ -1,0 +1,108 @@
+// Saves a PNG of every small popup under the build folder (ui_screenshots/) for a look by eye.
+#include <filesystem>
+
+#include "engine/assets/asset.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/render/texture.h"
+#include "engine/routines/routine.h"
+#include "engine/ui/image.h"
+#include "ui/loading_mgr.h"
+#include "ui/toast_mgr.h"
+#include "ui_fixture.h"
+
+namespace uitest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The generated UI atlas, when the art has been built.
+std::shared_ptr<engine::assets::SpriteAtlasAsset> LoadUiAtlas() {
+  fs::path art = fs::path(SOL_BINARY_DIR) / "art";
+  auto bytes = engine::platform::ReadFile(art / "ui_common.spriteatlas");
+  if (!bytes) return nullptr;
+  std::string why;
+  auto asset = engine::assets::DecodeAsset(
+      engine::assets::AssetType::Atlas, engine::assets::AssetType::Atlas, "ui_common",
+      std::vector<uint8_t>(bytes->begin(), bytes->end()),
+      [&](const std::string& f) { return engine::Texture::FromFile(art / f); }, &why);
+  return engine::assets::As<engine::assets::SpriteAtlasAsset>(asset);
+}
+
+class ScreenshotTest : public UITest {
+ protected:
+  void SetUp() override {
+    UITest::SetUp();
+    atlas_ = LoadUiAtlas();
+    engine::prefab::PrefabContext ctx;
+    ctx.sprite = [atlas = atlas_](std::string_view a, std::string_view s) -> engine::SpritePtr {
+      return atlas && a == "ui_common" ? atlas->GetSprite(s) : nullptr;
+    };
+    vm().SetPrefabContext(ctx);
+    // A table-like backdrop so the popups are seen over something.
+    engine::Node* bg = engine::Node::Create("Backdrop", uiArea_);
+    bg->rect().Stretch();
+    bg->AddComponent<engine::Image>()->color = engine::Color::FromRGBA8(30, 110, 70);
+    engine::Node* card = engine::Node::Create("Card", uiArea_);
+    card->rect().sizeDelta = {300, 420};
+    card->rect().anchoredPosition = {-300, 500};
+    card->AddComponent<engine::Image>()->color = engine::Color::FromRGBA8(245, 245, 240);
+    out_ = fs::path(SOL_BINARY_DIR) / "ui_screenshots";
+    fs::create_directories(out_);
+  }
+  void Shoot(const std::string& name) {
+    EXPECT_TRUE(app_->SaveScreenshot((out_ / (name + ".png")).string())) << name;
+  }
+  std::shared_ptr<engine::assets::SpriteAtlasAsset> atlas_;
+  fs::path out_;
+};
+
+TEST_F(ScreenshotTest, EachSmallPopup) {
+  if (!atlas_) GTEST_SKIP() << "the UI atlas is not built";
+  vm().Open("UIMessageBoxView",
+            std::make_shared<sol::MessageBoxMsg>(102079, atlas_->GetSprite("btn_orange"), -1, nullptr, -1, nullptr));
+  Seconds(1);
+  Shoot("UIMessageBoxView");
+  vm().Close("UIMessageBoxView");
+  Seconds(1);
+
+  vm().Open("UIGuidanceTipView");
+  Seconds(1);
+  Shoot("UIGuidanceTipView");
+  vm().Close("UIGuidanceTipView");
+  Seconds(1);
+
+  sol::LocalizationManager::Instance().SetLanguage(10);
+  vm().Open("UIGuidanceTipView");
+  Seconds(1);
+  Shoot("UIGuidanceTipView_en");
+  vm().Close("UIGuidanceTipView");
+  Seconds(1);
+  sol::LocalizationManager::Instance().SetLanguage(40);
+
+  vm().Open("UIRecordBreakView");
+  Seconds(0.8);
+  Shoot("UIRecordBreakView");
+  Seconds(2);
+
+  vm().Open("UITransparentMaskView");
+  Frames(2);
+  Shoot("UITransparentMaskView");
+  vm().Close("UITransparentMaskView");
+  Frames(2);
+
+  engine::Routines::Start(top_->ownerId(), sol::ToastMgr::Init());
+  engine::Routines::Start(top_->ownerId(), sol::LoadingMgr::Init());
+  Frames(3);
+  sol::ToastMgr::Open("已解锁新的卡背");
+  Seconds(1);
+  Shoot("ToastWnd");
+  Seconds(3);
+
+  sol::LoadingMgr::Open();
+  Seconds(0.3);
+  Shoot("LoadingWnd");
+  sol::LoadingMgr::Close();
+}
+
+}  // namespace
+}  // namespace uitest
