@@ -90,6 +90,8 @@ void GameTableModel::OnDealtInternal() {
     data_->ResetTime();
     data_->SetPlayState(GamePlayState::STARTED);
     hints_.deadEndMoveCount = 0;
+    // A game on the table runs the idle-hint timer until the table stops it.
+    hints_.Refresh(data_, &rules_);
     if (listener_) listener_->OnDealt();
 }
 
@@ -100,6 +102,7 @@ bool GameTableModel::Restore(std::string_view tableText) {
     autoCompleteOffered_ = false;
     if (!data_->RestoreFromSave(views_, tableText)) return false;
     rules_.ResetDealCount();
+    hints_.Refresh(data_, &rules_);
     if (listener_) listener_->OnDealt();
     return true;
 }

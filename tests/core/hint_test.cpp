@@ -194,3 +194,16 @@ TEST_F(HintTest, NewUserBurstSchedule) {
 
 }  // namespace
 }  // namespace sol::test
+
+namespace sol::test {
+namespace {
+
+TEST_F(HintTest, ANewGameRunsTheIdleTimerUntilStopped) {
+    ASSERT_TRUE(m.NewGame(NewGameMode::Random));
+    EXPECT_TRUE(Hints().IsTimerRunning());
+    Hints().StopRecord();
+    EXPECT_FALSE(Hints().IsTimerRunning());
+}
+
+}  // namespace
+}  // namespace sol::test
