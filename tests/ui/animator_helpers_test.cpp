@@ -1,0 +1,139 @@
+#include <nlohmann/json.hpp>
+
+#include "core/prefs/game_prefs_store.h"
+#include "engine/anim/animator.h"
+#include "ui/app_actions_helper.h"
+#include "ui_fixture.h"
+
+namespace uitest {
+namespace {
+
+using nlohmann::json;
+
+json Controller() {
+  return {{"parameters", {{"FadeState", "int"}, {"open", "trigger"}}},
+          {"defaultState", "Idle"},
+          {"states", json::array({{{"name", "Idle"}},
+                                  {{"name", "Open"}, {"clip", "open"}},
+                                  {{"name", "Loop"}, {"clip", "spin"}, {"loop", true}}})},
+          {"transitions", json::array({{{"from", "Idle"}, {"to", "Open"}, {"trigger", "open"}},
+                                       {{"to", "Loop"}, {"int", "FadeState"}, {"equals", 3}}})},
+          {"clips",
+           {{"open",
+             {{"length", 1.0},
+              {"tracks", json::array({{{"path", "Child"}, {"property", "position"}, {"keys", {{0, 0, 0}, {1, 100, 50}}}},
+                                      {{"path", "Child"}, {"property", "active"}, {"keys", {{0, 1}, {0.5, 0}}}},
+                                      {{"property", "alpha"}, {"keys", {{0, 0}, {1, 1}}}}})},
+              {"events", json::array({{{"time", 0.25}, {"function", "Quarter"}}, {{"time", 1.0}, {"function", "Done"}}})}}},
+            {"spin", {{"length", 0.5}, {"events", json::array({{{"time", 0.5}, {"function", "Lap"}}})}}}}}};
+}
+
+class AnimatorTest : public UITest {
+ protected:
+  engine::Animator* Make(json controller = Controller()) {
+    engine::Node* n = engine::Node::Create("Anim", uiArea_);
+    child_ = engine::Node::Create("Child", n);
+    auto* a = n->AddComponent<engine::Animator>();
+    std::string why;
+    auto c = engine::AnimatorController::FromJson(controller, &why);
+    EXPECT_TRUE(c) << why;
+    if (c) a->SetController(std::make_shared<const engine::AnimatorController>(std::move(*c)));
+    return a;
+  }
+  engine::Node* child_ = nullptr;
+};
+
+TEST_F(AnimatorTest, TriggersPlayClipsWithEventsAndClipEnd) {
+  auto* a = Make();
+  std::vector<std::string> heard;
+  a->SetEventHandler("Quarter", [&] { heard.push_back("Quarter"); });
+  a->SetEventHandler("Done", [&] { heard.push_back("Done"); });
+  a->AddClipEndListener([&](const std::string& s) { heard.push_back("end:" + s); });
+  EXPECT_EQ(a->currentStateName(), "Idle");
+  a->SetTrigger("open");
+  EXPECT_EQ(a->currentStateName(), "Open");
+  a->Step(0.5f);
+  EXPECT_FLOAT_EQ(child_->rect().anchoredPosition.x, 50);
+  EXPECT_FALSE(child_->activeSelf());
+  EXPECT_EQ(heard, std::vector<std::string>{"Quarter"});
+  a->Step(0.6f);
+  EXPECT_EQ(heard, (std::vector<std::string>{"Quarter", "Done", "end:Open"}));
+  EXPECT_FLOAT_EQ(child_->rect().anchoredPosition.y, 50);
+  a->SetTrigger("open");  // no transition from Open on the trigger: stays
+  EXPECT_EQ(a->currentStateName(), "Open");
+}
+
+TEST_F(AnimatorTest, IntParametersAndLoops) {
+  auto* a = Make();
+  int laps = 0;
+  a->SetEventHandler("Lap", [&] { ++laps; });
+  a->SetInteger("FadeState", 3);
+  EXPECT_EQ(a->currentStateName(), "Loop");
+  for (int i = 0; i < 10; ++i) a->Step(0.26f);
+  EXPECT_EQ(laps, 5);
+  a->SetInteger("FadeState", 3);  // not into itself again
+  EXPECT_EQ(a->currentStateName(), "Loop");
+  EXPECT_EQ(a->MissingEventHandlers(), (std::vector<std::string>{"Quarter", "Done"}));
+}
+
+TEST_F(AnimatorTest, MalformedControllersAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(json&)> spoil;
+  } cases[] = {
+      {"missing clip", [](json& j) { j["states"][1]["clip"] = "nope"; }},
+      {"unknown property", [](json& j) { j["clips"]["open"]["tracks"][0]["property"] = "colour"; }},
+      {"unknown parameter", [](json& j) { j["transitions"][0]["trigger"] = "shut"; }},
+      {"int used as trigger", [](json& j) { j["transitions"][0]["trigger"] = "FadeState"; }},
+      {"missing state", [](json& j) { j["transitions"][0]["to"] = "Gone"; }},
+      {"bad key", [](json& j) { j["clips"]["open"]["tracks"][0]["keys"] = {{"a", 1}}; }},
+  };
+  for (const auto& c : cases) {
+    json j = Controller();
+    c.spoil(j);
+    std::string why;
+    EXPECT_FALSE(engine::AnimatorController::FromJson(j, &why)) << c.what;
+    EXPECT_FALSE(why.empty()) << c.what;
+  }
+}
+
+class RatePromptTest : public UITest {
+ protected:
+  void SetUp() override {
+    UITest::SetUp();
+    vm().SetTemplateLoader([this](int resId, sol::UIViewManager::TemplateCallback cb) {
+      opened_.push_back(std::string(sol::UIViewIdName(static_cast<sol::UIViewId>(resId))));
+      cb(nullptr);
+    });
+    sol::ui::AppActionsHelper::ResetForTests();
+  }
+  void TearDown() override {
+    sol::ui::AppActionsHelper::ResetForTests();
+    UITest::TearDown();
+  }
+  std::vector<std::string> opened_;
+};
+
+TEST_F(RatePromptTest, OpensOnceAfterTheSecondWinAndKeepsTheContinuation) {
+  auto& h = sol::ui::AppActionsHelper::Instance();
+  int continued = 0;
+  sol::GamePrefsStore::SetWinAmount(true, false, sol::GameModeType::traditional, 1);
+  EXPECT_FALSE(h.TryShowRatePrompt([&] { ++continued; }));
+  EXPECT_TRUE(opened_.empty());
+  sol::GamePrefsStore::SetWinAmount(true, false, sol::GameModeType::stage, 1);
+  EXPECT_TRUE(h.TryShowRatePrompt());  // no continuation: the kept one stays
+  EXPECT_EQ(opened_, std::vector<std::string>{"UIRateView"});
+  EXPECT_FALSE(engine::Settings::Instance().GetString("pref_key_rate_first_show").empty());
+  EXPECT_FALSE(h.TryShowRatePrompt());
+  h.InvokeRateFinishedCallback();
+  h.InvokeRateFinishedCallback();
+  EXPECT_EQ(continued, 2);
+}
+
+TEST_F(RatePromptTest, GuideTipNeedsTheRemoteSwitch) {
+  EXPECT_FALSE(sol::GuideTipsHelper::Instance().TryShowUserGuideTips());  // switch off by default
+  EXPECT_TRUE(opened_.empty());
+}
+
+}  // namespace
+}  // namespace uitest
