@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -9,6 +10,7 @@
 
 #include "config/rows/config_rows.h"
 #include "foundation/csv/kp_csv_util.h"
+#include "tools/dealgen/blind_player.h"
 #include "tools/dealgen/deal_rating.h"
 #include "tools/solver/klondike_solver.h"
 
@@ -87,6 +89,27 @@ TEST_F(ShippedHandTable, TheGamesTableReaderReadsEveryRow) {
         EXPECT_EQ(models[i].difficult, rows_[i].difficulty);
         EXPECT_EQ(models[i].handInfo, rows_[i].handInfo);
     }
+}
+
+TEST_F(ShippedHandTable, EasyHandsAreWonByTheBlindPlayerAndHardOnesAreNot) {
+    // The rating's own numbers: seed 20261230 ^ id and 100 plays, as the generator ran them.
+    std::map<int, std::vector<double>> shares;
+    for (const HandRow& row : rows_) {
+        if ((row.difficulty != 0 && row.difficulty != 5 && row.difficulty != 10) || shares[row.difficulty].size() >= 8)
+            continue;
+        shares[row.difficulty].push_back(
+            dealgen::BlindWinShare(*ParseDeal(row.handInfo), 100, 20261230ULL ^ static_cast<uint64_t>(row.id)));
+    }
+    auto mean = [&](int d) {
+        double sum = 0;
+        for (double v : shares[d]) sum += v;
+        return sum / static_cast<double>(shares[d].size());
+    };
+    EXPECT_GT(mean(0), 0.85);
+    EXPECT_GT(mean(5), 0.3);
+    EXPECT_LT(mean(5), 0.75);
+    EXPECT_LT(mean(10), 0.05);
+    for (double v : shares[0]) EXPECT_GT(v, *std::max_element(shares[10].begin(), shares[10].end()));
 }
 
 TEST_F(ShippedHandTable, ASampleOfEachDifficultyIsSolvedAgain) {
