@@ -186,6 +186,26 @@ TEST_F(ConfigTest, AbRecordsUpdateRowsInOneTransaction) {
     EXPECT_EQ(KPQuillon::Instance().GetAbModifiedCsvNameList(), std::vector<std::string>{"config_game"});
 }
 
+TEST_F(ConfigTest, NormalStartRestoresTablesChangedByEarlierAbData) {
+    auto ab = std::make_shared<FakeAbTest>();
+    ab->records = {"csvname:config_game@key:hint_time_count@@value:9"};
+    KPQuillon::SetAbTestSubmodule(ab);
+    Start();
+    EXPECT_EQ(KPQuillon::GameConfigIntValue("hint_time_count", -1), 9);
+
+    Restart();
+    auto remote = std::make_shared<FakeRemote>();
+    remote->reportAtOnce = 1;
+    remote->restore = CsvContents{{"config_game", Csv("key,value", {"hint_time_count,3"})}};
+    ab->records.clear();
+    ab->reportAtOnce = 2;  // new A/B data (none left): the normal start applies them
+    KPQuillon::SetRemoteConfigSubmodule(remote);
+    KPQuillon::SetAbTestSubmodule(ab);
+    Start();
+    EXPECT_FALSE(KPQuillon::IsFirstInstall());
+    EXPECT_EQ(KPQuillon::GameConfigIntValue("hint_time_count", -1), 3) << "restored from the local copy";
+}
+
 TEST_F(ConfigTest, AbCsvFileReplacesTable) {
     auto ab = std::make_shared<FakeAbTest>();
     KPQuillon::SetAbTestSubmodule(ab);

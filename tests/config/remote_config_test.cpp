@@ -56,6 +56,13 @@ TEST_F(RemoteConfigTest, ReturningPlayerReportsStoredStatusAndAppliesPendingFile
     Package(R"({"Data":{"version":1},"Resource":{"level.csv":{"md5":"a"}}})",
             {{"level.csv", "level,exp\nx\ny\n1,10"}});
     {
+        auto never = Manager();
+        int reported = -9;
+        never.Init(false, false, [&](int s) { reported = s; });
+        EXPECT_EQ(reported, -1) << "no request has ever finished";
+        EXPECT_TRUE(fs::exists(Disk() / "index.json")) << "the built-in index becomes the current one";
+    }
+    {
         auto m = Manager();
         m.Init(true, false, [](int) {});
     }
