@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/quillon/kp_quillon.h"
+#include "engine/platform/locale.h"
 #include "foundation/log/kp_log.h"
 
 namespace sol {
@@ -36,6 +37,10 @@ void LocalizationManager::SetLanguage(int language) {
   auto handlers = handlers_;
   for (auto& [token, h] : handlers)
     if (h) h();
+}
+
+void LocalizationManager::SetLanguageFromSystem() {
+  SetLanguage(static_cast<int>(engine::platform::GetSystemLanguage()));
 }
 
 bool LocalizationManager::IsChinese() const { return language_ == kChinese || language_ == kChineseSimplified; }

@@ -19,6 +19,8 @@ class LocalizationManager : public Singleton<LocalizationManager> {
 
   // The engine's system-language value (Chinese 6, English 10, ChineseSimplified 40, ...).
   void SetLanguage(int language);
+  // The device's language (start-up).
+  void SetLanguageFromSystem();
   int GetLanguage() const { return language_; }
   bool IsChinese() const;
 
