@@ -77,7 +77,12 @@ void UIViewManager::Open(const std::string& name, UIMessagePtr msg, OpenFailedHa
     return;
   }
   UIBaseView* view = it->second.view.get();
-  if (!view || it->second.state != UIViewState::Closed) return;
+  if (!view) {
+    // Dropped while the template loads, but still told if that load fails.
+    if (onFailed) waitingFailed_[name].push_back(std::move(onFailed));
+    return;
+  }
+  if (it->second.state != UIViewState::Closed) return;
   view->SetUIMessageBaseClass(std::move(msg));
   view->node()->SetAsLastSibling();
   view->OnOpening();
@@ -115,6 +120,10 @@ void UIViewManager::Fail(const std::string& name, const std::string& why, const 
   if (it != views_.end() && !it->second.view) views_.erase(it);
   KPLog::LogFatal(kUIDomain, "UIViewManager: {0} not opened: {1}", name, why);
   if (onFailed) onFailed(name);
+  auto waiting = std::move(waitingFailed_[name]);
+  waitingFailed_.erase(name);
+  for (auto& w : waiting)
+    if (w) w(name);
   auto listeners = failedListeners_;
   for (auto& [id, l] : listeners)
     if (l) l(name);
@@ -152,6 +161,7 @@ void UIViewManager::OnViewLoaded(const std::string& name, bool openAfterLoad, en
   if (it == views_.end()) return;
   it->second.view = view;
   it->second.state = UIViewState::Closed;
+  waitingFailed_.erase(name);
   if (openAfterLoad) Open(name, std::move(msg));
 }
 

@@ -81,6 +81,7 @@ class UIViewManager : public Singleton<UIViewManager> {
   std::map<std::string, Entry, std::less<>> views_;
   std::vector<engine::Ref<UIBaseView>> stack_;
   std::vector<std::pair<int, OpenFailedHandler>> failedListeners_;
+  std::map<std::string, std::vector<OpenFailedHandler>, std::less<>> waitingFailed_;
   int nextListener_ = 1;
   int64_t lastBackFrame_ = -1;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -158,6 +158,13 @@ TEST_F(ViewManagerTest, RequestsDuringLoadingAndReopening) {
   Deliver();
   EXPECT_EQ(State("UISettingView"), UIViewState::Opened);
   EXPECT_EQ(vm().GetView("UISettingView")->GetMsg(), first);
+  // A caller whose request was dropped during loading still hears of a failed load.
+  int told = 0;
+  templates_.erase("UIAboutView");
+  vm().Open("UIAboutView");
+  vm().Open("UIAboutView", nullptr, [&](const std::string&) { ++told; });
+  Deliver();
+  EXPECT_EQ(told, 1);
   // Open while opened keeps the message.
   vm().Open("UISettingView", nullptr);
   EXPECT_EQ(vm().GetView("UISettingView")->GetMsg(), first);
