@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "ui/loading_mgr.h"
 #include "ui/toast_mgr.h"
+#include "ui/ui_startup.h"
 #include "ui/views/ui_message_box_view.h"
 #include "ui/views/ui_small_views.h"
 #include "ui_fixture.h"
@@ -187,6 +188,23 @@ TEST_F(PopupsTest, GuidanceTipSkipContinuesTheSequenceAndOkOpensTheGuide) {
   click("Panel/BtnOk");
   EXPECT_EQ(asked, std::vector<std::string>{"UIUserGuideView"});  // no template here yet
   EXPECT_EQ(events, (std::vector<std::string>{"NewGuidanceSkipClicked", "NewGuidanceOkClicked"}));
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(PopupsTest, StartUIMakesTheWindowsEvenWithoutTheAtlas) {
+  engine::Routines::Start(top_->ownerId(), sol::StartUI(uiArea_));
+  Frames(5);
+  EXPECT_NE(sol::ToastMgr::Get(), nullptr);
+  EXPECT_NE(sol::LoadingMgr::Instance(), nullptr);
+  EXPECT_EQ(vm().GetUIRoot(), uiArea_);
+  sol::ToastMgr::Open("hello");
+  Frames(1);
+  EXPECT_TRUE(sol::ToastMgr::Get()->IsShowing());
 }
 
 }  // namespace
