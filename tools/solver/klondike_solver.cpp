@@ -260,10 +260,26 @@ bool CanBeBase(const Position& p, int card) {
     return p.found[1 - k] < r - 1 || p.found[3 - k] < r - 1;
 }
 
+// Whether something could soon be put on the card: a run base that would turn a card over or empty
+// its column, or a pool card of the next lower rank and other colour.
+bool WantedAsBase(const Position& p, int card) {
+    int r = CardRank(card);
+    int k = CardColour(card);
+    for (int s = 1 - k; s < kFoundations; s += 2) {
+        int lower = (r - 2) * 4 + s;
+        if (p.found[s] >= r - 1) continue;
+        if (p.talon & (1ULL << lower)) return true;
+        for (const Column& c : p.col)
+            if (c.n > c.fd && c.cards[c.fd] == lower) return true;
+    }
+    return false;
+}
+
 // With `focused` set, moves that rarely help are left out: runs split off a face-up card that neither
 // goes home nor takes the other card of the run's colour and rank, columns emptied with no king left to
-// fill them, and cards taken back from home that nothing could be put on. A win found so is a win;
-// only the full search proves a loss.
+// fill them, pool cards put on a column when no waiting run or pool card could follow them, and cards
+// taken back from home that nothing could be put on. A win found so is a win; only the full search
+// proves a loss.
 int Generate(const Position& p, Scored* out, bool focused, uint64_t noise) {
     int n = 0;
     const uint64_t available = focused ? AvailableCards(p) : 0;
@@ -342,7 +358,7 @@ int Generate(const Position& p, Scored* out, bool focused, uint64_t noise) {
         int k = CardColour(top);
         for (int s = 1 - k; s < kFoundations; s += 2) {
             int card = (r - 2) * 4 + s;
-            if ((p.talon & (1ULL << card)) && CanBeBase(p, card))
+            if ((p.talon & (1ULL << card)) && CanBeBase(p, card) && (!focused || WantedAsBase(p, card)))
                 add(400, AMove{AKind::TalonToTableau, 0, static_cast<uint8_t>(b), 0, static_cast<uint8_t>(card)});
         }
     }
