@@ -6,10 +6,11 @@
 namespace sol::testing {
 namespace {
 
-// Data rows of a shipped table, counted by the CSV parser's own line rules.
+// Data rows of a shipped table (as packaged, with the build's generated rows merged in), counted by
+// the CSV parser's own line rules.
 std::size_t ShippedRows(const std::string& csvName) {
     const auto text = KPCSVUtil::GetDiskCsvContent(
-        (std::filesystem::path(SOL_SOURCE_DIR) / "content" / "tables" / (csvName + ".csv")).string());
+        (std::filesystem::path(SOL_BINARY_DIR) / "assets" / "CSV" / (csvName + ".csv")).string());
     return KPCSVUtil::DataListWithContent(text, 3, csvName).size();
 }
 
