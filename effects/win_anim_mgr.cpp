@@ -134,6 +134,8 @@ void WinAnimMgr::StopWinAnim() {
 }
 
 void WinAnimMgr::SkipAnim() {
+    // A second skip, or one after the end, would stop the closing fade.
+    if (!isPlaying) return;
     KPLog::Log("CardFlySkipped " + std::to_string(animId));
     GamePrefsStore::MarkFlyAnimSkipped(animId);
     auto done = std::move(done_);

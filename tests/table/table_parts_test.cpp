@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "effects/win_anim_mgr.h"
+#include "table_fixture.h"
+
+namespace sol::testing {
+namespace {
+
+TEST(TableLayoutTest, PilePositionsForBothHands) {
+    struct Case {
+        bool left;
+        float stockX, waste2X, foundation3X;
+    };
+    for (const Case& c : {Case{false, 528, 196, -528}, Case{true, -528, -196, 528}}) {
+        HandModeManager::SetLeftHandMode(c.left);
+        EXPECT_EQ(TableLayout::StockPosition(), (engine::Vec2{c.stockX, 1081.5f}));
+        EXPECT_EQ(TableLayout::WasteCardPosition(2), (engine::Vec2{c.waste2X, 1081.5f}));
+        EXPECT_EQ(TableLayout::FoundationPosition(3), (engine::Vec2{c.foundation3X, 1081.5f}));
+    }
+    HandModeManager::SetLeftHandMode(false);
+    EXPECT_EQ(TableLayout::WasteSlot(0, 5), 2);
+    EXPECT_EQ(TableLayout::WasteSlot(3, 5), 1);
+    EXPECT_EQ(TableLayout::WasteSlot(4, 5), 0);
+}
+
+TEST(MoveActionConfigTest, NamedTimingsOnlyAndBadValuesKept) {
+    MoveActionConfig::RestoreDefaults();
+    MoveActionConfig c;
+    ASSERT_TRUE(c.LoadFromText(R"([{"name":"Send_CardInterval","time":"0.1"},{"name":"move_movecardtime","time":"9"},
+        {"name":"Hint_MoveTime","time":"slow"},{"name":"Reveal_RevealTime","time":"0.3"},{"name":"Reveal_RevealTime","time":"0.4"}])"));
+    c.Apply();
+    EXPECT_FLOAT_EQ(TableCardView::TIME_SEND_CARD_INTERVAL, 0.1f);
+    EXPECT_FLOAT_EQ(TableCardView::TIME_MOVE, 0.26f) << "names are compared exactly";
+    EXPECT_FLOAT_EQ(CardHintView::TIME_MOVE_HINT, 0.6f) << "a time that is no number keeps the old one";
+    EXPECT_FLOAT_EQ(TableCardView::TIME_REVEAL, 0.4f) << "a later entry wins";
+    EXPECT_FALSE(c.LoadFromText("{\"name\":1}"));
+    EXPECT_EQ(c.Entries().size(), 5u);
+    MoveActionConfig::RestoreDefaults();
+}
+
+class TablePartsTest : public TableTest {};
+
+TEST_F(TablePartsTest, TopBarShiftsMovesAndChargesTimeEveryTenSeconds) {
+    FastTimings();
+    OpenTable();
+    TopInfoController* top = table->GetTopInfoController();
+    ASSERT_NE(top, nullptr);
+    const engine::Vec2 origin = top->movesGroupOrigin;
+    for (auto [moves, shift] : {std::pair{9, 0.0f}, std::pair{10, 27.0f}, std::pair{100, 54.0f}}) {
+        while (Data().MoveCount() < moves) Data().AddMove();
+        top->UpdateMovesValue();
+        EXPECT_FLOAT_EQ(top->movesGroup->rect().anchoredPosition.x, origin.x - shift) << moves;
+        EXPECT_EQ(top->movesValue->text, std::to_string(moves));
+    }
+    // Give the game a score to lose, start the clock twice: one tick a second, one charge per ten.
+    Data().AddScore(ScoreOperation2::Move_From_Reveal_To_Result, &Data().AllCardViews()[0]->card);
+    const int score = Data().Score();
+    top->StartTimer();
+    top->StartTimer();
+    Frames(60 * 10 + 5);
+    EXPECT_EQ(Data().GameTime(), 10);
+    EXPECT_EQ(Data().Score(), score - 2);
+    EXPECT_EQ(top->timeValue->text, "00:10");
+    top->StopTimer();
+    Frames(120);
+    EXPECT_EQ(Data().GameTime(), 10);
+}
+
+TEST_F(TablePartsTest, NewTweenKillsTheRunningOneAndLeavesTheCardWhole) {
+    OpenTable();
+    TableCardView* card = StockTop();
+    card->ShowFront();
+    card->DoRevealAndMoveAction(TableLayout::WastePosition());
+    Frames(5);  // mid-flip: squashed and still showing its back
+    ASSERT_LT(card->node()->rect().scale.x, 1.0f);
+    card->DoMoveAction(TableLayout::StockPosition());
+    EXPECT_TRUE(card->IsFaceShown()) << "the face it logically has";
+    EXPECT_FLOAT_EQ(card->node()->rect().scale.x, 1.0f);
+    Settle();
+    EXPECT_TRUE(card->IsFaceShown());
+    EXPECT_FLOAT_EQ(card->node()->rect().scale.x, 1.0f);
+    EXPECT_EQ(card->Position(), TableLayout::StockPosition());
+    card->ShowBack();
+    card->OnlyShowBack();
+}
+
+// An interstitial that is always due and answers only when told.
+class ScriptedAds : public IInterstitialAds {
+public:
+    bool IsInterstitialDue(std::string_view) override { return true; }
+    void ShowInterstitial(std::string_view, const InterstitialHandlers& h) override {
+        handlers = h;
+        ++requests;
+    }
+    void RemoveHandlers() override { handlers = {}; }
+    InterstitialHandlers handlers;
+    int requests = 0;
+};
+
+TEST_F(TablePartsTest, AdGateIgnoresASecondRequestAndTimesOut) {
+    FastTimings();
+    OpenTable();
+    auto ads = std::make_shared<ScriptedAds>();
+    TableServices::SetAds(ads);
+    const std::string deal = Data().JoinDealIds();
+    table->StartNewGame(NewGameMode::Random, false);
+    ASSERT_TRUE(table->IsWaitingForAd());
+    table->StartNewGame(NewGameMode::Replay, false);
+    EXPECT_EQ(ads->requests, 1) << "the second request is ignored";
+    EXPECT_EQ(Data().JoinDealIds(), deal) << "nothing is dealt while the ad is awaited";
+    // The ad shows: the game is dealt behind it at once.
+    ads->handlers.shown();
+    EXPECT_FALSE(table->IsWaitingForAd());
+    Settle();
+    EXPECT_EQ(Data().PlayState(), GamePlayState::STARTED);
+    EXPECT_EQ(SolitaireGameTableInfo::Instance().InterstitialViewedCount, 1);
+    // An ad that never answers: the game starts after the wait's time-out.
+    const std::string second = Data().JoinDealIds();
+    table->StartNewGame(NewGameMode::Random, false);
+    ASSERT_TRUE(table->IsWaitingForAd());
+    Frames(static_cast<int>(GameAreaController::AdWaitTimeoutSeconds * 60) - 10);
+    EXPECT_TRUE(table->IsWaitingForAd());
+    Frames(20);
+    EXPECT_FALSE(table->IsWaitingForAd());
+    Settle();
+    EXPECT_NE(Data().JoinDealIds(), second);
+    EXPECT_EQ(Data().PlayState(), GamePlayState::STARTED);
+}
+
+TEST_F(TablePartsTest, WinAnimationPlaysWhateverTheRowSays) {
+    OpenTable();
+    WinAnimMgr* mgr = WinAnimMgr::AttachTo(table->node());
+    WinPiles piles(4);
+    for (int id = 0; id < 52; ++id) piles[static_cast<size_t>(id % 4)].push_back(table->Card(id));
+    struct Case {
+        const char* name;
+        std::optional<WinAnimModel> row;
+    };
+    WinAnimModel unknown{};
+    unknown.id = 1001;
+    unknown.type = 42;
+    unknown.res = 31001;
+    unknown.time = 5000;
+    for (const Case& c : {Case{"no row", std::nullopt}, Case{"unknown type", unknown}}) {
+        SCOPED_TRACE(c.name);
+        mgr->rowSource = [&c](int) { return c.row; };
+        int ended = 0;
+        mgr->PlayWinAnim(piles, [&ended] { ++ended; });
+        EXPECT_TRUE(mgr->IsPlaying());
+        EXPECT_EQ(ended, 0);
+        for (int i = 0; i < 60 * 6 && ended == 0; ++i) Frames(1);
+        EXPECT_EQ(ended, 1);
+        EXPECT_FALSE(mgr->IsPlaying());
+    }
+    // A skip fades the cards out and still hands back once.
+    mgr->rowSource = [](int) { return std::optional<WinAnimModel>{}; };
+    int ended = 0;
+    mgr->PlayWinAnim(piles, [&ended] { ++ended; });
+    Frames(10);
+    mgr->SkipAnim();
+    mgr->SkipAnim();
+    Frames(60);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FLOAT_EQ(table->Card(0)->cardFrontImg->color.a, 0.0f);
+}
+
+}  // namespace
+}  // namespace sol::testing
