@@ -28,7 +28,7 @@ std::shared_ptr<engine::assets::SpriteAtlasAsset> LoadUiAtlas() {
   return engine::assets::As<engine::assets::SpriteAtlasAsset>(asset);
 }
 
-class ScreenshotTest : public UITest {
+class UIPopupScreenshotTest : public UITest {
  protected:
   void SetUp() override {
     UITest::SetUp();
@@ -56,7 +56,7 @@ class ScreenshotTest : public UITest {
   fs::path out_;
 };
 
-TEST_F(ScreenshotTest, EachSmallPopup) {
+TEST_F(UIPopupScreenshotTest, EachSmallPopup) {
   if (!atlas_) GTEST_SKIP() << "the UI atlas is not built";
   vm().Open("UIMessageBoxView",
             std::make_shared<sol::MessageBoxMsg>(102079, atlas_->GetSprite("btn_orange"), -1, nullptr, -1, nullptr));
