@@ -137,3 +137,34 @@ TEST_F(RatePromptTest, GuideTipNeedsTheRemoteSwitch) {
 
 }  // namespace
 }  // namespace uitest
+
+#include "engine/anim/bezier_path.h"
+
+namespace uitest {
+namespace {
+
+TEST(BezierPathTest, EvenSpeedAlongTheArc) {
+  EXPECT_FALSE(engine::BezierPath::FromControlPoints({{0, 0}, {1, 1}}));
+  EXPECT_FALSE(engine::BezierPath::FromControlPoints({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}));
+  // A straight line whose control points bunch at one end: by parameter the speed is uneven, by
+  // arc length it is even.
+  auto line = engine::BezierPath::FromControlPoints({{0, 0}, {0, 0}, {0, 0}, {300, 0}}, 64);
+  ASSERT_TRUE(line);
+  EXPECT_NEAR(line->length(), 300, 0.5);
+  EXPECT_LT(line->PointAtParameter(0.5f).x, 100);
+  EXPECT_NEAR(line->PointAtFraction(0.5f).x, 150, 1.5);
+  EXPECT_NEAR(line->TangentAtFraction(0.5f).x, 1, 1e-3);
+  // Two segments of a half circle of radius 100 (the usual four-point arc approximation).
+  const float k = 55.228f;
+  auto arc = engine::BezierPath::FromControlPoints(
+      {{-100, 0}, {-100, k}, {-k, 100}, {0, 100}, {k, 100}, {100, k}, {100, 0}}, 64);
+  ASSERT_TRUE(arc);
+  EXPECT_NEAR(arc->length(), 3.14159f * 100, 1.0);
+  engine::Vec2 top = arc->PointAtFraction(0.5f);
+  EXPECT_NEAR(top.x, 0, 1);
+  EXPECT_NEAR(top.y, 100, 1);
+  EXPECT_FLOAT_EQ(arc->PointAtFraction(1).x, 100);
+}
+
+}  // namespace
+}  // namespace uitest
