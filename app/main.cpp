@@ -1,51 +1,63 @@
-// The solitaire program: for now the engine window with the letterboxed canvas.
+// The solitaire program: the launcher's stepped start-up behind the splash, then the main page.
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "app/app_wiring.h"
 #include "engine/app/application.h"
-#include "engine/scene/node.h"
-#include "engine/scene/scene.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
+#include "engine/time/time.h"
+#include "foundation/log/kp_log.h"
 
 namespace {
 
-void BuildScene() {
-  using namespace engine;
-  Node* board = Node::Create("Board");
-  board->rect().Stretch();
-  board->AddComponent<Image>()->color = Color::FromRGBA8(22, 110, 52);
-
-  Node* title = Node::Create("Title", board);
-  title->rect().anchorMin = {0, 1};
-  title->rect().anchorMax = {1, 1};
-  title->rect().pivot = {0.5f, 1};
-  title->rect().sizeDelta = {-80, 200};
-  title->rect().anchoredPosition = {0, -160};
-  auto* text = title->AddComponent<Text>();
-  text->text = "Solitaire <size=56><color=#ffe08a>纸牌</color></size>";
-  text->settings.fontSize = 96;
-  text->settings.bold = true;
-  text->settings.alignH = TextAlignH::Center;
-  text->settings.alignV = TextAlignV::Middle;
-}
+const auto kProcessStart = std::chrono::steady_clock::now();
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --exit-at-main-page: quit once the main page is up and print how long it took (start-up timing).
+  bool exitAtMainPage = false;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0 && std::strcmp(argv[i], "--exit-at-main-page") == 0)
+      exitAtMainPage = true;
+    else
+      args.push_back(argv[i]);
+  }
   std::string error;
-  auto options = engine::AppOptions::Parse(argc, argv, &error);
+  auto options = engine::AppOptions::Parse(static_cast<int>(args.size()), args.data(), &error);
   if (!options) {
-    std::fprintf(stderr, "solitaire: %s\nusage: solitaire [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR]\n",
+    std::fprintf(stderr,
+                 "solitaire: %s\nusage: solitaire [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] "
+                 "[--exit-at-main-page]\n",
                  error.c_str());
     return 2;
   }
+  if (exitAtMainPage && options->headless && options->frames <= 1) options->frames = 100000;
   int code = 1;
   {
     engine::Application app(*options);
     if (!app.Init()) return 1;
-    BuildScene();
+    sol::AppWiring::RegisterModules();
+    sol::AppWiring::BuildFirstScreen();
+    int64_t startFrame = engine::Time::frameCount();
+    bool reported = false;
+    app.onFrame = [&] {
+      if (reported || !sol::AppWiring::IsMainPageShown()) return;
+      reported = true;
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
+      long long frames = static_cast<long long>(engine::Time::frameCount() - startFrame);
+      if (exitAtMainPage) {
+        std::printf("main page: %.1f ms wall, %lld frames (%.1f ms at 60 fps)\n", ms, frames, frames * 1000.0 / 60.0);
+        std::fflush(stdout);
+        app.RequestQuit();
+      }
+    };
     code = app.Run();
   }
+  // The sinks leave the engine's log before static destruction tears the engine down.
+  sol::KPLog::Close();
   return code;
 }

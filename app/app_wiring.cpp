@@ -1,0 +1,193 @@
+#include "app/app_wiring.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "config/quillon/config_tables.h"
+#include "config/quillon/kp_quillon.h"
+#include "core/player/player_data_module.h"
+#include "engine/routines/timers.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "foundation/app_cnf/kp_app_cnf_manager.h"
+#include "foundation/launcher/solitaire_launcher.h"
+#include "foundation/lifecycle/kpf_session_mgr.h"
+#include "foundation/log/kp_log.h"
+#include "foundation/singleton_obj.h"
+#include "resources/resources_manager.h"
+#include "resources/sprite_atlas_loader.h"
+#include "table/modes/game_mode_switch.h"
+#include "table/modes/main_area_controller.h"
+#include "table/modes/stage_data_manager.h"
+#include "table/table_scene.h"
+#include "ui/loading_mgr.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/toast_mgr.h"
+#include "ui/ui_registration.h"
+#include "ui/ui_view_manager.h"
+
+namespace sol {
+namespace {
+
+// Owner of the configuration service's delayed actions (lives for the whole run).
+const int kQuillonTimerOwner = 0;
+
+engine::Node* Stretched(const char* name, engine::Node* parent) {
+    engine::Node* n = engine::Node::Create(name, parent);
+    n->rect().Stretch();
+    return n;
+}
+
+void StartConfigService(const std::vector<std::string>& names, std::function<void()> finish) {
+    KPQuillon::SetDelayScheduler([](int ms, KPQuillon::Action action) {
+        if (ms <= 0) {
+            action();
+            return;
+        }
+        engine::Timers::After(&kQuillonTimerOwner, ms / 1000.0, std::move(action), engine::TimeKind::Unscaled);
+    });
+    CsvModelTypeMap map;
+    const CsvModelTypeMap& known = DefaultConfigTables();
+    for (const std::string& name : names) {
+        auto it = std::find_if(known.begin(), known.end(), [&](const auto& e) { return e.first == name; });
+        if (it != known.end())
+            map.push_back(*it);
+        else
+            KPLog::LogWarning("no row type for the configuration table " + name);
+    }
+    KPQuillon::SetCsvModelTypeMapper(map);
+    KPQuillon::SetRemoteConfigUrl(KPAppCnfManager::GetInstance().Remote_Config_Url().value_or(""));
+    KPQuillon::Initialize(std::move(finish));
+}
+
+engine::Node* LoadArea(const std::string& resource, engine::Node* canvas) {
+    if (resource == "ui/GameArea") return TableScene::Build(canvas);
+    if (resource == "ui/MainArea") return MainAreaController::BuildMainArea(canvas);
+    if (resource == "ui/UIArea") return Stretched("UIArea", canvas);
+    if (resource == "ui/MoveHintArea") return Stretched("MoveHintArea", canvas);
+    return nullptr;
+}
+
+engine::Routine UIAreaRefresh(engine::Node* ui) {
+    UIViewManager::Instance().SetUIRoot(ui);
+    co_await engine::NextFrame{};
+}
+
+engine::Routine MainAreaRefresh(engine::Node* mainArea) {
+    auto* c = mainArea->GetComponent<MainAreaController>();
+    if (!c) c = mainArea->AddComponent<MainAreaController>();
+    co_await c->Refresh();
+}
+
+void BuildSplash(engine::Node* parent, SolitaireLauncher* launcher) {
+    using namespace engine;
+    Node* splash = Stretched("Splash", parent);
+    splash->AddComponent<Image>()->color = Color::FromRGBA8(16, 84, 40);
+    Node* title = Node::Create("Title", splash);
+    title->rect().anchorMin = {0, 0.5f};
+    title->rect().anchorMax = {1, 0.5f};
+    title->rect().sizeDelta = {-80, 240};
+    title->rect().anchoredPosition = {0, 240};
+    auto* text = title->AddComponent<Text>();
+    text->text = "Solitaire <size=64><color=#ffe08a>纸牌</color></size>";
+    text->settings.fontSize = 110;
+    text->settings.bold = true;
+    text->settings.alignH = TextAlignH::Center;
+    text->settings.alignV = TextAlignV::Middle;
+
+    constexpr float kBarWidth = 900;
+    Node* track = Node::Create("Track", splash);
+    track->rect().anchorMin = track->rect().anchorMax = {0.5f, 0.5f};
+    track->rect().sizeDelta = {kBarWidth, 36};
+    track->rect().anchoredPosition = {0, -200};
+    track->AddComponent<Image>()->color = Color::FromRGBA8(0, 0, 0, 90);
+    Node* bar = Node::Create("Bar", track);
+    bar->rect().anchorMin = {0, 0};
+    bar->rect().anchorMax = {0, 1};
+    bar->rect().pivot = {0, 0.5f};
+    bar->rect().sizeDelta = {0, 0};
+    bar->AddComponent<Image>()->color = Color::FromRGBA8(255, 224, 138);
+    Node* label = Node::Create("Percent", splash);
+    label->rect().anchorMin = label->rect().anchorMax = {0.5f, 0.5f};
+    label->rect().sizeDelta = {600, 80};
+    label->rect().anchoredPosition = {0, -290};
+    auto* percent = label->AddComponent<Text>();
+    percent->text = "0%";
+    percent->settings.fontSize = 48;
+    percent->settings.alignH = TextAlignH::Center;
+
+    Ref<Node> barRef(bar);
+    Ref<Text> percentRef(percent);
+    // Progress may go down between the jobs' reports; the bar shows the furthest reached.
+    auto shown = std::make_shared<int>(0);
+    launcher->OnLaunchProgress = [barRef, percentRef, shown, kBarWidth](int value) {
+        *shown = std::max(*shown, value);
+        if (Node* b = barRef.get()) b->rect().sizeDelta = {kBarWidth * static_cast<float>(*shown) / 100.0f, 0};
+        if (Text* t = percentRef.get()) t->text = std::to_string(*shown) + "%";
+    };
+}
+
+bool g_registered = false;
+
+}  // namespace
+
+void AppWiring::RegisterModules() {
+    if (g_registered) return;
+    g_registered = true;
+    RegisterUIServices();
+
+    auto& m = SolitaireLauncher::Modules();
+    m.remoteConfig = StartConfigService;
+    m.libManagers = [](engine::Node* holder) {
+        KPFSessionMgr::Instance().Init();
+        PlayerDataModule::Install();
+        SingletonObj::CreateIns<ResourcesManager>(holder)->Init();
+        SingletonObj::CreateIns<SpriteAtlasLoader>(holder);
+    };
+    m.loadArea = LoadArea;
+    m.uiAreaRefresh = UIAreaRefresh;
+    m.createModeSwitch = [](engine::Node* canvas) { SingletonObj::CreateIns<GameModeSwitch>(canvas); };
+    m.loadingInit = [] { return LoadingMgr::Init(); };
+    m.toastInit = [] { return ToastMgr::Init(); };
+    m.setLanguage = [] { LocalizationManager::Instance().SetLanguageFromSystem(); };
+    m.refreshGameData = {{"UserDataDB.Init", [] { PlayerDataModule::RefreshGameData(); }, {}}};
+    m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}}};
+    m.refreshGameModule[7] = {{"StageDataManager.Init",
+                               [] {
+                                   StageDataManager::Instance().Init();
+                                   StageDataManager::InstallPositionSource();
+                               },
+                               {}}};
+    m.mainAreaRefresh = MainAreaRefresh;
+}
+
+FirstScreen AppWiring::BuildFirstScreen() {
+    FirstScreen s;
+    s.mainCanvas = Stretched("MainCanvas", nullptr);
+    s.mainCanvas->SetTag(SolitaireLauncher::kMainCanvasTag);
+    s.topCanvas = Stretched("TopCanvas", nullptr);
+    s.topCanvas->SetTag("TopCanvas");
+    s.launcherNode = Stretched("Launcher", nullptr);
+    s.launcher = s.launcherNode->AddComponent<SolitaireLauncher>();
+    BuildSplash(s.launcherNode, s.launcher);
+    return s;
+}
+
+bool AppWiring::IsMainPageShown() {
+    engine::Node* canvas = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag);
+    engine::Node* main = canvas ? canvas->Find("MainArea") : nullptr;
+    if (!main || !main->activeInHierarchy()) return false;
+    auto* c = main->GetComponent<MainAreaController>();
+    return c && c->refreshed() && !engine::Scene::Instance().Find("Launcher");
+}
+
+void AppWiring::ResetForTests() {
+    g_registered = false;
+    SolitaireLauncher::ResetModulesForTests();
+    GameModeSwitch::ResetServicesForTests();
+    MainAreaController::ResetServicesForTests();
+}
+
+}  // namespace sol

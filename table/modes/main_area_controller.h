@@ -1,0 +1,59 @@
+#pragma once
+// The main page: the challenge mode at the newest stage position, free play, the stage map and
+// the settings screen. The mode switch shows and hides its "MainArea" node.
+#include <functional>
+#include <string>
+
+#include "engine/routines/routine.h"
+#include "engine/scene/component.h"
+#include "ui/ui_define.h"
+
+namespace engine {
+class Node;
+class Image;
+}  // namespace engine
+
+namespace sol {
+
+// What the page needs of modules that are not here yet.
+struct MainAreaServices {
+    // StartupPopupSequencer.IsQueueEmpty; taps do nothing while popups are queued.
+    std::function<bool()> isPopupQueueEmpty;
+    std::function<void()> showNextPopup;
+    // SolitaireLogImpl.OnClickMainPageButton.
+    std::function<void(MainAreaEntry)> onClickMainPageButton;
+    // The level-mode board of the themes for "Bg".
+    std::function<void(engine::Image* bg)> levelModeBoard;
+};
+
+class MainAreaController : public engine::Component {
+public:
+    static constexpr const char* kSettingView = "UISettingView";
+
+    static MainAreaServices& Services();
+    static void ResetServicesForTests();
+    // The page's objects ("Bg", a title, "Button1" to "Button4") under the canvas, with this
+    // controller; the launcher names it "MainArea".
+    static engine::Node* BuildMainArea(engine::Node* canvas);
+
+    engine::Routine Refresh();
+    void RefreshBg();
+    void Show() {}
+    void Hide() {}
+    void TriggerEventOnEnterAnimFinish() {}
+    void TriggerEventOnInAnimFinish();
+
+    void OnChallengeClick();
+    void OnFreedomClick();
+    void OnChallengeIconClick();
+    void OnSettingsClick();
+
+    bool refreshed() const { return refreshed_; }
+
+private:
+    bool CanTap() const;
+    void Event(MainAreaEntry entry);
+    bool refreshed_ = false;
+};
+
+}  // namespace sol
