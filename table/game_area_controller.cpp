@@ -40,7 +40,7 @@ bool IsLiveState(GamePlayState s) { return s == GamePlayState::STARTED || s == G
 GameAreaController::GameAreaController() = default;
 
 GameAreaController::~GameAreaController() {
-    if (ServiceSlot()) ServiceSlot()->Detach();
+    if (ServiceSlot() && ServiceSlot()->Owner() == this) ServiceSlot()->Detach();
 }
 
 CardViewTable GameAreaController::ViewTable() const {
@@ -53,9 +53,6 @@ void GameAreaController::BindModel() {
     model_ = std::make_unique<GameTableModel>(GameSessionData::Instance(), ViewTable());
     model_->SetListener(this);
     Data().SetAllCardViews(ViewTable());
-    auto service = std::make_shared<GameTableService>(this);
-    ServiceSlot() = service;
-    CoreServices::SetTable(service);
 }
 
 // --- set-up -------------------------------------------------------------------------------
@@ -121,6 +118,11 @@ void GameAreaController::InitStep(int step) {
 }
 
 void GameAreaController::Init(engine::Node*) {
+    // The card core asks the table for pile positions and the play mode from now on.
+    if (ServiceSlot()) ServiceSlot()->Detach();
+    auto service = std::make_shared<GameTableService>(this);
+    ServiceSlot() = service;
+    CoreServices::SetTable(service);
     Bg = node()->Find("Bg");
     cardRoot = node()->Find("CardPanel");
     hintArea = node()->Find("MoveHintArea");
@@ -838,7 +840,7 @@ void GameAreaController::Update() {
 
 void GameAreaController::OnDestroy() {
     engine::Timers::CancelAll(ownerId());
-    if (ServiceSlot()) {
+    if (ServiceSlot() && ServiceSlot()->Owner() == this) {
         ServiceSlot()->Detach();
         ServiceSlot().reset();
         CoreServices::SetTable(std::make_shared<BasicTableService>());

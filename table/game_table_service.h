@@ -12,6 +12,7 @@ class GameTableService : public ITableService {
 public:
     explicit GameTableService(GameAreaController* area) : area_(area) {}
     void Detach() { area_ = nullptr; }
+    GameAreaController* Owner() const { return area_; }
 
     GameModeType GetGameMode() const override { return mode; }
     bool IsPlayingNewest() const override { return true; }
