@@ -39,7 +39,7 @@ class UIViewManager : public Singleton<UIViewManager> {
   bool HasNoOpenView() const { return stack_.empty(); }
   bool IsLoaded(const std::string& name) const;
   bool IsClosed(const std::string& name) const;
-  // None for a name without a state (a caller's error, logged).
+  // None for a name without a state (asking for one is a caller's error).
   std::optional<UIViewState> GetViewState(const std::string& name) const;
   UIBaseView* GetView(const std::string& name) const;
   // Top first.

@@ -51,6 +51,16 @@ TEST_F(LocalizationTest, MissingIdLogsItsFatalLineAndEmptiesTheLabel) {
   EXPECT_TRUE(log_->lines.empty());
 }
 
+TEST_F(LocalizationTest, ComponentAddedBeforeItsLabelStillFillsIt) {
+  engine::Node* n = engine::Node::Create("Label", uiArea_);
+  auto* loc = n->AddComponent<sol::LocalizationRichText>();
+  auto* label = n->AddComponent<engine::Text>();
+  label->settings.richText = false;
+  loc->SetI18N(2);
+  EXPECT_EQ(label->text, "取消");
+  EXPECT_TRUE(label->settings.richText);
+}
+
 TEST_F(LocalizationTest, LanguageChangeRefreshesTheTextsOfAShownView) {
   vm().Open("UIMessageBoxView", std::make_shared<sol::MessageBoxMsg>(102092, nullptr, -1, nullptr, -1, nullptr));
   auto* box = dynamic_cast<sol::UIMessageBoxView*>(vm().GetView("UIMessageBoxView"));

@@ -26,6 +26,8 @@ void LocalizationBase::SetI18N(int id) {
 }
 
 void LocalizationText::SetLocalizationInfo() {
+  // The widget may be added after this component.
+  if (!label_) TakeWidget();
   engine::Text* label = label_.get();
   if (!label) return;
   // Id 0 and missing ids leave an empty label.
@@ -38,6 +40,7 @@ void LocalizationRichText::TakeWidget() {
 }
 
 void LocalizationImage::SetLocalizationInfo() {
+  if (!image_) TakeWidget();
   engine::RawImage* image = image_.get();
   if (!image) return;
   image->texture = nullptr;
