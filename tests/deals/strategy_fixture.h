@@ -2,6 +2,7 @@
 // Shared set-up of the deal-strategy tests: preferences in memory or in a temporary folder, a
 // recording hands table, configurable remote values and stage progress.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -27,10 +26,7 @@ int32_t Clamp(int32_t d) { return std::clamp(d, 1, 10); }
 
 void SetDifficulty(const char* key, int32_t d) { KPPreferences::SetInt(key, Clamp(d)); }
 
-std::mutex& ProgressMutex() {
-    static std::mutex m;
-    return m;
-}
+// Registered at start-up and read on the main thread, like the other core services.
 std::shared_ptr<IStageProgress>& ProgressSlot() {
     static std::shared_ptr<IStageProgress> slot;
     return slot;
@@ -39,13 +35,11 @@ std::shared_ptr<IStageProgress>& ProgressSlot() {
 }  // namespace
 
 void StageDealStrategyManager::SetStageProgress(std::shared_ptr<IStageProgress> progress) {
-    std::lock_guard lock(ProgressMutex());
     ProgressSlot() = std::move(progress);
 }
 
 IStageProgress& StageDealStrategyManager::Progress() {
     static FirstStageProgress minimal;
-    std::lock_guard lock(ProgressMutex());
     return ProgressSlot() ? *ProgressSlot() : minimal;
 }
 
