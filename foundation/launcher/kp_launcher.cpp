@@ -78,7 +78,7 @@ engine::Routine KPLauncher::GuardRoutine(const char* what, std::function<engine:
 
 void KPLauncher::Awake() {
     Guard("KPFAppInfo.Init", [] { KPFAppInfo::Init(); });
-    Guard("SetupAppCnf", [] { KPAppInfoUtil::SetupAppCnf(); });
+    Guard("SetupAppCnf", [this] { _SetupAppCnf(); });
     Guard("PrintInfos", [] { KPAppCnfManager::GetInstance().PrintInfos(); });
     // Without the table every setting is unknown: the old preferences are not moved either.
     if (KPAppCnfManager::GetInstance().IsAppEnvLoaded()) {
@@ -290,6 +290,8 @@ engine::Routine KPLauncher::_RefreshGame() {
     Guard("_RefreshAds", [this] { _RefreshAds(); });
     co_await GuardRoutine("_RefreshGameModule", [this] { return _RefreshGameModule(); });
 }
+
+void KPLauncher::_SetupAppCnf() { KPAppInfoUtil::SetupAppCnf(); }
 
 std::vector<std::string> KPLauncher::GetTables() const { return {"config_game", "res", "bundle"}; }
 

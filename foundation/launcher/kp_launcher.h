@@ -65,6 +65,8 @@ public:
     virtual std::vector<std::string> GetTables() const;
 
 protected:
+    // Reads the app configuration (the package's encrypted table and app-info asset).
+    virtual void _SetupAppCnf();
     virtual void _AppUpgrade() {}
     virtual engine::Routine _InitGameData();
     virtual engine::Routine _InitGameModule();

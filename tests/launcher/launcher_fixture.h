@@ -1,0 +1,83 @@
+#pragma once
+// A headless application over a temporary data folder, with every process-wide store the
+// launcher touches brought back to its start.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+#include "engine/platform/alert_dialog.h"
+#include "engine/platform/app_events.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/settings.h"
+#include "engine/routines/routine.h"
+#include "engine/routines/timers.h"
+#include "foundation/app_cnf/kp_app_cnf_manager.h"
+#include "foundation/app_info/kpf_app_info.h"
+#include "foundation/launcher/kp_gdpr.h"
+#include "foundation/launcher/solitaire_launcher.h"
+#include "foundation/log/kp_log.h"
+#include "foundation/prefs/kp_preferences.h"
+
+namespace sol::testing {
+
+inline std::filesystem::path FreshTempDir(const std::string& tag) {
+    static std::atomic<int> counter{0};
+    auto dir = std::filesystem::temp_directory_path() /
+               ("sol_launcher_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline void ResetProcessState(const std::filesystem::path& dataDir) {
+    engine::SetConsoleOutputEnabled(false);
+    engine::platform::SetDataDir(dataDir);
+    engine::Settings::ResetForTests();
+    KPPreferences::ResetForTests();
+    KPAppCnfManager::ResetForTests();
+    KPFAppInfo::ResetForTests();
+    KPLog::ResetForTests();
+    KPGdpr::ResetForTests();
+    engine::platform::AlertDialog::ResetForTests();
+    engine::platform::AppEvents::ResetForTests();
+    SolitaireLauncher::ResetModulesForTests();
+}
+
+class HeadlessApp {
+public:
+    HeadlessApp() {
+        engine::AppOptions o;
+        o.headless = true;
+        o.renderHeadless = false;
+        o.quitOnEscape = false;
+        app = std::make_unique<engine::Application>(o);
+        ok = app->Init();
+    }
+    ~HeadlessApp() {
+        app.reset();
+        engine::Routines::ResetForTests();
+        engine::Timers::ResetForTests();
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) app->StepFrame();
+    }
+    // Steps until the predicate holds; false when it did not within `limit` frames.
+    bool StepUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            app->StepFrame();
+        }
+        return done();
+    }
+    std::unique_ptr<engine::Application> app;
+    bool ok = false;
+};
+
+}  // namespace sol::testing
