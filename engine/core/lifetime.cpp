@@ -7,8 +7,9 @@ namespace {
 
 // Main thread only, like the scene.
 std::map<int, std::function<void(OwnerId)>>& Listeners() {
-    static std::map<int, std::function<void(OwnerId)>> listeners;
-    return listeners;
+    // Never destroyed: schedulers unregister from their own static destructors.
+    static auto* listeners = new std::map<int, std::function<void(OwnerId)>>;
+    return *listeners;
 }
 int g_nextToken = 1;
 

@@ -15,9 +15,11 @@ struct LogState {
     int nextToken = 1;
 };
 
+// Never destroyed: sinks held by other statics unsubscribe during exit, after this file's
+// statics would otherwise be gone.
 LogState& State() {
-    static LogState state;
-    return state;
+    static LogState* state = new LogState;
+    return *state;
 }
 
 std::atomic<bool> g_consoleOutput{true};

@@ -13,8 +13,8 @@ struct Handlers {
 };
 
 Handlers& GetHandlers() {
-    static Handlers handlers;
-    return handlers;
+    static auto* handlers = new Handlers;  // never destroyed: sinks may report during exit
+    return *handlers;
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ struct LogState {
 };
 
 LogState& State() {
-    static LogState state;
-    return state;
+    static auto* state = new LogState;  // never destroyed: threads may log during exit
+    return *state;
 }
 
 struct Snapshot {
