@@ -845,7 +845,14 @@ void GameAreaController::OnDestroy() {
         ServiceSlot().reset();
         CoreServices::SetTable(std::make_shared<BasicTableService>());
     }
-    if (model_) model_->SetListener(nullptr);
+    if (model_) {
+        model_->SetListener(nullptr);
+        // The live data must not keep pointers to card views that go with this table.
+        if (Data().AllCardViews()[0] == cards[0]) {
+            Data().Reset();
+            Data().SetAllCardViews({});
+        }
+    }
 }
 
 }  // namespace sol

@@ -93,16 +93,30 @@ TEST_F(WholeGameTest, BuiltInHandPlayedByPointerReachesTheCoresWin) {
     ASSERT_EQ(solved.outcome, solver::Outcome::Won);
 
     Deal(ids);
-    for (size_t i = 0; i < solved.moves.size(); ++i) {
+    for (size_t i = 0; i + 1 < solved.moves.size(); ++i) {
         const Move& m = solved.moves[i];
         ASSERT_TRUE(PlayMove(m)) << "move " << i << " " << solver::ToString(m);
         // The clock would charge time penalties the core's replay has no clock for.
         if (i == 0) table->GetTopInfoController()->StopTimer();
-        if (i + 1 < solved.moves.size()) {
-            ASSERT_TRUE(CardsAtRest()) << "after move " << i;
-        }
+        ASSERT_TRUE(CardsAtRest()) << "after move " << i;
     }
-    // Settled at once: nothing on the table answers any more.
+    // The last card is tapped onto its foundation; the game is settled while it still flies.
+    const Move& last = solved.moves.back();
+    ASSERT_TRUE(last.kind == MoveKind::TableauToFoundation || last.kind == MoveKind::WasteToFoundation);
+    TableCardView* lastCard = last.kind == MoveKind::WasteToFoundation ? WasteTop() : Top(Data().TableauColumns()[static_cast<size_t>(last.from)]);
+    ASSERT_EQ(lastCard->card.id, last.card);
+    const engine::Vec2 at = Canvas(GrabPoint(lastCard));
+    engine::EventSystem::Instance().InjectPointerDown(at);
+    Frames(1);
+    engine::EventSystem::Instance().InjectPointerUp(at);
+    Frames(1);
+    ASSERT_TRUE(lastCard->HasTween()) << "the last card is still on its way";
+    EXPECT_EQ(Data().PlayState(), GamePlayState::FINISHED);
+    EXPECT_FALSE(table->AcceptsCardInput());
+    EXPECT_FALSE(table->GetUndoController()->UndoOperation());
+    Tap(static_cast<TableCardView*>(Data().FoundationPiles()[0].back()));
+    EXPECT_EQ(Data().FoundationPiles()[0].size(), 13u) << "a settled game takes no more taps";
+    // Nothing on the table answers any more.
     EXPECT_FALSE(table->AcceptsCardInput());
     EXPECT_FALSE(table->GetUndoController()->UndoOperation());
     EXPECT_GE(static_cast<int>(Data().PlayState()), static_cast<int>(GamePlayState::FINISH_ANIMATION));
