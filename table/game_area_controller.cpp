@@ -220,6 +220,11 @@ void GameAreaController::StartNewGame(NewGameMode mode, bool isEnterGameStart) {
         KPLog::Log("StartNewGame ignored: a game start already waits for the interstitial");
         return;
     }
+    // A deal under way is not given up for a start that would be ignored anyway.
+    if (Data().PlayState() == GamePlayState::STARTING) {
+        KPLog::Log("StartNewGame ignored: a deal is under way");
+        return;
+    }
     _checkLastRoundStatus();
     SolitaireGameTableInfo& info = SolitaireGameTableInfo::Instance();
     info.InitInterstitialAs();
@@ -747,14 +752,10 @@ void GameAreaController::OnGameNoMoveMoveNewGame() {
     OnGameEndSettlement(GameEndReason::NoMoreMove);
 }
 
-void GameAreaController::OnClockSecond() {}
-
 // --- hint ghosts ----------------------------------------------------------------------------
 
 void GameAreaController::ShowMoveHint(const MoveRecord& record) {
     if (!hintArea || record.cardList.empty()) return;
-    const TableTheme& theme = TableTheme::Current();
-    (void)theme;
     if (record.type == OperationType::REVEAL_HINT_CARD) {
         CardHintView* g = CardHintView::Create(hintArea);
         g->SetController(this);

@@ -102,8 +102,6 @@ public:
     void OnGameNoMoreMove();
     void OnGameNoMoreMoveBack();
     void OnGameNoMoveMoveNewGame();
-    // The top bar's one-second tick (idle hints count on it).
-    void OnClockSecond();
 
     // Ghost cards of hints.
     bool IsShowingHint() const { return !hintViews_.empty(); }

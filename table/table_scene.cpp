@@ -1,9 +1,7 @@
 #include "table/table_scene.h"
 
-#include <cstdio>
 #include <string>
 
-#include "engine/app/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -127,21 +125,6 @@ GameAreaController* TableScene::Create(Node* parent) {
     auto* controller = area->GetComponent<GameAreaController>();
     controller->SetUp(area);
     return controller;
-}
-
-int RunTableApp(int argc, char** argv, const std::function<void(Node*)>& attach) {
-    std::string error;
-    auto options = engine::AppOptions::Parse(argc, argv, &error);
-    if (!options) {
-        std::fprintf(stderr, "solitaire: %s\n", error.c_str());
-        return 2;
-    }
-    engine::Application app(*options);
-    if (!app.Init()) return 1;
-    Node* area = TableScene::Build(nullptr);
-    if (attach) attach(area);
-    area->GetComponent<GameAreaController>()->SetUp(area);
-    return app.Run();
 }
 
 }  // namespace sol

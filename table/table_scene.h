@@ -1,11 +1,8 @@
 #pragma once
 // Builds the game table's objects (background, card panel, hint layer, top bar) under a parent,
 // with the table controller, and starts it: the saved game comes back or a new one is dealt.
-#include <functional>
-
 namespace engine {
 class Node;
-class Application;
 }  // namespace engine
 
 namespace sol {
@@ -24,9 +21,5 @@ public:
     // Only the objects, without set-up (the mode switch runs GameAreaController::Refresh).
     static engine::Node* Build(engine::Node* parent);
 };
-
-// The stand-alone table program: a window (or a headless run) with the table in it. `attach`
-// may add components to the table object before it starts (the win animation manager).
-int RunTableApp(int argc, char** argv, const std::function<void(engine::Node* gameArea)>& attach = {});
 
 }  // namespace sol

@@ -87,7 +87,6 @@ void TopInfoController::OnTimerTick() {
         }
         UpdateSocreValue();
     }
-    if (gameArea) gameArea->OnClockSecond();
 }
 
 void TopInfoController::OnDestroy() { engine::Timers::CancelAll(ownerId()); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/player/user_behaviour_counters.h"
 #include "effects/win_anim_mgr.h"
 #include "table_fixture.h"
 
@@ -82,6 +83,30 @@ TEST_F(TablePartsTest, NewTweenKillsTheRunningOneAndLeavesTheCardWhole) {
     EXPECT_EQ(card->Position(), TableLayout::StockPosition());
     card->ShowBack();
     card->OnlyShowBack();
+}
+
+TEST_F(TablePartsTest, ReplayDealsTheSameCardsAndGivingUpCountsARound) {
+    FastTimings();
+    OpenTable();
+    Tap(StockTop());
+    ASSERT_EQ(GamePrefsStore::GetLastGameState(), GameEndState::START);
+    const std::string deal = Data().JoinDealIds();
+    const int rounds = UserBehaviourCounters::TotalRounds();
+    table->StartNewGame(NewGameMode::Replay, true);
+    Settle();
+    EXPECT_EQ(Data().JoinDealIds(), deal);
+    EXPECT_TRUE(Data().WasteCards().empty());
+    EXPECT_EQ(Data().MoveCount(), 0);
+    EXPECT_EQ(UserBehaviourCounters::TotalRounds(), rounds + 1) << "the unfinished game was given up";
+    EXPECT_EQ(GamePrefsStore::GetLastGameState(), GameEndState::NOT_START);
+    // A game start while the deal still flies is ignored.
+    table->StartNewGame(NewGameMode::Random, true);
+    const std::string dealing = Data().JoinDealIds();
+    const int before = UserBehaviourCounters::TotalRounds();
+    table->StartNewGame(NewGameMode::Random, true);
+    EXPECT_EQ(Data().JoinDealIds(), dealing);
+    EXPECT_EQ(UserBehaviourCounters::TotalRounds(), before) << "the game being dealt is not given up";
+    Settle();
 }
 
 // An interstitial that is always due and answers only when told.
