@@ -1,0 +1,159 @@
+// The whole start-up, headless: from launch to the main page, then into free play, back, and
+// into the challenge mode; and the shipped program with a fresh and an existing data folder.
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "app/app_wiring.h"
+#include "config/quillon/kp_quillon.h"
+#include "core/game/game_session_data.h"
+#include "core/services/core_services.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "foundation/singleton_obj.h"
+#include "launcher_fixture.h"
+#include "table/game_area_controller.h"
+#include "table/modes/game_mode_prefs.h"
+#include "table/modes/game_mode_switch.h"
+#include "table/modes/main_area_controller.h"
+
+namespace sol::testing {
+namespace {
+
+engine::Node* CanvasChild(const char* name) {
+    engine::Node* canvas = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag);
+    return canvas ? canvas->Find(name) : nullptr;
+}
+
+bool Active(const char* name) {
+    engine::Node* n = CanvasChild(name);
+    return n && n->activeInHierarchy();
+}
+
+TEST(WholeStartupTest, LaunchToMainPageThenFreePlayBackAndChallenge) {
+    auto dir = FreshTempDir("whole");
+    ResetProcessState(dir);
+    KPQuillon::ResetForTests();
+    AppWiring::ResetForTests();
+    AppWiring::RegisterModules();
+    {
+        HeadlessApp app;
+        ASSERT_TRUE(app.ok);
+        FirstScreen screen = AppWiring::BuildFirstScreen();
+        std::vector<int> progress;
+        auto shown = screen.launcher->OnLaunchProgress;
+        screen.launcher->OnLaunchProgress = [&](int p) {
+            progress.push_back(p);
+            shown(p);
+        };
+        ASSERT_TRUE(app.StepUntil(AppWiring::IsMainPageShown, 600));
+        EXPECT_EQ(progress.back(), 100);
+        EXPECT_TRUE(KPQuillon::IsInitializeFinished());
+        EXPECT_FALSE(Active("GameArea"));
+        EXPECT_EQ(GameModeState::Instance().PlayMode, PlayMode::Normal);
+
+        auto* page = CanvasChild("MainArea")->GetComponent<MainAreaController>();
+        auto* modeSwitch = GameModeSwitch::Get();
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(modeSwitch, nullptr);
+
+        // Free play: the first entry builds the table and deals.
+        page->OnFreedomClick();
+        ASSERT_TRUE(app.StepUntil([&] { return !modeSwitch->isSwitching(); }, 600));
+        app.Step(120);  // the deal animation
+        EXPECT_TRUE(modeSwitch->isTableBuilt);
+        EXPECT_TRUE(Active("GameArea"));
+        EXPECT_FALSE(Active("MainArea"));
+        EXPECT_EQ(GameModeState::Instance().PlayMode, PlayMode::Traditional);
+        EXPECT_TRUE(GameModePrefs::Instance().IsFreedomMode());
+        EXPECT_EQ(CoreServices::Table().GetGameMode(), GameModeType::traditional);
+        auto* table = CanvasChild("GameArea")->GetComponent<GameAreaController>();
+        ASSERT_NE(table, nullptr);
+        for (int id = 0; id < 52; ++id) ASSERT_NE(table->Card(id), nullptr) << id;
+        EXPECT_NE(GameSessionData::Instance().PlayState(), GamePlayState::INITIAL);
+
+        // Back to the main page: the stored mode becomes the challenge.
+        modeSwitch->SwitchGameToMain();
+        app.Step();
+        EXPECT_TRUE(Active("MainArea"));
+        EXPECT_FALSE(Active("GameArea"));
+        EXPECT_EQ(GameModeState::Instance().PlayMode, PlayMode::Normal);
+        EXPECT_TRUE(GameModePrefs::Instance().IsChallengeMode());
+
+        // The challenge mode re-opens the built table.
+        page->OnChallengeClick();
+        ASSERT_TRUE(app.StepUntil([&] { return !modeSwitch->isSwitching(); }, 600));
+        app.Step(60);
+        EXPECT_TRUE(Active("GameArea"));
+        EXPECT_FALSE(Active("MainArea"));
+        EXPECT_EQ(GameModeState::Instance().PlayMode, PlayMode::Chapter);
+        EXPECT_EQ(CoreServices::Table().GetGameMode(), GameModeType::stage);
+        SingletonObj::ReleaseAll();
+    }
+    KPLog::Close();
+    KPLog::ResetForTests();
+    AppWiring::ResetForTests();
+    std::filesystem::remove_all(dir);
+}
+
+TEST(WholeStartupTest, MainPageBeforeAChallengeWithoutItsBackgroundStaysWithAToast) {
+    auto dir = FreshTempDir("nobg");
+    ResetProcessState(dir);
+    KPQuillon::ResetForTests();
+    AppWiring::ResetForTests();
+    AppWiring::RegisterModules();
+    GameModeSwitch::Services().challengeBackgroundReady = [] { return false; };
+    {
+        HeadlessApp app;
+        ASSERT_TRUE(app.ok);
+        AppWiring::BuildFirstScreen();
+        ASSERT_TRUE(app.StepUntil(AppWiring::IsMainPageShown, 600));
+        CanvasChild("MainArea")->GetComponent<MainAreaController>()->OnChallengeClick();
+        app.Step(5);
+        EXPECT_TRUE(Active("MainArea"));
+        EXPECT_FALSE(Active("GameArea"));
+        EXPECT_FALSE(GameModeSwitch::Get()->isTableBuilt);
+        EXPECT_EQ(GameModeState::Instance().PlayMode, PlayMode::Normal);
+        EXPECT_TRUE(GameModePrefs::Instance().IsChallengeMode());
+        SingletonObj::ReleaseAll();
+    }
+    KPLog::Close();
+    KPLog::ResetForTests();
+    AppWiring::ResetForTests();
+    std::filesystem::remove_all(dir);
+}
+
+std::string RunProgram(const std::filesystem::path& dataDir, int* rc) {
+    std::string cmd = std::string(SOL_BINARY_DIR) + "/app/solitaire --headless --exit-at-main-page --data-dir '" +
+                      dataDir.string() + "' 2>/dev/null";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) {
+        *rc = -1;
+        return out;
+    }
+    std::array<char, 256> buf{};
+    while (fgets(buf.data(), static_cast<int>(buf.size()), p)) out += buf.data();
+    *rc = pclose(p);
+    return out;
+}
+
+TEST(WholeStartupTest, ShippedProgramReachesTheMainPageWithFreshAndExistingData) {
+    auto dir = FreshTempDir("prog");
+    std::filesystem::remove_all(dir);
+    for (const char* run : {"fresh", "existing"}) {
+        int rc = 0;
+        std::string out = RunProgram(dir, &rc);
+        EXPECT_EQ(rc, 0) << run;
+        EXPECT_NE(out.find("main page: "), std::string::npos) << run << ": " << out;
+        EXPECT_TRUE(std::filesystem::exists(dir / "Databases" / "RawDatabase.db")) << run;
+    }
+    // One log file per run.
+    int logs = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "log")) logs += e.path().extension() == ".log";
+    EXPECT_EQ(logs, 2);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sol::testing
