@@ -44,10 +44,11 @@ Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitSecond
 }
 
 Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitUntil w) {
-  if (!w.predicate || w.predicate()) return {true};
+  std::unique_ptr<std::function<bool()>> owned(w.predicate);
+  if (!owned || !*owned || (*owned)()) return {true};
   wait = WaitKind::Predicate;
   waitFrame = Time::frameCount();
-  predicate = std::move(w.predicate);
+  predicate = std::move(*owned);
   return {false};
 }
 

@@ -18,8 +18,15 @@ struct WaitSeconds {  // scaled game time
 struct WaitSecondsRealtime {  // clock time, ignores the time scale
   double seconds;
 };
-struct WaitUntil {  // checked at once, then once a frame
-  std::function<bool()> predicate;
+// Checked at once, then once a frame. g++ 12 destroys the temporaries of a co_await expression
+// twice, so this operand is trivially destructible: the predicate waits on the heap until the
+// routine takes it. For the same reason a predicate lambda whose captures have destructors (a
+// string, a shared_ptr) must be a named local before the co_await; [this], [&] and plain values
+// are fine inline.
+struct WaitUntil {
+  template <class F>
+  WaitUntil(F&& f) : predicate(new std::function<bool()>(std::forward<F>(f))) {}
+  std::function<bool()>* predicate;
 };
 
 // A frame-stepped routine: a C++20 coroutine that suspends on the awaitables above or on another

@@ -162,3 +162,33 @@ TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutine) {
   EXPECT_EQ(log_.back(), "end");
   EXPECT_EQ(Routines::Count(), 0);
 }
+
+namespace engine {
+namespace {
+
+// A predicate that captures an object with a destructor, named before the co_await, and one that
+// captures only plain values inline: both run clean (g++ 12 double-destroys co_await temporaries).
+Routine WaitOnCapturedText(const bool* flag, int* done) {
+  std::string text(64, 'x');
+  auto ready = [text, flag] { return *flag && !text.empty(); };
+  co_await WaitUntil{ready};
+  co_await WaitUntil{[flag] { return *flag; }};
+  ++*done;
+}
+
+class RoutineCaptureTest : public FrameTest {};
+
+TEST_F(RoutineCaptureTest, PredicatesWithCapturesSurviveTheWait) {
+  bool flag = false;
+  int done = 0;
+  int owner = 0;
+  Routines::Start(&owner, WaitOnCapturedText(&flag, &done));
+  Frames(3);
+  EXPECT_EQ(done, 0);
+  flag = true;
+  Frame();
+  EXPECT_EQ(done, 1);
+}
+
+}  // namespace
+}  // namespace engine
