@@ -21,6 +21,7 @@
 #include "table/top_info_controller.h"
 #include "table/undo_controller.h"
 #include "ui/app_actions_helper.h"
+#include "ui/ui_view_manager.h"
 
 namespace sol {
 
@@ -679,7 +680,23 @@ void GameAreaController::OnAllCardCollected() {
     OnGameEndSettlement(GameEndReason::AllCardCollected);
     if (topInfoController) topInfoController->StopTimer();
     GetHintController().NeedOverTimeHint = false;
+    if (_checkScoreRecordBreak()) return;
     PlayFlyAnimation();
+}
+
+bool GameAreaController::_checkScoreRecordBreak() {
+    if (CoreServices::Table().GetGameMode() != GameModeType::traditional) return false;
+    if (CoreServices::Config().GetInt("new_record_anim_switch", 0) != 1 || !Data().IsScoreRecordBreak()) return false;
+    GamePrefsStore::IncScoreRecordBreakTimes();
+    KPLog::Log("ScoreRecordBreaked " + std::to_string(GamePrefsStore::GetScoreRecordBreakTimes()));
+    CoreServices::UI().Open("UIRecordBreakView");
+    return true;
+}
+
+void GameAreaController::OnRecordBreakEnd() {
+    engine::Timers::After(ownerId(), 0.2, [this] {
+        if (Data().PlayState() == GamePlayState::FINISHED) PlayFlyAnimation();
+    });
 }
 
 void GameAreaController::OnGameEndSettlement(GameEndReason reason) {
@@ -721,11 +738,14 @@ void GameAreaController::PlayFlyAnimation() {
     }
     SolitaireGameTableInfo::Instance().OnFlycardAnimationBegin();
     TableServices::WinAnim().PlayWinAnim(piles, [this] { OnFlyCardAnimationEnd(); });
+    // An animation that ended inside the call has moved the win on already.
+    if (Data().PlayState() == GamePlayState::FINISH_ANIMATION) CoreServices::UI().Open("UIFlyAnimSkipView");
 }
 
 void GameAreaController::OnFlyCardAnimationEnd() {
     if (Data().PlayState() != GamePlayState::FINISH_ANIMATION) return;
     OnGameEndSettlement(GameEndReason::FlyCardEnd);
+    if (!UIViewManager::Instance().IsClosed("UIFlyAnimSkipView")) UIViewManager::Instance().Close("UIFlyAnimSkipView");
     Data().SetPlayState(GamePlayState::VICTORY_ANIMATION);
     if (!ui::AppActionsHelper::Instance().TryShowRatePrompt([this] { ShowWinningView(); })) ShowWinningView();
 }

@@ -97,6 +97,8 @@ public:
     void OnAllCardCollected();
     void OnGameEndSettlement(GameEndReason reason);
     void PlayFlyAnimation();
+    // The record-break view calls it when its animation ends.
+    void OnRecordBreakEnd();
     void OnFlyCardAnimationEnd();
     void ShowWinningView();
     void OnGameNoMoreMove();
@@ -144,6 +146,7 @@ private:
     void StartNewGameAnimation();
     void _onGameTableReady();
     void _showCannotMoveShakeAnim(TableCardView* card);
+    bool _checkScoreRecordBreak();
     void AfterModelMove();
     CardViewTable ViewTable() const;
     void BindModel();
