@@ -1,5 +1,6 @@
 // The launcher's stepped start-up with fake module jobs: the report trace, consent, the order of
 // the two counted jobs, focus changes, guarded modules and the preference move.
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,6 +22,7 @@ struct LaunchReport {
 
 std::string g_env;
 std::vector<LaunchReport> g_reports;
+bool g_brokenConfig = false;
 
 class TestLauncher : public SolitaireLauncher {
 public:
@@ -28,6 +30,10 @@ public:
 
 protected:
     void _SetupAppCnf() override {
+        if (g_brokenConfig) {
+            KPAppCnfManager::GetInstance().SetLoadFailure("cannot decrypt");
+            return;
+        }
         KPAppCnfManager::GetInstance().LoadAppEnv(g_env);
         KPAppCnfManager::GetInstance().LoadAppInfoFromJson(
             R"({"GameVersion":1,"RuntimeDebug":false,"LogLevel":"Log","LogImpls":["ErrorReportLog"],)"
@@ -56,6 +62,7 @@ protected:
         ResetProcessState(dir_);
         g_env = "key,value\nDescription,test\n";
         g_reports.clear();
+        g_brokenConfig = false;
         auto& m = SolitaireLauncher::Modules();
         m.remoteConfig = [this](const std::vector<std::string>& tables, std::function<void()> finish) {
             tables_ = tables;
@@ -211,6 +218,26 @@ TEST_F(LaunchSequenceTest, AModuleThatThrowsIsLoggedFatalAndStartUpGoesOn) {
     EXPECT_EQ(fatals_[0], "_CreateLibManagers: no managers");
     EXPECT_EQ(fatals_[1], "BrokenData: no data");
     EXPECT_EQ(fatals_[2], "BrokenManager.Init: boom");
+}
+
+TEST_F(LaunchSequenceTest, BrokenConfigurationStopsBeforeTheFirstStep) {
+    g_brokenConfig = true;
+    std::vector<std::string> errors;
+    int token = engine::AddLogListener([&](engine::LogKind kind, std::string_view m, std::string_view) {
+        if (kind == engine::LogKind::Error) errors.emplace_back(m);
+    });
+    engine::platform::AlertDialog::SetAutoAnswer(std::nullopt);
+    Launch();
+    app_->Step(10);
+    engine::RemoveLogListener(token);
+    EXPECT_FALSE(Finished());
+    EXPECT_TRUE(saved_.empty());
+    EXPECT_TRUE(moduleSteps_.empty());
+    EXPECT_NE(std::find_if(errors.begin(), errors.end(),
+                           [](const std::string& e) { return e.find("App配置信息解析有误，不应该继续") != std::string::npos; }),
+              errors.end());
+    // The player is told why the game cannot start.
+    EXPECT_EQ(engine::platform::AlertDialog::PendingCount(), 1);
 }
 
 TEST_F(LaunchSequenceTest, AttributionKeyAddsItsReport) {
