@@ -1,9 +1,8 @@
 // Frame cost of the playable table: update microseconds per frame (median and 99th percentile)
 // while the deal flies and while a 10-card run is dragged, and the offscreen render of the dealt
 // table.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,146 +36,157 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 class QuietLog : public sol::ILog {
- public:
-  void Log(const std::string&) override {}
-  void LogInfo(const std::string&) override {}
-  void LogWarning(const std::string&) override {}
-  void LogAssertion(const std::string&) override {}
-  void LogError(const std::string&) override {}
-  void LogFatal(int, const std::string&) override {}
-  void LogException(const sol::KPException&) override {}
+  public:
+    void Log(const std::string&) override {}
+    void LogInfo(const std::string&) override {}
+    void LogWarning(const std::string&) override {}
+    void LogAssertion(const std::string&) override {}
+    void LogError(const std::string&) override {}
+    void LogFatal(int, const std::string&) override {}
+    void LogException(const sol::KPException&) override {}
 };
 
 struct Env {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "sol_table_bench";
-  std::unique_ptr<engine::Application> app;
-  sol::GameAreaController* table = nullptr;
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "sol_table_bench";
+    std::unique_ptr<engine::Application> app;
+    sol::GameAreaController* table = nullptr;
 
-  Env() {
-    engine::SetConsoleOutputEnabled(false);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine::platform::SetDataDir(dir);
-    engine::Settings::ResetForTests();
-    sol::KPPreferences::ResetForTests();
-    sol::KPLog::Init(sol::KPLogType::Log, {std::make_shared<QuietLog>()});
-    sol::CoreServices::ResetForTests();
-    sol::GameSessionData::ResetForTests();
-    sol::UserDataDB::ResetForTests();
-    sol::SqliteConnectionCache::ResetForTests();
-    sol::UserDataDB::Instance().Init("1.0.0");
-    sol::GamePrefsStore::SetDrawOne(true);
-    engine::Scene::Instance().Clear();
-    engine::ResetSchedulersForTests();
-    engine::AppOptions o;
-    o.headless = true;
-    o.renderHeadless = false;
-    app = std::make_unique<engine::Application>(o);
-    app->Init();
-    table = sol::TableScene::Create(nullptr);
-    Settle();
-  }
-  ~Env() {
-    engine::Scene::Instance().Clear();
-    engine::ResetSchedulersForTests();
-    app.reset();
-    sol::UserDataDB::ResetForTests();
-    sol::SqliteConnectionCache::ResetForTests();
-    std::filesystem::remove_all(dir);
-  }
-  void Settle() {
-    for (int i = 0; i < 600 && sol::GameSessionData::Instance().PlayState() == sol::GamePlayState::STARTING; ++i)
-      app->StepFrame();
-    for (int i = 0; i < 30; ++i) app->StepFrame();
-  }
-  double TimedFrame() {
-    const auto t0 = Clock::now();
-    app->StepFrame();
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-  }
+    Env() {
+        engine::SetConsoleOutputEnabled(false);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::platform::SetDataDir(dir);
+        engine::Settings::ResetForTests();
+        sol::KPPreferences::ResetForTests();
+        sol::KPLog::Init(sol::KPLogType::Log, {std::make_shared<QuietLog>()});
+        sol::CoreServices::ResetForTests();
+        sol::GameSessionData::ResetForTests();
+        sol::UserDataDB::ResetForTests();
+        sol::SqliteConnectionCache::ResetForTests();
+        sol::UserDataDB::Instance().Init("1.0.0");
+        sol::GamePrefsStore::SetDrawOne(true);
+        engine::Scene::Instance().Clear();
+        engine::ResetSchedulersForTests();
+        engine::AppOptions o;
+        o.headless = true;
+        o.renderHeadless = false;
+        app = std::make_unique<engine::Application>(o);
+        app->Init();
+        table = sol::TableScene::Create(nullptr);
+        Settle();
+    }
+    ~Env() {
+        engine::Scene::Instance().Clear();
+        engine::ResetSchedulersForTests();
+        app.reset();
+        sol::UserDataDB::ResetForTests();
+        sol::SqliteConnectionCache::ResetForTests();
+        std::filesystem::remove_all(dir);
+    }
+    void Settle() {
+        for (int i = 0;
+             i < 600 && sol::GameSessionData::Instance().PlayState() == sol::GamePlayState::STARTING; ++i)
+            app->StepFrame();
+        for (int i = 0; i < 30; ++i) app->StepFrame();
+    }
+    double TimedFrame() {
+        const auto t0 = Clock::now();
+        app->StepFrame();
+        return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    }
 };
 
 void Report(benchmark::State& state, std::vector<double>& us) {
-  if (us.empty()) return;
-  std::sort(us.begin(), us.end());
-  state.counters["median_us"] = us[us.size() / 2];
-  state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    state.counters["median_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
 }
 
 // Every frame of deals of the built-in hand, from the first card's flight to the last landing.
 void BM_DealAnimationFrame(benchmark::State& state) {
-  Env env;
-  std::vector<double> us;
-  const auto ids = sol::HandRecord::BuiltInHand().CardIds();
-  for (auto _ : state) {
-    if (sol::GameSessionData::Instance().PlayState() != sol::GamePlayState::STARTING) {
-      state.PauseTiming();
-      env.table->StartGameWithDeal(ids);
-      state.ResumeTiming();
+    Env env;
+    std::vector<double> us;
+    const auto ids = sol::HandRecord::BuiltInHand().CardIds();
+    for (auto _ : state) {
+        if (sol::GameSessionData::Instance().PlayState() != sol::GamePlayState::STARTING) {
+            state.PauseTiming();
+            env.table->StartGameWithDeal(ids);
+            state.ResumeTiming();
+        }
+        us.push_back(env.TimedFrame());
     }
-    us.push_back(env.TimedFrame());
-  }
-  Report(state, us);
+    Report(state, us);
 }
 BENCHMARK(BM_DealAnimationFrame)->Iterations(3000);
 
 // A table whose first column holds a face-up run of ten, king of spades down to four of hearts.
 std::string TenCardRunTable() {
-  const std::vector<int> run = {48, 45, 42, 39, 32, 29, 26, 23, 16, 13};
-  std::vector<int> stock;
-  for (int id = 0; id < 52; ++id)
-    if (std::find(run.begin(), run.end(), id) == run.end()) stock.push_back(id);
-  auto join = [](const std::vector<int>& v, const char* sep) {
-    std::string s;
-    for (size_t i = 0; i < v.size(); ++i) s += (i ? sep : "") + std::to_string(v[i]);
-    return s;
-  };
-  std::vector<int> all = run;
-  all.insert(all.end(), stock.begin(), stock.end());
-  nlohmann::ordered_json t = {{"hint", join(stock, ",")}, {"reveal", ""}, {"solitaire", join(run, ",") + "||||||"},
-                              {"result", "|||"}, {"moveCount", "0"}, {"score", "0"}, {"time", "0"},
-                              {"gameStatus", "PLAYING"}, {"solitaireFaceUp", "1,1,1,1,1,1,1,1,1,1||||||"},
-                              {"cardids", join(all, "|")}, {"difficult", "-1"}, {"handId", "-1"}, {"drawCount", "1"},
-                              {"scoreLedger", nlohmann::ordered_json::object()}, {"scoreMode", "classic"},
-                              {"stockResetCount", "0"}};
-  return t.dump();
+    const std::vector<int> run = {48, 45, 42, 39, 32, 29, 26, 23, 16, 13};
+    std::vector<int> stock;
+    for (int id = 0; id < 52; ++id)
+        if (std::find(run.begin(), run.end(), id) == run.end()) stock.push_back(id);
+    auto join = [](const std::vector<int>& v, const char* sep) {
+        std::string s;
+        for (size_t i = 0; i < v.size(); ++i) s += (i ? sep : "") + std::to_string(v[i]);
+        return s;
+    };
+    std::vector<int> all = run;
+    all.insert(all.end(), stock.begin(), stock.end());
+    nlohmann::ordered_json t = {{"hint", join(stock, ",")},
+                                {"reveal", ""},
+                                {"solitaire", join(run, ",") + "||||||"},
+                                {"result", "|||"},
+                                {"moveCount", "0"},
+                                {"score", "0"},
+                                {"time", "0"},
+                                {"gameStatus", "PLAYING"},
+                                {"solitaireFaceUp", "1,1,1,1,1,1,1,1,1,1||||||"},
+                                {"cardids", join(all, "|")},
+                                {"difficult", "-1"},
+                                {"handId", "-1"},
+                                {"drawCount", "1"},
+                                {"scoreLedger", nlohmann::ordered_json::object()},
+                                {"scoreMode", "classic"},
+                                {"stockResetCount", "0"}};
+    return t.dump();
 }
 
 // Frames while the pointer drags the ten-card run around the table.
 void BM_DragTenCardRunFrame(benchmark::State& state) {
-  Env env;
-  if (!env.table->Model().Restore(TenCardRunTable())) {
-    state.SkipWithError("the ten-card table does not restore");
-    return;
-  }
-  env.table->RecoveryCards();
-  sol::TableCardView* king = env.table->Card(48);
-  const engine::Vec2 grab = env.table->cardRoot->LocalToWorld(king->Position() + engine::Vec2{0, 85});
-  auto& es = engine::EventSystem::Instance();
-  es.InjectPointerDown(grab);
-  env.app->StepFrame();
-  std::vector<double> us;
-  int i = 0;
-  for (auto _ : state) {
-    const float t = static_cast<float>(i++ % 120) / 120.0f;
-    es.InjectPointerMove(grab + engine::Vec2{-600 * t, -300 * t - 40});
-    us.push_back(env.TimedFrame());
-  }
-  es.InjectPointerUp(grab);
-  env.app->StepFrame();
-  Report(state, us);
+    Env env;
+    if (!env.table->Model().Restore(TenCardRunTable())) {
+        state.SkipWithError("the ten-card table does not restore");
+        return;
+    }
+    env.table->RecoveryCards();
+    sol::TableCardView* king = env.table->Card(48);
+    const engine::Vec2 grab = env.table->cardRoot->LocalToWorld(king->Position() + engine::Vec2{0, 85});
+    auto& es = engine::EventSystem::Instance();
+    es.InjectPointerDown(grab);
+    env.app->StepFrame();
+    std::vector<double> us;
+    int i = 0;
+    for (auto _ : state) {
+        const float t = static_cast<float>(i++ % 120) / 120.0f;
+        es.InjectPointerMove(grab + engine::Vec2{-600 * t, -300 * t - 40});
+        us.push_back(env.TimedFrame());
+    }
+    es.InjectPointerUp(grab);
+    env.app->StepFrame();
+    Report(state, us);
 }
 BENCHMARK(BM_DragTenCardRunFrame)->Iterations(3000);
 
 // One software render of the dealt table at 1242 x 2208.
 void BM_OffscreenRenderDealtTable(benchmark::State& state) {
-  Env env;
-  engine::Renderer* r = env.app->renderer();
-  for (auto _ : state) {
-    r->BeginFrame();
-    r->DrawScene(engine::Scene::Instance());
-    r->Flush();
-  }
+    Env env;
+    engine::Renderer* r = env.app->renderer();
+    for (auto _ : state) {
+        r->BeginFrame();
+        r->DrawScene(engine::Scene::Instance());
+        r->Flush();
+    }
 }
 BENCHMARK(BM_OffscreenRenderDealtTable)->Unit(benchmark::kMillisecond);
 

@@ -30,7 +30,8 @@ engine::Routine WinAnimBase::FadeOut(engine::Node*, engine::Component* host) {
             TableCardView* v = pile[static_cast<size_t>(row)];
             for (engine::RawImage* img : {v->cardFrontImg, v->cardBackImg}) {
                 if (!img) continue;
-                engine::Tweens::Fade(host->ownerId(), img->color.a, 0, FadeSeconds, [img](float a) { img->color.a = a; });
+                engine::Tweens::Fade(host->ownerId(), img->color.a, 0, FadeSeconds,
+                                     [img](float a) { img->color.a = a; });
             }
         }
     }

@@ -11,15 +11,15 @@
 namespace sol {
 
 class IWinAnim {
-public:
+  public:
     virtual ~IWinAnim() = default;
-    virtual engine::RoutineHandle Play(const WinPiles& piles, int animId, std::function<void()> onEnd, int resId,
-                                       engine::Component* host) = 0;
+    virtual engine::RoutineHandle Play(const WinPiles& piles, int animId, std::function<void()> onEnd,
+                                       int resId, engine::Component* host) = 0;
     virtual engine::RoutineHandle Finish(engine::Component* host) = 0;
 };
 
 class WinAnimBase : public IWinAnim {
-public:
+  public:
     static constexpr float FadeSeconds = 0.4f;
 
     engine::RoutineHandle Play(const WinPiles& piles, int animId, std::function<void()> onEnd, int resId,
@@ -33,7 +33,7 @@ public:
     std::function<void()> onEnd;
     int animId = 0;
 
-protected:
+  protected:
     virtual engine::Routine PlayRoutine(engine::Node* hostTransform, int resId, engine::Component* host) = 0;
     virtual engine::Routine FadeOut(engine::Node* hostTransform, engine::Component* host);
     virtual void OnFadedOut() {}
@@ -42,11 +42,11 @@ protected:
 // Four cards at a time, from the top of the piles down, leap from their foundation to four
 // fixed points above the columns and land back, then the end action runs.
 class WinAnimTweenSequence : public WinAnimBase {
-public:
+  public:
     static constexpr float LeapSeconds = 0.35f;
     static constexpr float RowInterval = 0.12f;
 
-protected:
+  protected:
     engine::Routine PlayRoutine(engine::Node* hostTransform, int resId, engine::Component* host) override;
 };
 

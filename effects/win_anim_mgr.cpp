@@ -18,7 +18,8 @@ std::optional<WinAnimModel> ConfigRow(int id) {
         if (!db) return std::nullopt;
         return TableMapping<WinAnimModel>::Find(*db, id);
     } catch (const std::exception& e) {
-        KPLog::LogFatal(KPErrorDomain::HandledExeption, "WinAnimModel read failed: {0}", std::string(e.what()));
+        KPLog::LogFatal(KPErrorDomain::HandledExeption, "WinAnimModel read failed: {0}",
+                        std::string(e.what()));
         return std::nullopt;
     }
 }
@@ -45,7 +46,9 @@ void WinAnimMgr::OnDestroy() {
     }
 }
 
-std::optional<WinAnimModel> WinAnimMgr::Row(int id) const { return rowSource ? rowSource(id) : ConfigRow(id); }
+std::optional<WinAnimModel> WinAnimMgr::Row(int id) const {
+    return rowSource ? rowSource(id) : ConfigRow(id);
+}
 
 void WinAnimMgr::PlayWinAnim(const WinPiles& piles, std::function<void()> done) {
     engine::Tweens::SetCapacity(200, 200);
@@ -63,16 +66,19 @@ void WinAnimMgr::PlayWinAnim(const WinPiles& piles, std::function<void()> done) 
         OnWinAnimBegin(animId);
         if (auto found = Row(animId)) {
             if (found->res < 1) {
-                KPLog::LogFatal(KPErrorDomain::HandledExeption, "WinAnimModel error: res is wrong fill, animId:{0}, resId:{1}.",
-                                animId, found->res);
+                KPLog::LogFatal(KPErrorDomain::HandledExeption,
+                                "WinAnimModel error: res is wrong fill, animId:{0}, resId:{1}.", animId,
+                                found->res);
             } else if (!UpdateMgr::IsRemoteResDownloaded(found->res)) {
                 KPLog::LogFatal(KPErrorDomain::HandledExeption,
-                                "WinAnimModel error: remote res download fail, animId:{0}  resId:{1}.", animId, found->res);
+                                "WinAnimModel error: remote res download fail, animId:{0}  resId:{1}.",
+                                animId, found->res);
                 animId = FallbackAnimId;
                 if (auto fallback = Row(FallbackAnimId)) {
                     row = *fallback;
                 } else {
-                    KPLog::LogFatal(KPErrorDomain::HandledExeption, "WinAnimModel error: no ID: {0}.", FallbackAnimId);
+                    KPLog::LogFatal(KPErrorDomain::HandledExeption, "WinAnimModel error: no ID: {0}.",
+                                    FallbackAnimId);
                 }
             } else {
                 row = *found;
@@ -82,12 +88,14 @@ void WinAnimMgr::PlayWinAnim(const WinPiles& piles, std::function<void()> done) 
         }
     }
     if (row.type != 2) {
-        KPLog::Log("win animation type " + std::to_string(row.type) + " is not built in; the card leap plays");
+        KPLog::Log("win animation type " + std::to_string(row.type) +
+                   " is not built in; the card leap plays");
     }
     engine::Routines::StopAll(ownerId());
     retired_ = std::move(curAnim);
     curAnim = std::make_unique<WinAnimTweenSequence>();
-    curAnim->Play(piles, animId, [this] { OnWinAnimEnd(); }, row.res, this);
+    curAnim->Play(
+        piles, animId, [this] { OnWinAnimEnd(); }, row.res, this);
     isPlaying = curAnim != nullptr;
     const int limitMs = row.time > 0 ? row.time : BuiltInTimeMs;
     if (isPlaying) engine::Routines::Start(ownerId(), PlayTimeLimit(static_cast<float>(limitMs) / 1000.0f));
@@ -117,7 +125,8 @@ engine::Routine WinAnimMgr::PlayTimeLimit(float seconds) {
     auto done = std::move(done_);
     done_ = nullptr;
     StopWinAnim();
-    if (done) engine::Routines::Start(ownerId(), [](std::function<void()> d) -> engine::Routine {
+    if (done)
+        engine::Routines::Start(ownerId(), [](std::function<void()> d) -> engine::Routine {
             co_await engine::WaitSeconds{WinAnimBase::FadeSeconds};
             d();
         }(std::move(done)));
@@ -141,7 +150,8 @@ void WinAnimMgr::SkipAnim() {
     auto done = std::move(done_);
     done_ = nullptr;
     StopWinAnim();
-    if (done) engine::Routines::Start(ownerId(), [](std::function<void()> d) -> engine::Routine {
+    if (done)
+        engine::Routines::Start(ownerId(), [](std::function<void()> d) -> engine::Routine {
             co_await engine::WaitSeconds{WinAnimBase::FadeSeconds};
             d();
         }(std::move(done)));

@@ -40,8 +40,8 @@ CardHintView* CardHintView::Create(engine::Node* parent) {
     view->blinkFrameImg = blink->AddComponent<engine::Image>();
     view->blinkFrameImg->color = engine::Color::FromRGBA8(255, 236, 120, 170);
     for (engine::Node* n : {frame, blink}) n->SetAsFirstSibling();
-    for (engine::Graphic* g : std::initializer_list<engine::Graphic*>{view->cardBackImg, view->cardFrontImg,
-                                                                      view->cardFrameImg, view->blinkFrameImg})
+    for (engine::Graphic* g : std::initializer_list<engine::Graphic*>{
+             view->cardBackImg, view->cardFrontImg, view->cardFrameImg, view->blinkFrameImg})
         g->raycastTarget = false;
     view->canvasGroup->alpha = 0;
     return view;
@@ -58,7 +58,8 @@ void CardHintView::OnDestroy() {
 }
 
 void CardHintView::SetFrontImg() {
-    const UvRect uv = MoveRulesEngine::GetCardFrontUvRect(id, TableLayout::CardWidth, TableLayout::CardHeight);
+    const UvRect uv =
+        MoveRulesEngine::GetCardFrontUvRect(id, TableLayout::CardWidth, TableLayout::CardHeight);
     if (cardFrontImg) cardFrontImg->uvRect = {uv.x, uv.y, uv.width, uv.height};
 }
 
@@ -110,12 +111,10 @@ void CardHintView::AppendMove(engine::Sequence& s, Vec2 endPosition) {
     engine::Node* n = node();
     // The glide starts from wherever the ghost is when the wait ends.
     auto from = std::make_shared<std::optional<Vec2>>();
-    s.Append(engine::Tweens::Value(ownerId(), 0, 1, TIME_MOVE_HINT,
-                                   [n, from, endPosition](float t) {
-                                       if (!*from) *from = n->rect().anchoredPosition;
-                                       n->rect().anchoredPosition = engine::Lerp(**from, endPosition, t);
-                                   })
-                 .SetEase(engine::Ease::OutCubic));
+    s.Append(engine::Tweens::Value(ownerId(), 0, 1, TIME_MOVE_HINT, [n, from, endPosition](float t) {
+                 if (!*from) *from = n->rect().anchoredPosition;
+                 n->rect().anchoredPosition = engine::Lerp(**from, endPosition, t);
+             }).SetEase(engine::Ease::OutCubic));
     s.AppendCallback([this] {
         ChangeToAfterAlpha();
         SetAlpha0();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/player/player_level_manager.h"
 #include "core/player/saved_game_manager.h"
 #include "core/player/solitaire_game_table_info.h"
-#include "core/player/player_level_manager.h"
 #include "core/player/user_behaviour_counters.h"
 #include "core/player/user_data_db.h"
 #include "core/prefs/game_prefs_store.h"
@@ -87,7 +87,8 @@ void GameAreaController::InitStep(int step) {
             break;
         case 6:
             MoveActionConfig::Instance().LoadAndApply();
-            TableLayout::Init(engine::Scene::kDesignWidth, engine::Scene::kDesignHeight, ScreenLayout::portrait);
+            TableLayout::Init(engine::Scene::kDesignWidth, engine::Scene::kDesignHeight,
+                              ScreenLayout::portrait);
             break;
         case 7:
             undoController = node()->GetComponent<UndoController>();
@@ -128,7 +129,8 @@ void GameAreaController::Init(engine::Node*) {
     cardRoot = node()->Find("CardPanel");
     hintArea = node()->Find("MoveHintArea");
     if (cardRoot) {
-        if (engine::Node* btn = cardRoot->Find("ResetBtn")) resetHintBtn = btn->GetComponent<engine::Button>();
+        if (engine::Node* btn = cardRoot->Find("ResetBtn"))
+            resetHintBtn = btn->GetComponent<engine::Button>();
     }
 }
 
@@ -191,22 +193,24 @@ bool GameAreaController::RestoreSavedTable() {
         try {
             row = SavedGameManager::Instance().LoadSavedTable();
         } catch (const std::exception& e) {
-            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "saved table unreadable: {0}", std::string(e.what()));
+            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "saved table unreadable: {0}",
+                            std::string(e.what()));
         }
         if (row && !row->TableInfo.empty()) {
             if (model_->Restore(row->TableInfo)) {
                 SolitaireGameTableInfo::Instance().InitWithMemory(row);
                 // A game saved while its deal was still flying comes back ready to play.
                 const GamePlayState s = Data().PlayState();
-                if (s == GamePlayState::INITIAL || s == GamePlayState::STARTING) Data().SetPlayState(GamePlayState::STARTED);
+                if (s == GamePlayState::INITIAL || s == GamePlayState::STARTING)
+                    Data().SetPlayState(GamePlayState::STARTED);
                 return true;
             }
             KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay,
-                            "saved table at {0}/{1}/{2} cannot be restored; a new game is dealt", row->ChapterId,
-                            row->SectionId, row->RoundIndex);
-            UserDataDB::Instance().UpdateCardTableInfo(row->ChapterId, row->SectionId, row->RoundIndex, "", "",
-                                                       std::to_string(row->Difficulty), std::to_string(row->HandId),
-                                                       row->ReplayCount);
+                            "saved table at {0}/{1}/{2} cannot be restored; a new game is dealt",
+                            row->ChapterId, row->SectionId, row->RoundIndex);
+            UserDataDB::Instance().UpdateCardTableInfo(row->ChapterId, row->SectionId, row->RoundIndex, "",
+                                                       "", std::to_string(row->Difficulty),
+                                                       std::to_string(row->HandId), row->ReplayCount);
         }
     }
     GamePrefsStore::SetLastGameState(GameEndState::FAIL);
@@ -267,7 +271,8 @@ void GameAreaController::OnAdFinish() {
 
 void GameAreaController::_checkLastRoundStatus() {
     const GameEndState last = GamePrefsStore::GetLastGameState();
-    if (last == GameEndState::NOT_START || last == GameEndState::START) OnGameEndSettlement(GameEndReason::GiveUp);
+    if (last == GameEndState::NOT_START || last == GameEndState::START)
+        OnGameEndSettlement(GameEndReason::GiveUp);
 }
 
 void GameAreaController::StartGame(NewGameMode mode) {
@@ -282,7 +287,8 @@ void GameAreaController::StartGame(NewGameMode mode) {
         _beforeStartNewGame();
         SolitaireGameTableInfo::Instance().InitOnStartNewGame();
         if (!model_->NewGame(mode)) {
-            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "the deal creator gave no deck; no game dealt");
+            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay,
+                            "the deal creator gave no deck; no game dealt");
             return;
         }
     }
@@ -544,14 +550,16 @@ void GameAreaController::PlaceAllCards(bool animate) {
     std::vector<Slot> slots;
     slots.reserve(52);
     GameSessionData& d = Data();
-    for (CardView* c : d.StockCards()) slots.push_back({static_cast<TableCardView*>(c), TableLayout::StockPosition(), true, "Hint"});
+    for (CardView* c : d.StockCards())
+        slots.push_back({static_cast<TableCardView*>(c), TableLayout::StockPosition(), true, "Hint"});
     const int w = static_cast<int>(d.WasteCards().size());
     for (int i = 0; i < w; ++i)
         slots.push_back({static_cast<TableCardView*>(d.WasteCards()[static_cast<size_t>(i)]),
                          TableLayout::WasteCardPosition(TableLayout::WasteSlot(i, w)), false, "Reveal"});
     for (int p = 0; p < static_cast<int>(d.FoundationPiles().size()); ++p)
         for (CardView* c : d.FoundationPiles()[static_cast<size_t>(p)])
-            slots.push_back({static_cast<TableCardView*>(c), TableLayout::FoundationPosition(p), false, "Result"});
+            slots.push_back(
+                {static_cast<TableCardView*>(c), TableLayout::FoundationPosition(p), false, "Result"});
     for (int c = 0; c < static_cast<int>(d.TableauColumns().size()); ++c) {
         const Pile& col = d.TableauColumns()[static_cast<size_t>(c)];
         for (int r = 0; r < static_cast<int>(col.size()); ++r) {
@@ -686,7 +694,8 @@ void GameAreaController::OnAllCardCollected() {
 
 bool GameAreaController::_checkScoreRecordBreak() {
     if (CoreServices::Table().GetGameMode() != GameModeType::traditional) return false;
-    if (CoreServices::Config().GetInt("new_record_anim_switch", 0) != 1 || !Data().IsScoreRecordBreak()) return false;
+    if (CoreServices::Config().GetInt("new_record_anim_switch", 0) != 1 || !Data().IsScoreRecordBreak())
+        return false;
     GamePrefsStore::IncScoreRecordBreakTimes();
     KPLog::Log("ScoreRecordBreaked " + std::to_string(GamePrefsStore::GetScoreRecordBreakTimes()));
     CoreServices::UI().Open("UIRecordBreakView");
@@ -745,7 +754,8 @@ void GameAreaController::PlayFlyAnimation() {
 void GameAreaController::OnFlyCardAnimationEnd() {
     if (Data().PlayState() != GamePlayState::FINISH_ANIMATION) return;
     OnGameEndSettlement(GameEndReason::FlyCardEnd);
-    if (!UIViewManager::Instance().IsClosed("UIFlyAnimSkipView")) UIViewManager::Instance().Close("UIFlyAnimSkipView");
+    if (!UIViewManager::Instance().IsClosed("UIFlyAnimSkipView"))
+        UIViewManager::Instance().Close("UIFlyAnimSkipView");
     Data().SetPlayState(GamePlayState::VICTORY_ANIMATION);
     if (!ui::AppActionsHelper::Instance().TryShowRatePrompt([this] { ShowWinningView(); })) ShowWinningView();
 }
@@ -762,7 +772,8 @@ void GameAreaController::ShowWinningView() {
 
 void GameAreaController::OnGameNoMoreMove() {
     KPLog::Log("GameNoMove");
-    CoreServices::UI().Open(CoreServices::Table().GetGameMode() == GameModeType::stage ? "UICheckNewDealView" : "UIFailView");
+    CoreServices::UI().Open(CoreServices::Table().GetGameMode() == GameModeType::stage ? "UICheckNewDealView"
+                                                                                       : "UIFailView");
 }
 
 void GameAreaController::OnGameNoMoreMoveBack() { GamePrefsStore::SetLastGameState(GameEndState::START); }
@@ -811,7 +822,8 @@ void GameAreaController::ShowRunToColumnHint(const MoveRecord& record) {
         g->SetFrontImg();
         g->node()->rect().anchoredPosition = v->Position();
         Vec2 to = base;
-        if (record.positionStatus != CardAreaType::RESULT) to.y -= TableLayout::FaceUpRowStep * static_cast<float>(i);
+        if (record.positionStatus != CardAreaType::RESULT)
+            to.y -= TableLayout::FaceUpRowStep * static_cast<float>(i);
         g->DoHintMoveAndDesdroySelfAction(to);
         hintViews_.push_back(g);
     }

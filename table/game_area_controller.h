@@ -8,9 +8,9 @@
 
 #include "core/table_model/game_table_model.h"
 #include "engine/routines/routine.h"
+#include "engine/routines/timers.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
-#include "engine/routines/timers.h"
 #include "engine/ui/button.h"
 #include "table/card_hint_view.h"
 #include "table/table_card_view.h"
@@ -21,7 +21,7 @@ class TopInfoController;
 class UndoController;
 
 class GameAreaController : public engine::Component, public ITableModelListener, public ICardHintOwner {
-public:
+  public:
     static constexpr double SaveIntervalSeconds = 10.0;
     // How long a game start waits for the interstitial before it deals anyway.
     static constexpr double AdWaitTimeoutSeconds = 8.0;
@@ -133,7 +133,7 @@ public:
     bool _isAdShowing = false;
     bool _isCheckLoginPages = false;
 
-private:
+  private:
     void InitStep(int step);
     void CreateAllCardBottoms();
     void CreateAllCards();

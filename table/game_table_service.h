@@ -9,7 +9,7 @@ namespace sol {
 class GameAreaController;
 
 class GameTableService : public ITableService {
-public:
+  public:
     explicit GameTableService(GameAreaController* area) : area_(area) {}
     void Detach() { area_ = nullptr; }
     GameAreaController* Owner() const { return area_; }
@@ -28,7 +28,7 @@ public:
 
     GameModeType mode = GameModeType::traditional;
 
-private:
+  private:
     GameAreaController* area_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/builtin_resources.h"
@@ -58,7 +57,8 @@ bool MoveActionConfig::Load() {
 bool MoveActionConfig::LoadFromText(std::string_view text) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_array()) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "MoveActionCfg is not a JSON array; timings unchanged");
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay,
+                        "MoveActionCfg is not a JSON array; timings unchanged");
         return false;
     }
     std::vector<MoveActionCfgEntity> entries;
@@ -79,8 +79,9 @@ void MoveActionConfig::Apply() const {
         const char* end = begin + e.time.size();
         auto [ptr, ec] = std::from_chars(begin, end, value);
         if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0) {
-            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "MoveActionCfg {0}: time \"{1}\" is not a number; kept {2}",
-                            e.name, e.time, *timing);
+            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay,
+                            "MoveActionCfg {0}: time \"{1}\" is not a number; kept {2}", e.name, e.time,
+                            *timing);
             continue;
         }
         *timing = value;

@@ -29,9 +29,12 @@ TableCardView* TableCardView::Create(engine::Node* parent, const CardModel& mode
     view->cardFrontImg = front->AddComponent<engine::RawImage>();
     view->ApplyFaceNow(true);
     auto* trigger = node->AddComponent<engine::EventTrigger>();
-    trigger->Add(engine::EventTriggerType::PointerDown, [view](engine::PointerEventData& e) { view->OnCardDown(e); });
-    trigger->Add(engine::EventTriggerType::Drag, [view](engine::PointerEventData& e) { view->OnCardDrag(e); });
-    trigger->Add(engine::EventTriggerType::PointerUp, [view](engine::PointerEventData& e) { view->OnCardUp(e); });
+    trigger->Add(engine::EventTriggerType::PointerDown,
+                 [view](engine::PointerEventData& e) { view->OnCardDown(e); });
+    trigger->Add(engine::EventTriggerType::Drag,
+                 [view](engine::PointerEventData& e) { view->OnCardDrag(e); });
+    trigger->Add(engine::EventTriggerType::PointerUp,
+                 [view](engine::PointerEventData& e) { view->OnCardUp(e); });
     return view;
 }
 
@@ -79,7 +82,8 @@ void TableCardView::SetTopSibling() {
         SetRootParentTop();
         return;
     }
-    for (CardView* v : gameArea->Rules().GetMovingRun(this)) static_cast<TableCardView*>(v)->SetRootParentTop();
+    for (CardView* v : gameArea->Rules().GetMovingRun(this))
+        static_cast<TableCardView*>(v)->SetRootParentTop();
 }
 
 bool TableCardView::CanDockAfter(const TableCardView* other) const {
@@ -116,7 +120,9 @@ void TableCardView::KillTween() {
 engine::Tween TableCardView::MoveTween(Vec2 to, float seconds) {
     engine::Node* n = node();
     return Tweens::Move(ownerId(), Float2{Position().x, Position().y}, Float2{to.x, to.y}, seconds,
-                        [n](Float2 p) { n->rect().anchoredPosition = {p.x, p.y}; })
+                        [n](Float2 p) {
+                            n->rect().anchoredPosition = {p.x, p.y};
+                        })
         .SetEase(engine::Ease::OutCubic);
 }
 
@@ -142,12 +148,12 @@ void TableCardView::StartMoveTween(Vec2 position, std::function<void()> done) {
     s.OnComplete(std::move(done));
 }
 
-void TableCardView::DoMoveAction(Vec2 position) { StartMoveTween(position, [this] { AllMoveEndCallback(); }); }
+void TableCardView::DoMoveAction(Vec2 position) {
+    StartMoveTween(position, [this] { AllMoveEndCallback(); });
+}
 
 void TableCardView::DoMoveToResultAction(Vec2 position) {
-    StartMoveTween(position, [this] {
-        AllMoveEndCallback();
-    });
+    StartMoveTween(position, [this] { AllMoveEndCallback(); });
 }
 
 void TableCardView::DoRevealAndMoveAction(Vec2 position) {
@@ -159,7 +165,9 @@ void TableCardView::DoRevealAndMoveAction(Vec2 position) {
     s.Insert(0, ScaleXTween(0, half));
     s.InsertCallback(half, [this] { ApplyFaceNow(false); });
     engine::Node* n = node();
-    s.Insert(half, Tweens::Value(ownerId(), 0, 1, half, [n](float x) { n->rect().scale.x = x; }).SetEase(engine::Ease::Linear));
+    s.Insert(half, Tweens::Value(ownerId(), 0, 1, half, [n](float x) {
+                       n->rect().scale.x = x;
+                   }).SetEase(engine::Ease::Linear));
     s.OnComplete([this] { AllMoveEndCallback(); });
 }
 
@@ -171,7 +179,9 @@ void TableCardView::UnDoRevealAndMoveAction(Vec2 position) {
     s.Insert(0, ScaleXTween(0, d));
     s.InsertCallback(d, [this] { ApplyFaceNow(true); });
     engine::Node* n = node();
-    s.Insert(d, Tweens::Value(ownerId(), 0, 1, d, [n](float x) { n->rect().scale.x = x; }).SetEase(engine::Ease::Linear));
+    s.Insert(d, Tweens::Value(ownerId(), 0, 1, d, [n](float x) {
+                    n->rect().scale.x = x;
+                }).SetEase(engine::Ease::Linear));
     s.OnComplete([this] { AllMoveEndCallback(); });
 }
 
@@ -198,7 +208,9 @@ void TableCardView::FlipCard(bool toFront) {
     s.Insert(0, ScaleXTween(0, d));
     s.InsertCallback(d, [this, toFront] { ApplyFaceNow(!toFront); });
     engine::Node* n = node();
-    s.Insert(d, Tweens::Value(ownerId(), 0, 1, d, [n](float x) { n->rect().scale.x = x; }).SetEase(engine::Ease::Linear));
+    s.Insert(d, Tweens::Value(ownerId(), 0, 1, d, [n](float x) {
+                    n->rect().scale.x = x;
+                }).SetEase(engine::Ease::Linear));
     s.OnComplete([this] {
         currentTween = {};
         if (NeedMoveEndCallBack()) AllMoveEndCallback();
@@ -216,8 +228,9 @@ void TableCardView::DoMoveSendCardAction(Vec2 position, bool isLast, float delay
         s.Insert(delay, ScaleXTween(0, half));
         s.InsertCallback(delay + half, [this] { ApplyFaceNow(false); });
         engine::Node* n = node();
-        s.Insert(delay + half,
-                 Tweens::Value(ownerId(), 0, 1, half, [n](float x) { n->rect().scale.x = x; }).SetEase(engine::Ease::Linear));
+        s.Insert(delay + half, Tweens::Value(ownerId(), 0, 1, half, [n](float x) {
+                                   n->rect().scale.x = x;
+                               }).SetEase(engine::Ease::Linear));
     }
     s.OnComplete([this] {
         currentTween = {};

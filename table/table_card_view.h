@@ -21,7 +21,7 @@ class GameAreaController;
 struct TableTheme;
 
 class TableCardView : public CardView, public engine::Component {
-public:
+  public:
     // Shared timings in seconds (the move-timing file may replace them).
     static inline float TIME_MOVE = 0.26f;
     static inline float TIME_REVEAL_MOVE = 0.26f;
@@ -95,7 +95,7 @@ public:
     engine::Sequence currentTween;
     std::function<void()> OnAnimationEnd;
 
-private:
+  private:
     void ApplyFaceNow(bool back);
     void FlipCard(bool toFront);
     engine::Tween MoveTween(engine::Vec2 to, float seconds);

@@ -1,13 +1,15 @@
 #include "table/table_layout.h"
 
 #include <algorithm>
+
 #include "core/cards/card_view.h"
 
 namespace sol {
 
 float TableLayout::ColumnX(int column) {
     const float p = ColumnPitch();
-    return HandModeManager::IsLeftHandMode() ? p * static_cast<float>(column - 3) : p * static_cast<float>(3 - column);
+    return HandModeManager::IsLeftHandMode() ? p * static_cast<float>(column - 3)
+                                             : p * static_cast<float>(3 - column);
 }
 
 engine::Vec2 TableLayout::StockPosition() { return {ColumnX(0), PileRowY}; }

@@ -10,17 +10,17 @@ namespace sol {
 
 // Which side the stock sits on. Only the flag lives here; the settings screen owns the choice.
 class HandModeManager {
-public:
+  public:
     static bool IsLeftHandMode() { return leftHand_; }
     static void SetLeftHandMode(bool left) { leftHand_ = left; }
     static void Init() {}
 
-private:
+  private:
     static inline bool leftHand_ = false;
 };
 
 class TableLayout {
-public:
+  public:
     static inline float DesignWidth = 1242;
     static inline float DesignHeight = 2208;
     static constexpr float CardWidth = 160;

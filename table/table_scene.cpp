@@ -109,7 +109,8 @@ Node* TableScene::Build(Node* parent) {
     reset->AddComponent<engine::Button>();
     Node* glyph = Node::Create("Glyph", reset);
     glyph->rect().Stretch();
-    AddText(glyph, "\u21BB", 96, true, engine::TextAlignH::Center)->settings.color = Color::FromRGBA8(255, 255, 255, 200);
+    AddText(glyph, "\u21BB", 96, true, engine::TextAlignH::Center)->settings.color =
+        Color::FromRGBA8(255, 255, 255, 200);
 
     Node* hints = Node::Create("MoveHintArea", area);
     panelRect(hints);

@@ -19,7 +19,7 @@ struct InterstitialHandlers {
 };
 
 class IInterstitialAds {
-public:
+  public:
     virtual ~IInterstitialAds() = default;
     // The interstitial of this opportunity is switched on and due in this round.
     virtual bool IsInterstitialDue(std::string_view opportunity) = 0;
@@ -29,7 +29,7 @@ public:
 };
 
 class NoInterstitialAds : public IInterstitialAds {
-public:
+  public:
     bool IsInterstitialDue(std::string_view) override { return false; }
     void ShowInterstitial(std::string_view, const InterstitialHandlers& handlers) override {
         if (handlers.failed) handlers.failed();
@@ -38,7 +38,7 @@ public:
 };
 
 class IWinAnimPlayer {
-public:
+  public:
     virtual ~IWinAnimPlayer() = default;
     // Plays the win animation over the four foundation piles (bottom card first); `done` runs at
     // most once, when the animation ends.
@@ -48,7 +48,7 @@ public:
 };
 
 class ImmediateWinAnim : public IWinAnimPlayer {
-public:
+  public:
     void PlayWinAnim(const WinPiles&, std::function<void()> done) override {
         if (done) done();
     }
@@ -57,7 +57,7 @@ public:
 };
 
 class TableServices {
-public:
+  public:
     static IInterstitialAds& Ads();
     static IWinAnimPlayer& WinAnim();
     static void SetAds(std::shared_ptr<IInterstitialAds> ads);

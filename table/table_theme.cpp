@@ -19,7 +19,8 @@ TableTheme* g_theme = nullptr;
 
 engine::TexturePtr TextureOf(const engine::assets::AssetPtr& asset) {
     if (auto t = engine::assets::As<engine::assets::TextureAsset>(asset)) return t->texture;
-    if (auto s = engine::assets::As<engine::assets::SpriteAsset>(asset)) return s->sprite ? s->sprite->texture : nullptr;
+    if (auto s = engine::assets::As<engine::assets::SpriteAsset>(asset))
+        return s->sprite ? s->sprite->texture : nullptr;
     return nullptr;
 }
 
@@ -33,7 +34,8 @@ engine::TexturePtr FromPackagedBundle(const fs::path& folder, const std::string&
         std::string error;
         auto bundle = engine::assets::AssetBundle::Open(entry.path(), "", &error);
         if (!bundle) {
-            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "table theme: bundle {0} does not open: {1}", name, error);
+            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "table theme: bundle {0} does not open: {1}",
+                            name, error);
             continue;
         }
         for (const auto& a : bundle->manifest().assets) {
@@ -60,7 +62,8 @@ engine::TexturePtr LoadOne(int resId, const char* folder, const char* stem) {
         if (auto t = TextureOf(m->LoadAssetSync(resId, engine::assets::AssetType::Texture))) return t;
     }
     if (auto t = FromPackagedBundle(folder, stem)) return t;
-    KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "table theme: picture {0} is missing; a plain one stands in", resId);
+    KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res,
+                    "table theme: picture {0} is missing; a plain one stands in", resId);
     return nullptr;
 }
 

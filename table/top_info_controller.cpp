@@ -52,7 +52,8 @@ void TopInfoController::UpdateMovesValue() {
     if (movesValue) movesValue->SetText(text);
     if (movesGroup) {
         const float n = static_cast<float>(text.size());
-        movesGroup->rect().anchoredPosition = {movesGroupOrigin.x - (n * DigitShift - DigitShift), movesGroupOrigin.y};
+        movesGroup->rect().anchoredPosition = {movesGroupOrigin.x - (n * DigitShift - DigitShift),
+                                               movesGroupOrigin.y};
     }
 }
 
@@ -61,7 +62,8 @@ void TopInfoController::UpdateSocreValue() {
 }
 
 void TopInfoController::UpdateTimeValue() {
-    if (timeValue) timeValue->SetText(PlayTimeTracker::FormatDuration(GameSessionData::Instance().GameTime()));
+    if (timeValue)
+        timeValue->SetText(PlayTimeTracker::FormatDuration(GameSessionData::Instance().GameTime()));
 }
 
 void TopInfoController::ResetFixedTime() {

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/routines/timers.h"
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
-#include "engine/routines/timers.h"
 #include "engine/ui/text.h"
 
 namespace sol {
@@ -14,7 +14,7 @@ namespace sol {
 class GameAreaController;
 
 class TopInfoController : public engine::Component {
-public:
+  public:
     static constexpr int PenaltyTicks = 10;
     static constexpr float DigitShift = 27;
 
@@ -45,7 +45,7 @@ public:
     // What the back button leads to (the mode switch's way to the main page).
     std::function<void()> onBack;
 
-private:
+  private:
     engine::TimerId timer_ = 0;
 };
 

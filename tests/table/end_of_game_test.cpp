@@ -10,14 +10,14 @@ namespace {
 
 // Opened view names, and the win screen left open.
 class RecordingUI : public IUIService {
-public:
+  public:
     bool IsNoViewOpen() const override { return opened.empty(); }
     void Open(std::string_view name) override { opened.emplace_back(name); }
     std::vector<std::string> opened;
 };
 
 class Switches : public DefaultConfigValues {
-public:
+  public:
     int GetInt(std::string_view key, int d) const override { return key == "new_record_anim_switch" ? 1 : d; }
 };
 
@@ -25,21 +25,33 @@ public:
 std::string OneCardFromTheWin() {
     std::string piles;
     for (int suit = 0; suit < 4; ++suit) {
-        for (int rank = 0; rank < (suit == 0 ? 12 : 13); ++rank) piles += (rank ? "," : "") + std::to_string(rank * 4 + suit);
+        for (int rank = 0; rank < (suit == 0 ? 12 : 13); ++rank)
+            piles += (rank ? "," : "") + std::to_string(rank * 4 + suit);
         if (suit < 3) piles += "|";
     }
     std::string deal;
     for (int id = 0; id < 52; ++id) deal += (id ? "|" : "") + std::to_string(id);
-    nlohmann::ordered_json t = {{"hint", ""}, {"reveal", ""}, {"solitaire", "48||||||"}, {"result", piles},
-                                {"moveCount", "40"}, {"score", "100"}, {"time", "30"}, {"gameStatus", "PLAYING"},
-                                {"solitaireFaceUp", "1||||||"}, {"cardids", deal}, {"difficult", "-1"},
-                                {"handId", "-1"}, {"drawCount", "1"}, {"scoreLedger", nlohmann::ordered_json::object()},
-                                {"scoreMode", "classic"}, {"stockResetCount", "0"}};
+    nlohmann::ordered_json t = {{"hint", ""},
+                                {"reveal", ""},
+                                {"solitaire", "48||||||"},
+                                {"result", piles},
+                                {"moveCount", "40"},
+                                {"score", "100"},
+                                {"time", "30"},
+                                {"gameStatus", "PLAYING"},
+                                {"solitaireFaceUp", "1||||||"},
+                                {"cardids", deal},
+                                {"difficult", "-1"},
+                                {"handId", "-1"},
+                                {"drawCount", "1"},
+                                {"scoreLedger", nlohmann::ordered_json::object()},
+                                {"scoreMode", "classic"},
+                                {"stockResetCount", "0"}};
     return t.dump();
 }
 
 class EndOfGameTest : public TableTest {
-protected:
+  protected:
     void SetUp() override {
         TableTest::SetUp();
         FastTimings();

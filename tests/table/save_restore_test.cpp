@@ -6,7 +6,7 @@ namespace sol::testing {
 namespace {
 
 class SaveRestoreTest : public TableTest {
-protected:
+  protected:
     void SetUp() override {
         TableTest::SetUp();
         FastTimings();
@@ -27,7 +27,8 @@ protected:
     std::string Picture() {
         auto e = GameMemoryEntity(Data().ToSaveEntity());
         std::string s;
-        for (const char* m : {"hint", "reveal", "solitaire", "result", "solitaireFront"}) s += e.Member(m) + "/";
+        for (const char* m : {"hint", "reveal", "solitaire", "result", "solitaireFront"})
+            s += e.Member(m) + "/";
         return s + std::to_string(Data().Score()) + "/" + std::to_string(Data().MoveCount());
     }
     // Drops the table and the live data as a killed process would, and opens the table again.
@@ -113,8 +114,8 @@ TEST_F(SaveRestoreTest, DamagedSavedTableDealsANewGame) {
     const StageProgressId p = SavedGameManager::Instance().GetSavePosition();
     for (const char* damaged : {"{not json", R"({"solitaire":"1|2","cardids":"3"})", "[]"}) {
         SCOPED_TRACE(damaged);
-        ASSERT_TRUE(UserDataDB::Instance().UpdateCardTableInfo(p.chapterId, p.sectionId, p.roundIndex, damaged, "{}",
-                                                               "1", "0", 0));
+        ASSERT_TRUE(UserDataDB::Instance().UpdateCardTableInfo(p.chapterId, p.sectionId, p.roundIndex,
+                                                               damaged, "{}", "1", "0", 0));
         GamePrefsStore::SetLastGameState(GameEndState::START);
         const int fatal = log->fatal;
         KillAndReopen();

@@ -1,10 +1,8 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
-#include "engine/render/renderer.h"
-
 #include "core/deal/hand_record.h"
+#include "engine/render/renderer.h"
 #include "table_fixture.h"
 
 namespace sol::testing {

@@ -22,10 +22,10 @@
 #include "engine/input/input.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/settings.h"
+#include "engine/routines/timers.h"
 #include "engine/scene/scene.h"
 #include "engine/time/scheduler.h"
 #include "engine/time/time.h"
-#include "engine/routines/timers.h"
 #include "foundation/log/kp_log.h"
 #include "foundation/prefs/kp_preferences.h"
 #include "table/game_area_controller.h"
@@ -41,7 +41,7 @@ namespace sol::testing {
 
 // Collects KPLog lines.
 class LogSink : public ILog {
-public:
+  public:
     void Log(const std::string& m) override { lines.push_back(m); }
     void LogInfo(const std::string& m) override { lines.push_back(m); }
     void LogWarning(const std::string& m) override { lines.push_back(m); }
@@ -70,7 +70,8 @@ inline int DealIndex(int column, int row) {
 
 // A full deck with the given cards at (column, row) and on the stock from the top down; the
 // rest in id order.
-inline std::vector<int32_t> MakeDeal(const std::vector<std::array<int, 3>>& tableau, const std::vector<int>& stockTopDown) {
+inline std::vector<int32_t> MakeDeal(const std::vector<std::array<int, 3>>& tableau,
+                                     const std::vector<int>& stockTopDown) {
     std::vector<int32_t> ids(52, -1);
     std::vector<bool> used(52, false);
     for (const auto& [c, r, id] : tableau) {
@@ -94,11 +95,12 @@ inline std::vector<int32_t> MakeDeal(const std::vector<std::array<int, 3>>& tabl
 inline int Id(int rank, int suit) { return (rank - 1) * 4 + (suit - 1); }  // suits 1..4: S H C D
 
 class TableTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::SetConsoleOutputEnabled(false);
         std::random_device rd;
-        dataDir = std::filesystem::temp_directory_path() / ("sol_table_" + std::to_string(rd()) + std::to_string(rd()));
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("sol_table_" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(dataDir);
         engine::platform::SetDataDir(dataDir);
         engine::Settings::ResetForTests();
@@ -161,7 +163,8 @@ protected:
     // Makes every card animation near instant.
     static void FastTimings() {
         MoveActionConfig c;
-        ASSERT_TRUE(c.LoadFromText(R"([{"name":"Move_MoveCardTime","time":"0.02"},{"name":"Reveal_MoveTime","time":"0.02"},
+        ASSERT_TRUE(c.LoadFromText(
+            R"([{"name":"Move_MoveCardTime","time":"0.02"},{"name":"Reveal_MoveTime","time":"0.02"},
             {"name":"Reveal_RevealTime","time":"0.02"},{"name":"Send_RevealTime","time":"0.02"},
             {"name":"Send_MoveTime","time":"0.02"},{"name":"Send_CardInterval","time":"0"}])"));
         c.Apply();
@@ -178,7 +181,9 @@ protected:
     // Runs frames until no card flies (the deal, a move) and the state is not dealing.
     void Settle(int maxFrames = 600) {
         Frames(1);
-        for (int i = 0; i < maxFrames && (AnyCardFlying() || Data().PlayState() == GamePlayState::STARTING); ++i) Frames(1);
+        for (int i = 0; i < maxFrames && (AnyCardFlying() || Data().PlayState() == GamePlayState::STARTING);
+             ++i)
+            Frames(1);
         Frames(1);
     }
 
@@ -187,7 +192,8 @@ protected:
     // A point of the card that nothing lies on: its top strip when it is covered in a column.
     engine::Vec2 GrabPoint(TableCardView* v) {
         engine::Vec2 local = v->Position();
-        if (v->positionStatus == CardAreaType::SOLITAIRE && table->Rules().IsCoveredInTableau(v)) local.y += 85;
+        if (v->positionStatus == CardAreaType::SOLITAIRE && table->Rules().IsCoveredInTableau(v))
+            local.y += 85;
         return local;
     }
     void Tap(TableCardView* v) { TapAt(Canvas(GrabPoint(v))); }
@@ -229,7 +235,8 @@ protected:
     TableCardView* WasteTop() { return Top(Data().WasteCards()); }
     TableCardView* ColumnCard(int c, int r) {
         const Pile& col = Data().TableauColumns()[static_cast<size_t>(c)];
-        return static_cast<size_t>(r) < col.size() ? static_cast<TableCardView*>(col[static_cast<size_t>(r)]) : nullptr;
+        return static_cast<size_t>(r) < col.size() ? static_cast<TableCardView*>(col[static_cast<size_t>(r)])
+                                                   : nullptr;
     }
     // Every card rests where the layout puts its pile slot, showing its logical face.
     ::testing::AssertionResult CardsAtRest() {
@@ -240,19 +247,23 @@ protected:
                    v->node()->rect().scale.x == 1.0f;
         };
         for (CardView* c : d.StockCards())
-            if (!check(c, TableLayout::StockPosition())) return ::testing::AssertionFailure() << "stock " << c->ToString();
+            if (!check(c, TableLayout::StockPosition()))
+                return ::testing::AssertionFailure() << "stock " << c->ToString();
         const int w = static_cast<int>(d.WasteCards().size());
         for (int i = 0; i < w; ++i)
-            if (!check(d.WasteCards()[static_cast<size_t>(i)], TableLayout::WasteCardPosition(TableLayout::WasteSlot(i, w))))
+            if (!check(d.WasteCards()[static_cast<size_t>(i)],
+                       TableLayout::WasteCardPosition(TableLayout::WasteSlot(i, w))))
                 return ::testing::AssertionFailure() << "waste " << i;
         for (int p = 0; p < 4; ++p)
             for (CardView* c : d.FoundationPiles()[static_cast<size_t>(p)])
-                if (!check(c, TableLayout::FoundationPosition(p))) return ::testing::AssertionFailure() << "foundation " << p;
+                if (!check(c, TableLayout::FoundationPosition(p)))
+                    return ::testing::AssertionFailure() << "foundation " << p;
         for (int c = 0; c < 7; ++c) {
             const Pile& col = d.TableauColumns()[static_cast<size_t>(c)];
             for (int r = 0; r < static_cast<int>(col.size()); ++r)
                 if (!check(col[static_cast<size_t>(r)], TableLayout::TableauCardPosition(c, r)))
-                    return ::testing::AssertionFailure() << "column " << c << " row " << r << " " << col[static_cast<size_t>(r)]->ToString();
+                    return ::testing::AssertionFailure() << "column " << c << " row " << r << " "
+                                                         << col[static_cast<size_t>(r)]->ToString();
         }
         return ::testing::AssertionSuccess();
     }

@@ -27,7 +27,8 @@ TEST(TableLayoutTest, PilePositionsForBothHands) {
 TEST(MoveActionConfigTest, NamedTimingsOnlyAndBadValuesKept) {
     MoveActionConfig::RestoreDefaults();
     MoveActionConfig c;
-    ASSERT_TRUE(c.LoadFromText(R"([{"name":"Send_CardInterval","time":"0.1"},{"name":"move_movecardtime","time":"9"},
+    ASSERT_TRUE(
+        c.LoadFromText(R"([{"name":"Send_CardInterval","time":"0.1"},{"name":"move_movecardtime","time":"9"},
         {"name":"Hint_MoveTime","time":"slow"},{"name":"Reveal_RevealTime","time":"0.3"},{"name":"Reveal_RevealTime","time":"0.4"}])"));
     c.Apply();
     EXPECT_FLOAT_EQ(TableCardView::TIME_SEND_CARD_INTERVAL, 0.1f);
@@ -111,7 +112,7 @@ TEST_F(TablePartsTest, ReplayDealsTheSameCardsAndGivingUpCountsARound) {
 
 // An interstitial that is always due and answers only when told.
 class ScriptedAds : public IInterstitialAds {
-public:
+  public:
     bool IsInterstitialDue(std::string_view) override { return true; }
     void ShowInterstitial(std::string_view, const InterstitialHandlers& h) override {
         handlers = h;

@@ -9,14 +9,15 @@ namespace {
 constexpr int S = 1, H = 2, D = 4;
 
 // Column c holds 7 - c cards, its top at row 6 - c. Column 6 holds the ace of spades; column 5 a
-// six of spades on a hidden card; column 4 a seven of hearts; column 3 a two of hearts. The stock starts with the five of hearts, then the two of
-// spades.
+// six of spades on a hidden card; column 4 a seven of hearts; column 3 a two of hearts. The stock starts with
+// the five of hearts, then the two of spades.
 std::vector<int32_t> PlayDeal() {
-    return MakeDeal({{6, 0, Id(1, S)}, {5, 1, Id(6, S)}, {4, 2, Id(7, H)}, {3, 3, Id(2, H)}}, {Id(5, H), Id(2, S)});
+    return MakeDeal({{6, 0, Id(1, S)}, {5, 1, Id(6, S)}, {4, 2, Id(7, H)}, {3, 3, Id(2, H)}},
+                    {Id(5, H), Id(2, S)});
 }
 
 class TapsTest : public TableTest {
-protected:
+  protected:
     void SetUp() override {
         TableTest::SetUp();
         FastTimings();
@@ -107,9 +108,9 @@ TEST_F(TapsTest, DropsLandInTheCoresDropWindows) {
         const char* name;
         engine::Vec2 offset;
     } cases[] = {
-        {"on the slot", {0, 0}},         {"right edge inside", {160, -60}}, {"left edge inside", {-80, 0}},
-        {"too far right", {166, 0}},     {"far below", {0, -600}},          {"near the pile row", {0, 250}},
-        {"between columns", {-100, 0}},  {"over the top card", {0, 80}},
+        {"on the slot", {0, 0}},        {"right edge inside", {160, -60}}, {"left edge inside", {-80, 0}},
+        {"too far right", {166, 0}},    {"far below", {0, -600}},          {"near the pile row", {0, 250}},
+        {"between columns", {-100, 0}}, {"over the top card", {0, 80}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,7 +144,8 @@ TEST_F(TapsTest, DraggedRunMovesTogether) {
 }
 
 // The same records played on the core's own headless table.
-GameTableModel& Replay(GameTableModel& core, const std::vector<int32_t>& ids, const std::vector<MoveRecord>& records) {
+GameTableModel& Replay(GameTableModel& core, const std::vector<int32_t>& ids,
+                       const std::vector<MoveRecord>& records) {
     EXPECT_TRUE(core.NewGameFromIds(ids));
     for (const MoveRecord& r : records) {
         if (r.type == OperationType::REVEAL_HINT_CARD) {
@@ -159,8 +161,8 @@ GameTableModel& Replay(GameTableModel& core, const std::vector<int32_t>& ids, co
 
 std::string Piles(const GameSessionData& d) {
     GameMemoryEntity e(d.ToSaveEntity());
-    return e.Member("hint") + "/" + e.Member("reveal") + "/" + e.Member("solitaire") + "/" + e.Member("result") + "/" +
-           e.Member("solitaireFaceUp");
+    return e.Member("hint") + "/" + e.Member("reveal") + "/" + e.Member("solitaire") + "/" +
+           e.Member("result") + "/" + e.Member("solitaireFaceUp");
 }
 
 // Each kind of move undone: the piles and faces return to what they were, the score is what the
@@ -171,19 +173,27 @@ TEST_F(TapsTest, UndoOfEachMoveKindReversesIt) {
         std::function<void()> setUp;
         std::function<void()> move;
     };
-    auto tapColumnTop = [this](int c) { return [this, c] { Tap(Top(Data().TableauColumns()[static_cast<size_t>(c)])); }; };
+    auto tapColumnTop = [this](int c) {
+        return [this, c] { Tap(Top(Data().TableauColumns()[static_cast<size_t>(c)])); };
+    };
     auto nothing = [] {};
     const Case cases[] = {
         {"tableau to foundation", nothing, tapColumnTop(6)},
         {"tableau to tableau turning a card", nothing, tapColumnTop(5)},
         {"stock draw", nothing, [this] { Tap(StockTop()); }},
         {"waste to tableau", [this] { Tap(StockTop()); }, [this] { Tap(WasteTop()); }},
-        {"waste to foundation", [this, tapColumnTop] {
+        {"waste to foundation",
+         [this, tapColumnTop] {
              tapColumnTop(6)();
              Tap(StockTop());
              Tap(StockTop());
-         }, [this] { Tap(WasteTop()); }},
-        {"stock recycle", [this] { while (StockTop()) Tap(StockTop()); }, [this] { TapRecycle(); }},
+         },
+         [this] { Tap(WasteTop()); }},
+        {"stock recycle",
+         [this] {
+             while (StockTop()) Tap(StockTop());
+         },
+         [this] { TapRecycle(); }},
         {"foundation to tableau", tapColumnTop(6),
          [this] { Tap(static_cast<TableCardView*>(Data().FoundationPiles()[0].back())); }},
     };

@@ -27,12 +27,22 @@ CoreOutcome PlayOnCore(const std::vector<int32_t>& ids, const std::vector<Move>&
     for (const Move& m : line) {
         CardView* card = nullptr;
         switch (m.kind) {
-            case MoveKind::Draw: model.DrawStock(); continue;
-            case MoveKind::Recycle: model.RecycleStock(); continue;
+            case MoveKind::Draw:
+                model.DrawStock();
+                continue;
+            case MoveKind::Recycle:
+                model.RecycleStock();
+                continue;
             case MoveKind::WasteToFoundation:
-            case MoveKind::WasteToTableau: card = d.WasteCards().back(); break;
-            case MoveKind::TableauToFoundation: card = d.TableauColumns()[static_cast<size_t>(m.from)].back(); break;
-            case MoveKind::TableauToTableau: card = d.TableauColumns()[static_cast<size_t>(m.from)][static_cast<size_t>(m.row)]; break;
+            case MoveKind::WasteToTableau:
+                card = d.WasteCards().back();
+                break;
+            case MoveKind::TableauToFoundation:
+                card = d.TableauColumns()[static_cast<size_t>(m.from)].back();
+                break;
+            case MoveKind::TableauToTableau:
+                card = d.TableauColumns()[static_cast<size_t>(m.from)][static_cast<size_t>(m.row)];
+                break;
             case MoveKind::FoundationToTableau:
                 for (const Pile& p : d.FoundationPiles())
                     if (!p.empty() && p.back()->card.id == m.card) card = p.back();
@@ -48,27 +58,39 @@ CoreOutcome PlayOnCore(const std::vector<int32_t>& ids, const std::vector<Move>&
 }
 
 class WholeGameTest : public TableTest {
-protected:
+  protected:
     // Plays one solver move on screen: taps for draws, recycles and foundation moves, drags for
     // moves onto a column.
     ::testing::AssertionResult PlayMove(const Move& m) {
         TableCardView* card = nullptr;
         switch (m.kind) {
-            case MoveKind::Draw: Tap(StockTop()); return ::testing::AssertionSuccess();
-            case MoveKind::Recycle: TapRecycle(); return ::testing::AssertionSuccess();
+            case MoveKind::Draw:
+                Tap(StockTop());
+                return ::testing::AssertionSuccess();
+            case MoveKind::Recycle:
+                TapRecycle();
+                return ::testing::AssertionSuccess();
             case MoveKind::WasteToFoundation:
-            case MoveKind::WasteToTableau: card = WasteTop(); break;
-            case MoveKind::TableauToFoundation: card = Top(Data().TableauColumns()[static_cast<size_t>(m.from)]); break;
-            case MoveKind::TableauToTableau: card = ColumnCard(m.from, m.row); break;
+            case MoveKind::WasteToTableau:
+                card = WasteTop();
+                break;
+            case MoveKind::TableauToFoundation:
+                card = Top(Data().TableauColumns()[static_cast<size_t>(m.from)]);
+                break;
+            case MoveKind::TableauToTableau:
+                card = ColumnCard(m.from, m.row);
+                break;
             case MoveKind::FoundationToTableau:
                 for (const Pile& p : Data().FoundationPiles())
                     if (!p.empty() && p.back()->card.id == m.card) card = Top(p);
                 break;
         }
-        if (!card || card->card.id != m.card) return ::testing::AssertionFailure() << "card not where the solver has it";
+        if (!card || card->card.id != m.card)
+            return ::testing::AssertionFailure() << "card not where the solver has it";
         if (m.kind == MoveKind::WasteToFoundation || m.kind == MoveKind::TableauToFoundation) {
             Tap(card);
-            if (card->positionStatus != CardAreaType::RESULT) return ::testing::AssertionFailure() << "tap did not reach a foundation";
+            if (card->positionStatus != CardAreaType::RESULT)
+                return ::testing::AssertionFailure() << "tap did not reach a foundation";
         } else {
             DragTo(card, {TableLayout::ColumnX(m.to), table->Rules().GetNextSlotY(m.to)});
             if (card->positionStatus != CardAreaType::SOLITAIRE || card->column != m.to)
@@ -103,7 +125,9 @@ TEST_F(WholeGameTest, BuiltInHandPlayedByPointerReachesTheCoresWin) {
     // The last card is tapped onto its foundation; the game is settled while it still flies.
     const Move& last = solved.moves.back();
     ASSERT_TRUE(last.kind == MoveKind::TableauToFoundation || last.kind == MoveKind::WasteToFoundation);
-    TableCardView* lastCard = last.kind == MoveKind::WasteToFoundation ? WasteTop() : Top(Data().TableauColumns()[static_cast<size_t>(last.from)]);
+    TableCardView* lastCard = last.kind == MoveKind::WasteToFoundation
+                                  ? WasteTop()
+                                  : Top(Data().TableauColumns()[static_cast<size_t>(last.from)]);
     ASSERT_EQ(lastCard->card.id, last.card);
     const engine::Vec2 at = Canvas(GrabPoint(lastCard));
     engine::EventSystem::Instance().InjectPointerDown(at);
