@@ -21,6 +21,7 @@
 #include "table/top_info_controller.h"
 #include "table/undo_controller.h"
 #include "ui/app_actions_helper.h"
+#include "ui/ui_hooks.h"
 #include "ui/ui_view_manager.h"
 
 namespace sol {
@@ -83,6 +84,8 @@ void GameAreaController::InitStep(int step) {
             HandModeManager::SetLeftHandMode(GamePrefsStore::IsLeftHandStatus());
             break;
         case 4:
+            UIViewManager::Instance().SetGameArea(this);
+            UIHooks::Get().recordBreakEnd = [this] { OnRecordBreakEnd(); };
             Data().SetPlayState(GamePlayState::INITIAL);
             break;
         case 6:
@@ -873,6 +876,9 @@ void GameAreaController::Update() {
 
 void GameAreaController::OnDestroy() {
     engine::Timers::CancelAll(ownerId());
+    // One table lives at a time; the views must not call a destroyed one.
+    UIViewManager::Instance().SetGameArea(nullptr);
+    UIHooks::Get().recordBreakEnd = nullptr;
     if (ServiceSlot() && ServiceSlot()->Owner() == this) {
         ServiceSlot()->Detach();
         ServiceSlot().reset();
