@@ -182,7 +182,6 @@ void GUILog::DrawWindow() {
     ImGui::SetWindowSize(ImVec2(windowRect.width, windowRect.height), ImGuiCond_FirstUseEver);
     float rowHeight = ImGui::GetFrameHeightWithSpacing();
     ImGui::BeginChild("entries", ImVec2(0, -rowHeight));
-    ImGui::SetScrollY(scrollPosition.y);
     {
         std::lock_guard lock(mutex_);
         for (size_t i = 0; i < logs_.size(); ++i) {
