@@ -178,6 +178,14 @@ std::vector<size_t> GUILog::VisibleEntries() const {
 }
 
 void GUILog::DrawWindow() {
+    if (!placed_) {
+        // The window fills the screen less the margins; the screen is the display, not the canvas.
+        ImVec2 display = ImGui::GetIO().DisplaySize;
+        if (display.x > 2 * margin && display.y > 2 * margin)
+            windowRect = {static_cast<float>(margin), static_cast<float>(margin), display.x - 2 * margin,
+                          display.y - 2 * margin};
+        placed_ = true;
+    }
     ImGui::SetWindowPos(ImVec2(windowRect.x, windowRect.y), ImGuiCond_FirstUseEver);
     ImGui::SetWindowSize(ImVec2(windowRect.width, windowRect.height), ImGuiCond_FirstUseEver);
     float rowHeight = ImGui::GetFrameHeightWithSpacing();

@@ -82,6 +82,7 @@ private:
     int listener_ = 0;
     int panel_ = 0;
     bool opened_ = false;
+    bool placed_ = false;
 };
 
 // Feeds the sink once a frame.

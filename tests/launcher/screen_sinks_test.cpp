@@ -121,6 +121,32 @@ TEST(GuiLogTest, CreatedSinkLivesOnAPersistentNodeAndHearsUncaughtExceptions) {
     engine::Scene::Instance().Clear();
 }
 
+TEST(GuiLogTest, ConsoleWindowDrawsOverTheGameInAWindow) {
+    engine::SetConsoleOutputEnabled(false);
+    engine::AppOptions o;
+    o.quitOnEscape = false;
+    o.windowWidth = 414;
+    o.windowHeight = 736;
+    o.vsync = false;
+    engine::Application app(o);
+    ASSERT_TRUE(app.Init());
+    auto sink = GUILog::CreateGUILog(engine::Key::Tab, true, 20);
+    sink->Open();
+    for (const char* m : {"a", "a", "b"}) sink->Log(m);
+    sink->LogFatal(2, "bad");
+    sink->collapse = true;
+    sink->FrameUpdate(0.016f, true, 0);
+    ASSERT_TRUE(sink->visible);
+    for (int i = 0; i < 3; ++i) app.StepFrame();
+    // The window took its place from the display (the margins inside the window's pixels).
+    EXPECT_LE(sink->windowRect.width, 414.0f);
+    EXPECT_GT(sink->windowRect.width, 0.0f);
+    sink->FrameUpdate(0.016f, true, 0);
+    EXPECT_FALSE(sink->visible);
+    app.StepFrame();
+    sink->Close();
+}
+
 class ErrorDialogLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
