@@ -2,6 +2,7 @@
 
 #include "core/player/user_behaviour_counters.h"
 #include "effects/win_anim_mgr.h"
+#include "engine/platform/atomic_file.h"
 #include "table_fixture.h"
 
 namespace sol::testing {
@@ -37,6 +38,19 @@ TEST(MoveActionConfigTest, NamedTimingsOnlyAndBadValuesKept) {
     EXPECT_FLOAT_EQ(TableCardView::TIME_REVEAL, 0.4f) << "a later entry wins";
     EXPECT_FALSE(c.LoadFromText("{\"name\":1}"));
     EXPECT_EQ(c.Entries().size(), 5u);
+    MoveActionConfig::RestoreDefaults();
+}
+
+TEST(MoveActionConfigTest, ShippedFileListsEveryTiming) {
+    auto text = engine::platform::ReadFile(std::string(SOL_SOURCE_DIR) + "/content/table/MoveActionCfg.json");
+    ASSERT_TRUE(text);
+    MoveActionConfig c;
+    ASSERT_TRUE(c.LoadFromText(*text));
+    EXPECT_EQ(c.Entries().size(), 10u);
+    MoveActionConfig::RestoreDefaults();
+    c.Apply();
+    EXPECT_FLOAT_EQ(TableCardView::TIME_SEND_CARD_INTERVAL, 0.06f);
+    EXPECT_FLOAT_EQ(CardHintView::TIME_MOVE_HINT, 0.6f);
     MoveActionConfig::RestoreDefaults();
 }
 
