@@ -1,4 +1,5 @@
 // The on-screen console and the error dialog sinks.
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -123,6 +124,7 @@ TEST(GuiLogTest, CreatedSinkLivesOnAPersistentNodeAndHearsUncaughtExceptions) {
 
 TEST(GuiLogTest, ConsoleWindowDrawsOverTheGameInAWindow) {
     engine::SetConsoleOutputEnabled(false);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);  // no display needed
     engine::AppOptions o;
     o.quitOnEscape = false;
     o.windowWidth = 414;
