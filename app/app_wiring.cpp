@@ -16,6 +16,7 @@
 #include "foundation/lifecycle/kpf_session_mgr.h"
 #include "foundation/log/kp_log.h"
 #include "foundation/singleton_obj.h"
+#include "resources/pre_load_assets_manager.h"
 #include "resources/resources_manager.h"
 #include "resources/sprite_atlas_loader.h"
 #include "table/modes/game_mode_switch.h"
@@ -161,6 +162,15 @@ void AppWiring::RegisterModules() {
                                },
                                {}}};
     m.mainAreaRefresh = MainAreaRefresh;
+
+    auto& modes = GameModeSwitch::Services();
+    modes.cacheResOnStartUp = [] {
+        engine::Node* gameObj = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
+        return SingletonObj::CreateIns<PreLoadAssetsManager>(gameObj)->CacheResOnStartUp();
+    };
+    modes.cacheResOnPlayingBegin = [] {
+        if (auto* preload = SingletonObj::GetIns<PreLoadAssetsManager>()) preload->CacheResOnPlayingBegin();
+    };
 }
 
 FirstScreen AppWiring::BuildFirstScreen() {
