@@ -200,6 +200,17 @@ TEST_F(ErrorDialogLogTest, UncaughtExceptionsQueueWithDomainMinusOne) {
     engine::Scene::Instance().Clear();
 }
 
+TEST_F(ErrorDialogLogTest, LevelBelowFatalKeepsOnlyExceptions) {
+    auto sink = std::make_shared<ErrorDialogLog>();
+    KPLog::Init(KPLogType::Exception, {sink});
+    KPLog::LogFatal(5, "gated");
+    KPLog::LogException(KPException{"caught", "st"});
+    engine::LogMessage(engine::LogKind::Exception, "uncaught");
+    EXPECT_EQ(sink->QueueSize(), 2u);
+    KPLog::Close();
+    KPLog::ResetForTests();
+}
+
 TEST(ShippedConfigurationTest, NeitherTheConsoleNorTheErrorDialogIsOn) {
     std::ifstream in(std::string(SOL_SOURCE_DIR) + "/content/app_info.json");
     std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
