@@ -127,6 +127,32 @@ TEST_F(TapsTest, DropsLandInTheCoresDropWindows) {
     }
 }
 
+TEST_F(TapsTest, FoundationDropsLandInTheCoresDropWindows) {
+    const struct {
+        const char* name;
+        int pile;
+        engine::Vec2 offset;
+    } cases[] = {
+        {"on the first pile", 0, {0, 0}},   {"first pile, low", 0, {40, -230}},
+        {"below the window", 0, {0, -250}}, {"on the last pile", 3, {0, 0}},
+        {"between piles", 1, {90, 0}},      {"waste side", 0, {170, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Deal(PlayDeal());
+        TableCardView* ace = ColumnCard(6, 0);
+        const engine::Vec2 target = TableLayout::FoundationPosition(c.pile) + c.offset;
+        const MoveRecord expected = table->Rules().FindDropTarget(ace, false, {target.x, target.y});
+        DragTo(ace, target);
+        EXPECT_EQ(ace->positionStatus,
+                  expected.HasTarget() ? expected.positionStatus : CardAreaType::SOLITAIRE);
+        if (expected.HasTarget()) {
+            EXPECT_EQ(ace->column, expected.columnIndex);
+        }
+        EXPECT_TRUE(CardsAtRest());
+    }
+}
+
 TEST_F(TapsTest, DraggedRunMovesTogether) {
     Deal(MakeDeal({{5, 1, Id(8, S)}, {4, 2, Id(9, H)}, {2, 4, Id(7, H)}, {1, 5, Id(9, D)}}, {}));
     TableCardView* eight = ColumnCard(5, 1);
