@@ -5,7 +5,9 @@
 
 #include "config/quillon/config_tables.h"
 #include "config/quillon/kp_quillon.h"
+#include "core/deal/strategy/deal_strategy_registry.h"
 #include "core/player/player_data_module.h"
+#include "effects/win_anim_mgr.h"
 #include "engine/routines/timers.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -14,6 +16,7 @@
 #include "foundation/app_cnf/kp_app_cnf_manager.h"
 #include "foundation/launcher/solitaire_launcher.h"
 #include "foundation/lifecycle/kpf_session_mgr.h"
+#include "foundation/lifecycle/loom.h"
 #include "foundation/log/kp_log.h"
 #include "foundation/singleton_obj.h"
 #include "resources/pre_load_assets_manager.h"
@@ -27,6 +30,7 @@
 #include "ui/localization/localization_manager.h"
 #include "ui/toast_mgr.h"
 #include "ui/ui_registration.h"
+#include "ui/ui_startup.h"
 #include "ui/ui_view_manager.h"
 
 namespace sol {
@@ -73,8 +77,15 @@ engine::Node* LoadArea(const std::string& resource, engine::Node* canvas) {
 
 engine::Routine UIAreaRefresh(engine::Node* ui) {
     UIViewManager::Instance().SetUIRoot(ui);
+    co_await LoadUISprites();
     co_await engine::NextFrame{};
 }
+
+// Runs the work other threads hand to the main thread, once a frame, for the whole run.
+class LoomPump : public engine::Component {
+public:
+    void Update() override { Loom::Update(); }
+};
 
 engine::Routine MainAreaRefresh(engine::Node* mainArea) {
     auto* c = mainArea->GetComponent<MainAreaController>();
@@ -138,6 +149,7 @@ void AppWiring::RegisterModules() {
     if (g_registered) return;
     g_registered = true;
     RegisterUIServices();
+    RegisterDealStrategies();
 
     auto& m = SolitaireLauncher::Modules();
     m.remoteConfig = StartConfigService;
@@ -164,6 +176,7 @@ void AppWiring::RegisterModules() {
     m.mainAreaRefresh = MainAreaRefresh;
 
     auto& modes = GameModeSwitch::Services();
+    modes.attachControllers = [](engine::Node* gameArea, engine::Node*) { WinAnimMgr::AttachTo(gameArea); };
     modes.cacheResOnStartUp = [] {
         engine::Node* gameObj = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
         return SingletonObj::CreateIns<PreLoadAssetsManager>(gameObj)->CacheResOnStartUp();
@@ -175,6 +188,9 @@ void AppWiring::RegisterModules() {
 
 FirstScreen AppWiring::BuildFirstScreen() {
     FirstScreen s;
+    engine::Node* pump = engine::Node::Create("Loom", nullptr);
+    pump->AddComponent<LoomPump>();
+    engine::Scene::Instance().DontDestroyOnLoad(pump);
     s.mainCanvas = Stretched("MainCanvas", nullptr);
     s.mainCanvas->SetTag(SolitaireLauncher::kMainCanvasTag);
     s.topCanvas = Stretched("TopCanvas", nullptr);
@@ -192,6 +208,8 @@ bool AppWiring::IsMainPageShown() {
     auto* c = main->GetComponent<MainAreaController>();
     return c && c->refreshed() && !engine::Scene::Instance().Find("Launcher");
 }
+
+bool AppWiring::NoViewOpen() { return UIViewManager::Instance().IsNoViewOpen(); }
 
 void AppWiring::ResetForTests() {
     g_registered = false;

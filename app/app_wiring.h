@@ -26,6 +26,8 @@ public:
     static FirstScreen BuildFirstScreen();
     // The launch is over and the main page is up and bound.
     static bool IsMainPageShown();
+    // No view is open over the page (the back key then belongs to the page itself).
+    static bool NoViewOpen();
     // Undoes RegisterModules and every process-wide service (tests).
     static void ResetForTests();
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app_wiring.h"
+#include "engine/input/input.h"
 #include "engine/app/application.h"
 #include "engine/time/time.h"
 #include "foundation/log/kp_log.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (exitAtMainPage && options->headless && options->frames <= 1) options->frames = 100000;
+  // Escape is the back key: the views and the table answer it; it quits only from the main page.
+  options->quitOnEscape = false;
   int code = 1;
   {
     engine::Application app(*options);
@@ -45,6 +48,9 @@ int main(int argc, char** argv) {
     int64_t startFrame = engine::Time::frameCount();
     bool reported = false;
     app.onFrame = [&] {
+      if (engine::Input::GetKeyDown(engine::Key::Escape) && sol::AppWiring::IsMainPageShown() &&
+          sol::AppWiring::NoViewOpen())
+        app.RequestQuit();
       if (reported || !sol::AppWiring::IsMainPageShown()) return;
       reported = true;
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();

@@ -13,11 +13,7 @@
 
 namespace sol {
 
-engine::Routine StartUI(engine::Node* uiArea) {
-  RegisterUIServices();
-  LocalizationManager::Instance().SetLanguageFromSystem();
-  if (uiArea) UIViewManager::Instance().SetUIRoot(uiArea);
-
+engine::Routine LoadUISprites() {
   struct Answer {
     bool done = false;
     std::shared_ptr<engine::assets::SpriteAtlasAsset> atlas;
@@ -41,6 +37,13 @@ engine::Routine StartUI(engine::Node* uiArea) {
   } else {
     KPLog::Log("StartUI: no UI atlas; templates draw without their sprites");
   }
+}
+
+engine::Routine StartUI(engine::Node* uiArea) {
+  RegisterUIServices();
+  LocalizationManager::Instance().SetLanguageFromSystem();
+  if (uiArea) UIViewManager::Instance().SetUIRoot(uiArea);
+  co_await LoadUISprites();
   co_await LoadingMgr::Init();
   co_await ToastMgr::Init();
 }

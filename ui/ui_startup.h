@@ -12,4 +12,7 @@ constexpr int kUiCommonAtlasResId = 19001;
 
 engine::Routine StartUI(engine::Node* uiArea);
 
+// Loads the UI atlas and lets templates resolve their "ui_common" sprites from it.
+engine::Routine LoadUISprites();
+
 }  // namespace sol
