@@ -78,16 +78,16 @@ bool TryFormatComposite(std::string_view format, const LogArgs& args, std::strin
         size_t close = format.find('}', i);
         if (close == std::string_view::npos) return false;
         std::string_view item = format.substr(i + 1, close - i - 1);
-        std::string_view spec = item.substr(0, item.find(':'));
-        std::string_view indexText = spec.substr(0, spec.find(','));
+        std::string_view head = item.substr(0, item.find(':'));
+        std::string_view indexText = head.substr(0, head.find(','));
         while (!indexText.empty() && indexText.back() == ' ') indexText.remove_suffix(1);
         size_t index = 0;
         auto [end, ec] = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
         if (ec != std::errc() || end != indexText.data() + indexText.size() || indexText.empty()) return false;
         if (index >= args.size()) return false;
         int width = 0;
-        if (size_t comma = spec.find(','); comma != std::string_view::npos) {
-            std::string_view w = spec.substr(comma + 1);
+        if (size_t comma = head.find(','); comma != std::string_view::npos) {
+            std::string_view w = head.substr(comma + 1);
             while (!w.empty() && w.front() == ' ') w.remove_prefix(1);
             auto [wend, wec] = std::from_chars(w.data(), w.data() + w.size(), width);
             if (wec != std::errc() || wend != w.data() + w.size()) return false;
