@@ -25,6 +25,7 @@
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/main_area_controller.h"
 #include "table/modes/stage_data_manager.h"
+#include "table/modes/stage_progress_source.h"
 #include "table/table_scene.h"
 #include "ui/loading_mgr.h"
 #include "ui/localization/localization_manager.h"
@@ -171,6 +172,7 @@ void AppWiring::RegisterModules() {
                                [] {
                                    StageDataManager::Instance().Init();
                                    StageDataManager::InstallPositionSource();
+                                   StageDataProgress::Install();
                                },
                                {}}};
     m.mainAreaRefresh = MainAreaRefresh;

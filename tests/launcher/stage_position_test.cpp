@@ -1,7 +1,9 @@
 // The stage positions the main page and the mode switch use.
 #include "launcher_fixture.h"
 #include "table/modes/game_mode_prefs.h"
+#include "core/player/user_data_db.h"
 #include "table/modes/stage_data_manager.h"
+#include "table/modes/stage_progress_source.h"
 
 namespace sol::testing {
 namespace {
@@ -56,6 +58,44 @@ TEST_F(StagePositionTest, PlayerDataSeesTheStagePositionOnlyInTheChallengeMode) 
     GameModePrefs::Instance().SetChallengeMode();
     EXPECT_EQ(StagePositionSource::CurrentPosition(), (StageProgressId{12, 201, 1}));
     EXPECT_EQ(GameModePrefs::Instance().GetGameModeLabel(), "Challenge");
+}
+
+// The stage deal strategy reads the saved deal of the position being replayed.
+TEST_F(StagePositionTest, ReplayedStageGivesItsSavedDeal) {
+    UserDataDB::ResetForTests();
+    ASSERT_TRUE(UserDataDB::Instance().Init("1.0.0"));
+    std::string ids;
+    for (int i = 51; i >= 0; --i) ids += std::to_string(i) + (i ? "|" : "");
+    struct Case {
+        StageProgressId position;
+        std::string table;
+        bool saved;
+        bool hand;
+        int difficulty;
+    };
+    const std::vector<Case> cases = {
+        {{11, 101, 0}, R"({"cardids":")" + ids + R"(","difficult":"4","handId":"77"})", true, true, 4},
+        {{11, 101, 1}, "{not json", true, false, 3},
+        {{11, 102, 0}, "", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        if (!c.table.empty())
+            ASSERT_TRUE(UserDataDB::Instance().UpdateCardTableInfo(c.position.chapterId, c.position.sectionId,
+                                                                   c.position.roundIndex, c.table, "{}",
+                                                                   std::to_string(c.difficulty), "77", 0));
+    }
+    StageDataProgress progress;
+    for (const auto& c : cases) {
+        StageDataManager::Instance().SetCurrentPosition(c.position);
+        auto saved = progress.SavedDealOfCurrentPosition();
+        ASSERT_EQ(saved.has_value(), c.saved) << c.table;
+        if (!saved) continue;
+        EXPECT_EQ(saved->difficulty, c.difficulty);
+        ASSERT_EQ(saved->hand.has_value(), c.hand) << c.table;
+        if (saved->hand) EXPECT_EQ(saved->hand->Id(), 77);
+    }
+    EXPECT_EQ(progress.CurrentChapterIndex(), 0);
+    UserDataDB::ResetForTests();
 }
 
 }  // namespace
