@@ -70,4 +70,24 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     return std::move(out).str();
 }
 
+std::optional<nlohmann::json> LoadJsonObjectFile(const std::filesystem::path& path, std::string_view what) {
+    auto text = ReadFile(path);
+    if (!text) {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) return nlohmann::json::object();
+        LogError(std::string(what) + " " + path.string() + " cannot be read; changes stay in memory for this run");
+        return std::nullopt;
+    }
+    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_object()) return parsed;
+    // Keep the damaged file for inspection rather than overwriting it blindly.
+    std::filesystem::path aside = path;
+    aside += ".corrupt";
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    LogError(std::string(what) + " " + path.string() + " are damaged; starting with defaults (kept as " +
+             aside.string() + ")");
+    return nlohmann::json::object();
+}
+
 }  // namespace engine::platform

@@ -7,9 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 namespace engine::platform {
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// Reads the JSON object file of a key-value store (`what` names it in log lines). An absent file
+// gives an empty object; a damaged one is set aside as <file>.corrupt and gives an empty object;
+// a file that exists but cannot be read gives none, and the caller must not write over it.
+std::optional<nlohmann::json> LoadJsonObjectFile(const std::filesystem::path& path, std::string_view what);
 
 }  // namespace engine::platform

@@ -33,22 +33,10 @@ void Settings::ResetForTests() {
 Settings::Settings(std::filesystem::path file) : file_(std::move(file)) { Load(); }
 
 void Settings::Load() {
-    values_ = nlohmann::json::object();
     dirty_ = false;
-    auto text = platform::ReadFile(file_);
-    if (!text) return;
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_object()) {
-        values_ = std::move(parsed);
-        return;
-    }
-    // Keep the damaged file for inspection rather than overwriting it blindly.
-    std::filesystem::path aside = file_;
-    aside += ".corrupt";
-    std::error_code ec;
-    std::filesystem::rename(file_, aside, ec);
-    LogError("stored settings " + file_.string() + " are damaged; starting with defaults (kept as " +
-             aside.string() + ")");
+    auto loaded = platform::LoadJsonObjectFile(file_, "stored settings");
+    writable_ = loaded.has_value();
+    values_ = loaded ? std::move(*loaded) : nlohmann::json::object();
 }
 
 void Settings::Reload() {
@@ -108,6 +96,7 @@ bool Settings::Save() {
     std::string text;
     {
         std::lock_guard lock(mutex_);
+        if (!writable_) return false;
         text = values_.dump();
         dirty_ = false;
     }

@@ -2,7 +2,7 @@
 // The engine's stored key-value settings: typed values in one JSON file of the data folder.
 // Setters only mark the store dirty; Save() (the frame loop calls SaveIfDirty once a frame, and
 // once at quit) writes the whole file atomically. A damaged file is set aside and the store starts
-// empty, so one bad file never stops the game.
+// empty, so one bad file never stops the game; a file that cannot be read is never written over.
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -47,6 +47,7 @@ private:
     mutable std::mutex mutex_;
     nlohmann::json values_ = nlohmann::json::object();
     bool dirty_ = false;
+    bool writable_ = true;  // false when the file exists but could not be read
 };
 
 }  // namespace engine

@@ -19,28 +19,9 @@ KPDesktopPreferences::KPDesktopPreferences(std::filesystem::path file) : file_(s
 }
 
 void KPDesktopPreferences::Load() {
-    auto text = engine::platform::ReadFile(file_);
-    if (!text) {
-        std::error_code ec;
-        if (std::filesystem::exists(file_, ec)) {
-            // Present but unreadable: keep it untouched rather than overwrite it with less.
-            writable_ = false;
-            engine::LogError("framework preferences " + file_.string() +
-                             " cannot be read; changes stay in memory for this run");
-        }
-        return;
-    }
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_object()) {
-        values_ = std::move(parsed);
-        return;
-    }
-    std::filesystem::path aside = file_;
-    aside += ".corrupt";
-    std::error_code ec;
-    std::filesystem::rename(file_, aside, ec);
-    engine::LogError("framework preferences " + file_.string() +
-                     " are damaged; starting empty (the old file is kept as " + aside.string() + ")");
+    auto loaded = engine::platform::LoadJsonObjectFile(file_, "framework preferences");
+    writable_ = loaded.has_value();
+    if (loaded) values_ = std::move(*loaded);
 }
 
 void KPDesktopPreferences::Commit() {
