@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     };
     code = app.Run();
   }
-  // The sinks leave the engine's log before static destruction tears the engine down.
+  // Flush and close the log sinks (the log file of this run) before the process ends.
   sol::KPLog::Close();
   return code;
 }

@@ -40,11 +40,11 @@ std::optional<StageSavedDeal> StageDataProgress::SavedDealOfCurrentPosition() co
     // A saved table that does not parse still counts as saved: the deal falls back to difficulty 1.
     const nlohmann::json record = nlohmann::json::parse(row->TableInfo, nullptr, false);
     if (!record.is_object()) return saved;
-    try {
-        const int id = std::stoi(TextMember(record, "handId"));
-        const int difficulty = std::stoi(TextMember(record, "difficult"));
-        saved.hand = HandRecord::FromText(id, difficulty, TextMember(record, "cardids"));
-    } catch (const std::exception&) {
+    const auto id = ParseInt32(TextMember(record, "handId"));
+    const auto difficulty = ParseInt32(TextMember(record, "difficult"));
+    if (id && difficulty) {
+        saved.hand = HandRecord::FromText(*id, *difficulty, TextMember(record, "cardids"));
+    } else {
         KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "stage saved deal unreadable at {0}-{1}-{2}",
                         p.chapterId, p.sectionId, p.roundIndex);
     }
