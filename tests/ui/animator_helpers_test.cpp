@@ -87,6 +87,23 @@ TEST_F(AnimatorTest, MalformedControllersAreRefused) {
       {"int used as trigger", [](json& j) { j["transitions"][0]["trigger"] = "FadeState"; }},
       {"missing state", [](json& j) { j["transitions"][0]["to"] = "Gone"; }},
       {"bad key", [](json& j) { j["clips"]["open"]["tracks"][0]["keys"] = {{"a", 1}}; }},
+      // Members of the wrong kind: refused with a reason, never thrown out of the parser.
+      {"loop as text", [](json& j) { j["states"][2]["loop"] = "yes"; }},
+      {"length as text", [](json& j) { j["clips"]["open"]["length"] = "1"; }},
+      {"path as a list", [](json& j) { j["clips"]["open"]["tracks"][0]["path"] = json::array(); }},
+      {"speed as text", [](json& j) { j["states"][1]["speed"] = "fast"; }},
+      {"negative speed", [](json& j) { j["states"][1]["speed"] = -1; }},
+      {"clip as a number", [](json& j) { j["states"][1]["clip"] = 1; }},
+      {"default state as a number", [](json& j) { j["defaultState"] = 0; }},
+      {"equals beyond int", [](json& j) { j["transitions"][1]["equals"] = 1e300; }},
+      {"equals not whole", [](json& j) { j["transitions"][1]["equals"] = 2.5; }},
+      {"from as an object", [](json& j) { j["transitions"][0]["from"] = json::object(); }},
+      {"key time beyond float", [](json& j) { j["clips"]["open"]["tracks"][0]["keys"] = {{1e300, 1, 1}}; }},
+      {"event time as text", [](json& j) { j["clips"]["open"]["events"][0]["time"] = "0.25"; }},
+      {"states as an object", [](json& j) { j["states"] = {{"name", "Idle"}}; }},
+      {"tracks as text", [](json& j) { j["clips"]["open"]["tracks"] = "none"; }},
+      {"events as an object", [](json& j) { j["clips"]["spin"]["events"] = json::object(); }},
+      {"transitions as a number", [](json& j) { j["transitions"] = 3; }},
   };
   for (const auto& c : cases) {
     json j = Controller();
@@ -95,6 +112,23 @@ TEST_F(AnimatorTest, MalformedControllersAreRefused) {
     EXPECT_FALSE(engine::AnimatorController::FromJson(j, &why)) << c.what;
     EXPECT_FALSE(why.empty()) << c.what;
   }
+}
+
+TEST_F(AnimatorTest, ALoopFarShorterThanAStepNeverSpins) {
+  json j = Controller();
+  j["clips"]["spin"]["length"] = 1e-6;
+  j["states"][2]["speed"] = 3e38;
+  auto* a = Make(j);
+  int laps = 0;
+  a->SetEventHandler("Lap", [&] { ++laps; });
+  a->SetInteger("FadeState", 3);
+  a->Step(1000.f);  // 1e44 passes folded into a few
+  a->Step(0.016f);
+  EXPECT_EQ(a->currentStateName(), "Loop");
+  EXPECT_GE(laps, 1);
+  EXPECT_LE(laps, 20);
+  EXPECT_GE(a->stateTime(), 0.f);
+  EXPECT_LE(a->stateTime(), 1e-6f);
 }
 
 class RatePromptTest : public UITest {

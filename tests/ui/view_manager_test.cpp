@@ -210,6 +210,20 @@ TEST_F(ViewManagerTest, FailedOpensAreReportedToTheCaller) {
       {"UIStageView", [] {}},  // no template
       {"UIAboutView", [this] { templates_["UIAboutView"] = {{"name", "UIAboutView"}, {"children", 3}}; }},
       {"UIRateView", [this] { templates_["UIRateView"] = {{"name", "NotAView"}}; }},
+      // Bad component bodies: refused at load, so no window is left half-built over the page.
+      {"UIFeedbackView",
+       [this] {
+         json t = ProbeTemplate("UIFeedbackView", true);
+         t["components"][2]["controller"]["states"][1]["loop"] = "yes";
+         templates_["UIFeedbackView"] = t;
+       }},
+      {"UIAboutView",
+       [this] {
+         json t = ProbeTemplate("UIAboutView", false);
+         t["children"] = json::array({{{"name", "Title"}, {"components", json::array({{{"type", "Text"}, {"text", "Hi"}}})}},
+                                      {{"name", "Body"}, {"components", json::array({{{"type", "Text"}, {"fontSize", "36"}}})}}});
+         templates_["UIAboutView"] = t;
+       }},
       {"NoSuchView", [] {}},
       {"UISettingView", [this] { vm().SetUIRoot(nullptr); }},
   };
