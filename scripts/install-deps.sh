@@ -5,7 +5,7 @@ PKGS=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libsqlite3-dev libsqlitecpp-dev nlohmann-json3-dev libfmt-dev
-  libcurl4-openssl-dev libssl-dev uuid-dev libzip-dev
+  libcurl4-openssl-dev libssl-dev uuid-dev libzip-dev libutf8proc-dev
   libtweeny-dev libimgui-dev libstb-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei
