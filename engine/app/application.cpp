@@ -203,6 +203,12 @@ void Application::HandleEvent(const SDL_Event& e) {
     case SDL_KEYUP:
       if (!e.key.repeat) Input::OnKey(Input::FromSdlKeycode(e.key.keysym.sym), e.type == SDL_KEYDOWN);
       break;
+    case SDL_TEXTINPUT:
+      Input::OnTextInput(e.text.text);
+      break;
+    case SDL_TEXTEDITING:
+      Input::OnTextEditing(e.edit.text);
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
