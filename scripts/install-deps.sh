@@ -8,6 +8,7 @@ PKGS=(
   libcurl4-openssl-dev libssl-dev uuid-dev libzip-dev libutf8proc-dev
   libtweeny-dev libimgui-dev libstb-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   fonts-dejavu-core fonts-wqy-microhei
 )
 missing=()
