@@ -17,6 +17,12 @@ namespace {
 
 using nlohmann::json;
 
+// The list to walk when a member is absent (a reference: a member is never copied).
+const json& Empty() {
+  static const json empty = json::array();
+  return empty;
+}
+
 // Optional members: absent keeps the default, present with another kind is an error.
 bool OptMember(const json& j, const char* key, json::value_t kind, const json*& out) {
   out = nullptr;
@@ -148,7 +154,7 @@ std::optional<AnimatorController> AnimatorController::FromJson(const json& j, st
         return fail("clip " + clip.name + ": length is not a number of seconds");
       if (!OptMember(cj, "tracks", json::value_t::array, tracks) || !OptMember(cj, "events", json::value_t::array, events))
         return fail("clip " + clip.name + ": tracks or events is not a list");
-      for (const auto& tj : tracks ? *tracks : json::array()) {
+      for (const auto& tj : tracks ? *tracks : Empty()) {
         AnimTrack t;
         const json* keys = nullptr;
         if (!tj.is_object() || !tj.contains("property") || !tj["property"].is_string() || !OptText(tj, "path", t.path) ||
@@ -159,7 +165,7 @@ std::optional<AnimatorController> AnimatorController::FromJson(const json& j, st
         if (keys && !ReadKeys(*keys, t, why)) return fail("clip " + clip.name + ": " + why);
         clip.tracks.push_back(std::move(t));
       }
-      for (const auto& ej : events ? *events : json::array()) {
+      for (const auto& ej : events ? *events : Empty()) {
         AnimEvent e;
         if (!ej.is_object() || !ej.contains("function") || !ej["function"].is_string() || !OptFloat(ej, "time", e.time))
           return fail("clip " + clip.name + ": malformed event");
@@ -173,7 +179,7 @@ std::optional<AnimatorController> AnimatorController::FromJson(const json& j, st
     }
   }
   if (!OptMember(j, "states", json::value_t::array, list)) return fail("states is not a list");
-  for (const auto& sj : list ? *list : json::array()) {
+  for (const auto& sj : list ? *list : Empty()) {
     if (!sj.is_object() || !sj.contains("name") || !sj["name"].is_string()) return fail("a state without a name");
     State s;
     s.name = sj["name"].get<std::string>();
@@ -189,7 +195,7 @@ std::optional<AnimatorController> AnimatorController::FromJson(const json& j, st
   if (!OptText(j, "defaultState", c.defaultState)) return fail("defaultState is not text");
   if (!c.defaultState.empty() && !hasState(c.defaultState)) return fail("default state " + c.defaultState + " is missing");
   if (!OptMember(j, "transitions", json::value_t::array, list)) return fail("transitions is not a list");
-  for (const auto& tj : list ? *list : json::array()) {
+  for (const auto& tj : list ? *list : Empty()) {
     Transition t;
     t.from = "Any";
     if (!tj.is_object() || !OptText(tj, "from", t.from) || !OptText(tj, "to", t.to) ||

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "engine/assets/asset.h"
 #include "engine/core/log.h"
 #include "engine/scene/component_registry.h"
 
@@ -250,7 +251,7 @@ std::optional<Prefab> Prefab::FromJson(json document, std::string* error) {
 }
 
 std::optional<Prefab> Prefab::Parse(std::string_view text, std::string* error) {
-  auto doc = json::parse(text, nullptr, false);
+  auto doc = assets::ParseJson(text);
   if (doc.is_discarded()) {
     if (error) *error = "prefab JSON does not parse";
     return std::nullopt;

@@ -114,6 +114,14 @@ TEST_F(AnimatorTest, MalformedControllersAreRefused) {
   }
 }
 
+TEST_F(AnimatorTest, ADeepListIsRefusedWithoutBeingCopied) {
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  json j = json::parse("{\"states\":" + deep + "}");
+  std::string why;
+  EXPECT_FALSE(engine::AnimatorController::FromJson(j, &why));
+  EXPECT_EQ(why, "a state without a name");
+}
+
 TEST_F(AnimatorTest, ALoopFarShorterThanAStepNeverSpins) {
   json j = Controller();
   j["clips"]["spin"]["length"] = 1e-6;
