@@ -8,8 +8,7 @@
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = (fuzz::Quiet(), true);
-  (void)quiet;
+  fuzz::QuietOnce();
   auto doc = nlohmann::json::parse(fuzz::Text(data, size), nullptr, false);
   if (doc.is_discarded()) return 0;
   std::string why;

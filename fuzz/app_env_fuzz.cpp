@@ -4,8 +4,7 @@
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = (fuzz::Quiet(), true);
-  (void)quiet;
+  fuzz::QuietOnce();
   sol::KPAppCnfManager::ResetForTests();
   auto& cnf = sol::KPAppCnfManager::GetInstance();
   try {

@@ -4,8 +4,7 @@
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = (fuzz::Quiet(), true);
-  (void)quiet;
+  fuzz::QuietOnce();
   std::string why;
   auto bundle = engine::assets::AssetBundle::OpenMemory(std::vector<uint8_t>(data, data + size), "", &why);
   if (!bundle) {

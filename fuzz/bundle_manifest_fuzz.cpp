@@ -38,8 +38,7 @@ std::vector<uint8_t> Zip(const std::vector<std::pair<std::string, std::string>>&
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = (fuzz::Quiet(), true);
-  (void)quiet;
+  fuzz::QuietOnce();
   auto pieces = fuzz::Pieces(fuzz::Text(data, size), 1);
   std::string manifest(pieces[0]);
   const std::string body(pieces.size() > 1 ? pieces[1] : std::string_view());

@@ -24,8 +24,7 @@ struct Row {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = (fuzz::Quiet(), true);
-  (void)quiet;
+  fuzz::QuietOnce();
   std::string_view text = fuzz::Text(data, size);
   // The first byte picks the start line: 1 for the app table, 3 for the configuration tables.
   const int start = size > 0 && (data[0] & 1) ? 3 : 1;

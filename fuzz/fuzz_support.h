@@ -37,6 +37,11 @@ inline void Quiet() {
   sol::KPLog::Init(sol::KPLogType::Log, {});
 }
 
+inline void QuietOnce() {
+  static const bool done = (Quiet(), true);
+  (void)done;
+}
+
 // An empty folder of this process, made anew on each call.
 inline std::filesystem::path FreshDir(const char* name) {
   auto dir = std::filesystem::temp_directory_path() / ("sol_fuzz_" + std::string(name) + "_" + std::to_string(::getpid()));

@@ -23,11 +23,21 @@ void Write(const std::filesystem::path& file, std::string_view text) {
   std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+// Both stores answer the same typed reads.
+template <class Store>
+void ReadAll(Store& store, const std::vector<std::string>& keys) {
+  for (const auto& k : keys) {
+    (void)store.GetInt(k, 1);
+    (void)store.GetFloat(k, 1.5f);
+    (void)store.GetString(k, "d");
+    (void)store.HasKey(k);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = (fuzz::Quiet(), true);
-  (void)quiet;
+  fuzz::QuietOnce();
   const std::string_view text = fuzz::Text(data, size);
   const auto keys = KeysOf(text);
   const auto dir = fuzz::FreshDir("json_store");
@@ -35,28 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Write(dir / "settings.json", text);
   {
     engine::Settings settings(dir / "settings.json");
-    for (const auto& k : keys) {
-      (void)settings.GetInt(k, 1);
-      (void)settings.GetFloat(k, 1.5f);
-      (void)settings.GetString(k, "d");
-      (void)settings.HasKey(k);
-    }
+    ReadAll(settings, keys);
     settings.SetInt("fuzz_int", 7);
     settings.SetString("fuzz_text", "纸牌");
     fuzz::Check(settings.Save());
     engine::Settings reopened(dir / "settings.json");
     fuzz::Check(reopened.GetInt("fuzz_int", 0) == 7 && reopened.GetString("fuzz_text", "") == "纸牌");
   }
-
   Write(dir / "kp_default_prefs", text);
   {
     sol::KPDesktopPreferences prefs(dir / "kp_default_prefs");
-    for (const auto& k : keys) {
-      (void)prefs.GetInt(k, 1);
-      (void)prefs.GetFloat(k, 1.5f);
-      (void)prefs.GetString(k, "d");
-      (void)prefs.HasKey(k);
-    }
+    ReadAll(prefs, keys);
     prefs.SetInt("fuzz_int", 7);
     prefs.SetFloat("fuzz_float", 0.25f);
     sol::KPDesktopPreferences reopened(dir / "kp_default_prefs");
