@@ -5,6 +5,7 @@
 
 #include "engine/core/utf8.h"
 #include "engine/render/text_renderer.h"
+#include "scene_fixture.h"
 
 namespace {
 
@@ -52,7 +53,10 @@ TEST(Utf8Test, WidthsCountsAndCuts) {
   EXPECT_EQ(s, "a");
 }
 
-TEST(Utf8Test, TheFontNeverSeesMalformedBytes) {
+// The real headless app: its shutdown closes the fonts the measures open.
+class Utf8RenderTest : public enginetest::HeadlessTest {};
+
+TEST_F(Utf8RenderTest, TheFontNeverSeesMalformedBytes) {
   engine::TextSettings plain;
   plain.fontSize = 40;
   plain.richText = false;
