@@ -7,6 +7,7 @@
 #include "config/db/kp_db_util.h"
 #include "config/remote/kp_remote_config_manager.h"
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/routines/timers.h"
 #include "foundation/prefs/kp_preferences.h"
 
@@ -284,12 +285,28 @@ void KPQuillon::_OpenDatabase() {
     // Without a database start-up still ends: reads give their defaults.
 }
 
+namespace {
+
+bool HasColumns(SQLiteConnection& c, const ConfigTableType& type) {
+    const std::vector<std::string> present = c.ColumnNames(type.tableName);
+    for (const auto& column : type.columns)
+        if (!ContainsIdent(present, column)) return false;
+    return true;
+}
+
+}  // namespace
+
 void KPQuillon::_DiscardDatabaseFile() {
     _connection.reset();
     KPDBUtil::RemoveSqLiteConnection(RawDbName);
     const std::string path = KPDBUtil::GetDbFullPath(RawDbName);
     if (path.empty()) return;
     std::error_code ec;
+    // A folder in the database's place is not ours to delete: it moves aside.
+    if (std::filesystem::is_directory(path, ec)) {
+        const auto aside = engine::platform::MoveAside(path, ".damaged");
+        KPLog::LogFatal(kDomain, "RawDatabase path is a folder; moved to " + (aside ? aside->string() : "nowhere"));
+    }
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix, ec);
 }
 
@@ -314,9 +331,13 @@ void KPQuillon::_SetupUserStatus() {
                 if (!row.empty())
                     if (const auto* name = std::get_if<std::string>(&row[0])) tables.insert(*name);
             std::string missing;
-            for (const auto& [name, info] : _csvFileNameModelMap)
-                if (info.RelatedModelType && !tables.count(info.RelatedModelType->tableName))
-                    missing += info.RelatedModelType->tableName + "  ";
+            for (const auto& [name, info] : _csvFileNameModelMap) {
+                if (!info.RelatedModelType) continue;
+                const ConfigTableType& type = *info.RelatedModelType;
+                // A table without a column its rows have (an older or damaged file) answers no
+                // query of that row type: it is rebuilt like a missing one.
+                if (!tables.count(type.tableName) || !HasColumns(*_connection, type)) missing += type.tableName + "  ";
+            }
             if (!missing.empty()) {
                 _isFirstInstall = true;
                 KPLog::LogFatal(kDomain, "_SetupUserStatus 数据表缺失：{0} dbExists:{1} + dbPath:{2}",

@@ -17,12 +17,15 @@ class UserDataDB : public Singleton<UserDataDB> {
 public:
     static constexpr const char* VersionKey = "UserDataApplicationVersionKey";
 
-    // Start-up set-up: opens the database (replacing a damaged file by a new one), creates the
-    // tables when any is missing or the version changed, moves old data, and stores the version
+    // Start-up set-up: opens the database (replacing a damaged file, or a folder in its place, by a
+    // new one), creates the tables when any is missing or the version changed, moves old data, adds
+    // columns the tables lack (a table without its key sets the file aside), and stores the version
     // only after that succeeded.
     bool Init();
     bool Init(const std::string& appVersion);
     bool IsInitialised() const { return isInitialised; }
+    // Moves the write-ahead log into the database file and syncs it (at quit).
+    void Checkpoint();
     std::shared_ptr<SQLiteConnection> Connection() const { return connection; }
 
     int AddRound(const HandRecordRef& hand, int drawCount, int result, int score, int time, int moves,
@@ -72,8 +75,14 @@ public:
 
 private:
     bool OpenChecked();
+    // Sets the file aside (logging `why` when given) and opens a new one.
+    bool Replace(const char* why);
+    bool MakeWritable(const std::string& path);
+    void UseWriteAheadLog();
     bool AllTablesExist();
     void CreateTables();
+    // Adds the columns the tables lack; false when a key column is missing.
+    bool RepairColumns();
     void updateOldData();
     bool Ready(const char* notReadyMessage);
 

@@ -22,6 +22,8 @@ TEST_F(KPPreferencesTest, ValuesSurviveARestartInTheirFile) {
     KPPreferences::SetFloat("ratio", 0.25f);
     KPPreferences::SetFloat("whole", 2.0f);
     EXPECT_EQ(KPPreferences::GetInt("count", 0), 3);
+    // Written by the background batch; a flush writes it at once.
+    ASSERT_TRUE(engine::platform::StoreWriter::Instance().FlushAll());
     EXPECT_TRUE(std::filesystem::exists(dir_ / "kp_default_prefs"));
 
     Restart();
