@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "config/abtest/kp_ab_test_local.h"
 #include "config/db/kp_db_util.h"
@@ -269,20 +270,32 @@ void KPQuillon::_OpenDatabase() {
     engine::LogInfo(_LogTag + " databasePath : " + path);
     for (int attempt = 0; attempt < 2 && !_connection; ++attempt) {
         try {
-            auto connection = KPDBUtil::GetSqLiteConnection(RawDbName);
-            std::lock_guard lock(connection->Mutex());
-            // Reading the schema fails on a damaged file. The tables can always be rebuilt from
-            // their CSV copies, so a write-ahead log without a sync per commit is enough: it keeps
-            // the database whole across a kill and makes the first fill fast.
-            connection->Db().exec("SELECT count(*) FROM sqlite_master");
-            connection->Db().exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-            _connection = connection;
+            _connection = OpenCheckedDatabase();
         } catch (const std::exception& e) {
             KPLog::LogFatal(kDomain, std::string("CreateSQLiteConnection : ") + e.what());
             _DiscardDatabaseFile();
         }
     }
     // Without a database start-up still ends: reads give their defaults.
+}
+
+std::shared_ptr<SQLiteConnection> KPQuillon::OpenCheckedDatabase() {
+    auto connection = KPDBUtil::GetSqLiteConnection(RawDbName);
+    std::lock_guard lock(connection->Mutex());
+    // A damaged file fails here rather than in every later read. The tables can always be
+    // rebuilt from their CSV copies, so a write-ahead log without a sync per commit is enough:
+    // it keeps the database whole across a kill and makes the first fill fast.
+    bool sound = false;
+    {
+        SQLite::Statement check(connection->Db(), "PRAGMA quick_check");
+        sound = check.executeStep() && check.getColumn(0).getString() == "ok";
+    }
+    if (!sound) {
+        KPDBUtil::RemoveSqLiteConnection(RawDbName);
+        throw std::runtime_error("RawDatabase failed its integrity check");
+    }
+    connection->Db().exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    return connection;
 }
 
 namespace {
@@ -324,7 +337,7 @@ void KPQuillon::_SetupUserStatus() {
             const std::string path = KPDBUtil::GetDbFullPath(RawDbName);
             std::error_code ec;
             const bool dbExists = std::filesystem::exists(path, ec);
-            if (!_connection) _connection = KPDBUtil::GetSqLiteConnection(RawDbName);
+            if (!_connection) _connection = OpenCheckedDatabase();
             std::unordered_set<std::string> tables;
             for (const auto& row :
                  CustomExecuteDeferredQuery(" SELECT name FROM sqlite_master WHERE type='table' "))

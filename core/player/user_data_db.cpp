@@ -194,6 +194,13 @@ bool UserDataDB::AllTablesExist() {
     return true;
 }
 
+bool UserDataDB::NoTableExists() {
+    for (const auto& name : TableNames()) {
+        if (connection->TableExists(name)) return false;
+    }
+    return true;
+}
+
 void UserDataDB::CreateTables() {
     connection->RunInTransaction([&] {
         TableMapping<UserDataModel>::CreateTable(*connection);
@@ -236,6 +243,7 @@ bool UserDataDB::Init(const std::string& appVersion) {
         // A set-up that failed half-way, or a damaged file replaced above, leaves tables missing
         // although the version is stored: look before trusting it.
         const bool missing = !AllTablesExist();
+        wasRecreated = !firstRun && NoTableExists();
         if (firstRun || upgrade || missing) {
             CreateTables();
             updateOldData();
@@ -247,6 +255,7 @@ bool UserDataDB::Init(const std::string& appVersion) {
                 return false;
             }
             CreateTables();
+            wasRecreated = !firstRun;
         }
         if (stored != appVersion) prefs.SetString(VersionKey, appVersion);
         isInitialised = true;

@@ -24,6 +24,9 @@ public:
     bool Init();
     bool Init(const std::string& appVersion);
     bool IsInitialised() const { return isInitialised; }
+    // The database an earlier run set up was gone, empty or replaced at this start: records kept
+    // beside it about its rows, like the granted starting items, no longer hold.
+    bool WasRecreated() const { return wasRecreated; }
     // Moves the write-ahead log into the database file and syncs it (at quit).
     void Checkpoint();
     std::shared_ptr<SQLiteConnection> Connection() const { return connection; }
@@ -80,6 +83,7 @@ private:
     bool MakeWritable(const std::string& path);
     void UseWriteAheadLog();
     bool AllTablesExist();
+    bool NoTableExists();
     void CreateTables();
     // Adds the columns the tables lack; false when a key column is missing.
     bool RepairColumns();
@@ -88,6 +92,7 @@ private:
 
     std::shared_ptr<SQLiteConnection> connection;
     bool isInitialised = false;
+    bool wasRecreated = false;
 };
 
 }  // namespace sol
