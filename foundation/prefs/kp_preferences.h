@@ -59,8 +59,6 @@ public:
                           const std::vector<std::string>& savedFloatList) override;
 
     const std::filesystem::path& File() const { return store_.File(); }
-    // Writes the file now (the store writer's flush does it for every store).
-    bool Save() { return store_.Save(); }
 
 private:
     engine::platform::JsonStore store_;
