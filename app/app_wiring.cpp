@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/persistence_hooks.h"
 #include "config/quillon/config_tables.h"
 #include "config/quillon/kp_quillon.h"
 #include "core/deal/strategy/deal_strategy_registry.h"
@@ -155,8 +156,10 @@ void AppWiring::RegisterModules() {
     auto& m = SolitaireLauncher::Modules();
     m.remoteConfig = StartConfigService;
     m.libManagers = [](engine::Node* holder) {
-        KPFSessionMgr::Instance().Init();
+        // The player data listen before the cold start, so the launch counts as a session.
         PlayerDataModule::Install();
+        KPFSessionMgr::Instance().Init();
+        PersistenceHooks::Install();
         SingletonObj::CreateIns<ResourcesManager>(holder)->Init();
         SingletonObj::CreateIns<SpriteAtlasLoader>(holder);
     };
@@ -215,6 +218,7 @@ bool AppWiring::NoViewOpen() { return UIViewManager::Instance().IsNoViewOpen(); 
 
 void AppWiring::ResetForTests() {
     g_registered = false;
+    PersistenceHooks::ResetForTests();
     SolitaireLauncher::ResetModulesForTests();
     GameModeSwitch::ResetServicesForTests();
     MainAreaController::ResetServicesForTests();

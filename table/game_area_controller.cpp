@@ -663,6 +663,11 @@ void GameAreaController::StopTimingSaveGame() {
 
 void GameAreaController::TimingSaveGame() { SavedGameManager::Instance().SaveCurrentGame(); }
 
+bool GameAreaController::SaveIfPlaying() {
+    if (!model_ || !node()->activeInHierarchy() || !IsLiveState(Data().PlayState())) return false;
+    return SavedGameManager::Instance().SaveCurrentGame();
+}
+
 void GameAreaController::OnGameBack() {
     SavedGameManager::Instance().SaveCurrentGame();
     StopTimingSaveGame();

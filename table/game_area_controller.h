@@ -89,6 +89,8 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     void StopTimingSaveGame();
     void TimingSaveGame();
     bool IsSaveTimerRunning() const { return saveTimer_ != 0 && engine::Timers::IsActive(saveTimer_); }
+    // The app leaves the foreground or quits: the game in play is saved; false when none is.
+    bool SaveIfPlaying();
     void OnGameBack();
     void SessionStart(int count);
     void SessionEnd(int64_t duration);

@@ -32,7 +32,6 @@ bool AppActionsHelper::HasRatePromptShown() const {
 void AppActionsHelper::MarkRatePromptShown() {
   auto& s = engine::Settings::Instance();
   s.SetString(kRateFirstShowKey, std::to_string(KPFTimeUtils::GetCurrentTimestamp().value));
-  s.Save();
 }
 
 int AppActionsHelper::GetTotalWins() {
@@ -65,7 +64,6 @@ bool GuideTipsHelper::TryShowUserGuideTips() {
   if (!KPFAppInfo::IsNewUser() || !IsGuideSwitchOn() || engine::Settings::Instance().HasKey(kShownKey)) return false;
   auto& s = engine::Settings::Instance();
   s.SetInt(kShownKey, 1);
-  s.Save();
   UIHooks::Get().Log("NewGuidanceAlertViewed");
   UIViewManager::Instance().Open("UIGuidanceTipView");
   return true;

@@ -189,6 +189,11 @@ void InitialItemsGranter::GrantInitialItems() {
             granted.clear();
         }
     }
+    if (!granted.empty() && UserDataDB::Instance().WasRecreated()) {
+        // The items went with the database they were granted into.
+        KPLog::LogWarning("the user database was created anew; the starting items are granted again");
+        granted.clear();
+    }
     bool added = false;
     for (const InitRow& row : rows) {
         if (std::find(granted.begin(), granted.end(), row.id) != granted.end()) continue;
