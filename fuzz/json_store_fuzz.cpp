@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/settings.h"
+#include "engine/platform/store_writer.h"
 #include "foundation/prefs/kp_preferences.h"
 #include "fuzz_support.h"
 
@@ -58,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadAll(prefs, keys);
     prefs.SetInt("fuzz_int", 7);
     prefs.SetFloat("fuzz_float", 0.25f);
+    // Changes reach the file in batches; the reopen must see this one.
+    fuzz::Check(engine::platform::StoreWriter::Instance().FlushAll());
     sol::KPDesktopPreferences reopened(dir / "kp_default_prefs");
     fuzz::Check(reopened.GetInt("fuzz_int", 0) == 7 && reopened.GetFloat("fuzz_float", 0) == 0.25f);
   }
