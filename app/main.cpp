@@ -19,20 +19,29 @@ const auto kProcessStart = std::chrono::steady_clock::now();
 
 int main(int argc, char** argv) {
   // --exit-at-main-page: quit once the main page is up and print how long it took (start-up timing).
+  // --server URL: the service addresses come from our own server.
   bool exitAtMainPage = false;
+  std::string server;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
-    if (i > 0 && std::strcmp(argv[i], "--exit-at-main-page") == 0)
+    if (i > 0 && std::strcmp(argv[i], "--exit-at-main-page") == 0) {
       exitAtMainPage = true;
-    else
+    } else if (i > 0 && std::strcmp(argv[i], "--server") == 0) {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        std::fprintf(stderr, "solitaire: --server needs an address\n");
+        return 2;
+      }
+      server = argv[++i];
+    } else {
       args.push_back(argv[i]);
+    }
   }
   std::string error;
   auto options = engine::AppOptions::Parse(static_cast<int>(args.size()), args.data(), &error);
   if (!options) {
     std::fprintf(stderr,
                  "solitaire: %s\nusage: solitaire [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] "
-                 "[--exit-at-main-page]\n",
+                 "[--exit-at-main-page] [--server URL]\n",
                  error.c_str());
     return 2;
   }
@@ -43,6 +52,11 @@ int main(int argc, char** argv) {
   {
     engine::Application app(*options);
     if (!app.Init()) return 1;
+    std::string why;
+    if (!sol::AppWiring::UseServer(server, &why)) {
+      std::fprintf(stderr, "solitaire: --server %s: %s\n", server.c_str(), why.c_str());
+      return 2;
+    }
     sol::AppWiring::RegisterModules();
     sol::AppWiring::BuildFirstScreen();
     int64_t startFrame = engine::Time::frameCount();

@@ -269,7 +269,9 @@ bool ContentServer::Start(const std::string& host, int port) {
   }
   if (port_ <= 0) return false;
   thread_ = std::thread([this] { server_.listen_after_bind(); });
-  return true;
+  // A stop before the listener runs would be lost and leave it listening for ever.
+  for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return server_.is_running();
 }
 
 void ContentServer::Stop() {
