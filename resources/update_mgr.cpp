@@ -108,6 +108,11 @@ void UpdateMgr::StartPass() {
   passHandle_ = engine::Routines::Start(this, _CheckRemoteUpdateInfo());
 }
 
+void UpdateMgr::EndPass() {
+  passRunning_ = false;
+  PassEnded();
+}
+
 void UpdateMgr::PassEnded() {
   if (passPending_ && !IsBusy()) StartPass();
 }
@@ -127,16 +132,14 @@ engine::Routine UpdateMgr::_CheckRemoteUpdateInfo() {
   const bool reachable = !Services().internetReachable || Services().internetReachable();
   if (!tables.IsConfigReady() || !reachable || RemoteBase().empty()) {
     if (RemoteBase().empty()) KPLog::Log("remote bundles: no resource server configured");
-    passRunning_ = false;
-    PassEnded();
+    EndPass();
     co_return;
   }
   std::vector<BundleModel> bundles = tables.BundleRows();
   co_await engine::NextFrame{};
   std::optional<std::vector<RemoteResModel>> remotes = GetAllResUpdateModels();
   if (!remotes) {
-    passRunning_ = false;
-    PassEnded();
+    EndPass();
     co_return;
   }
   co_await engine::NextFrame{};
@@ -175,8 +178,7 @@ engine::Routine UpdateMgr::_CheckRemoteUpdateInfo() {
 
   std::optional<std::vector<RemoteResModel>> undone = GetUnDownloadModels();
   if (!undone) {
-    passRunning_ = false;
-    PassEnded();
+    EndPass();
     co_return;
   }
   std::stable_sort(undone->begin(), undone->end(),

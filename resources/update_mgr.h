@@ -78,6 +78,8 @@ class UpdateMgr : public engine::Component {
   void AfterDownload();
   // Starts the pass that waited, if any.
   void PassEnded();
+  // The pass ends without a download loop.
+  void EndPass();
   void SendEvent(const std::string& name, std::vector<std::pair<std::string, std::string>> params);
 
   std::optional<std::vector<RemoteResModel>> GetAllResUpdateModels();

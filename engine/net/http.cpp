@@ -143,7 +143,6 @@ struct HttpTransfer {
   SteadyClock::time_point lastByte{};
   SteadyClock::time_point retryAt{};
   int attempts = 0;
-  char errorBuffer[CURL_ERROR_SIZE] = {};
 
   const RequestOptions& opt() const { return req->options_; }
   bool toFile() const { return !opt().file.empty(); }
@@ -343,8 +342,6 @@ struct HttpWorker {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1.0, o.timeoutSeconds * 1000.0)));
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    t->errorBuffer[0] = 0;
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
@@ -411,7 +408,8 @@ struct HttpWorker {
       return;
     }
     if (code != CURLE_OK) {
-      std::string text = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+      // libcurl's own wording, without its detail line: that names the host, and logs must not.
+      std::string text = curl_easy_strerror(code);
       End(std::move(t), code == CURLE_OPERATION_TIMEDOUT ? ErrorKind::Timeout : ErrorKind::Network, std::move(text));
       return;
     }

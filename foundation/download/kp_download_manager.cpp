@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <uuid/uuid.h>
 
 #include <cctype>
 #include <exception>
@@ -15,6 +14,7 @@
 #include "foundation/download/kp_icon_manager.h"
 #include "foundation/log/kp_log.h"
 #include "foundation/singleton_obj.h"
+#include "foundation/utils/kp_utils.h"
 
 namespace sol {
 namespace {
@@ -26,14 +26,6 @@ constexpr int kGameDomain = KPErrorDomain::HandledExeption;
 constexpr int64_t kMaxImageBytes = int64_t{16} << 20;
 
 KPDownloadManager* gLast = nullptr;
-
-std::string NewGuid() {
-  uuid_t id;
-  uuid_generate_random(id);
-  char text[37];
-  uuid_unparse_lower(id, text);
-  return text;
-}
 
 bool IsGuid(std::string_view s) {
   if (s.size() != 36) return false;
@@ -81,33 +73,24 @@ void KPDownloaderInterface::Stop() {
   if (auto* m = KPDownloadManager::Instance()) m->StopDownload(shared_from_this());
 }
 
-void KPFileDownloader::Start() {
+void KPDownloaderInterface::HandTo(void (KPDownloadManager::*start)(const DownloaderPtr&)) {
   auto self = shared_from_this();
   if (auto* m = KPDownloadManager::Instance()) {
     state_ = DownloaderState::Ongoing;
-    m->StartFileDownload(self);
-  } else {
-    KPLog::LogFatal(kNetDomain, "下载文件: no download manager");
-    state_ = DownloaderState::Fail;
-    errorMsg_ = "no download manager";
-    failCallbacks.Invoke(self, errorMsg_);
+    (m->*start)(self);
+    return;
   }
+  KPLog::LogFatal(kNetDomain, "下载文件: no download manager");
+  state_ = DownloaderState::Fail;
+  errorMsg_ = "no download manager";
+  failCallbacks.Invoke(self, errorMsg_);
 }
 
-std::string KPFileDownloader::TempPath() const { return Des() + "." + NewGuid() + ".part"; }
+void KPFileDownloader::Start() { HandTo(&KPDownloadManager::StartFileDownload); }
 
-void KPResumableDownloader::Start() {
-  auto self = shared_from_this();
-  if (auto* m = KPDownloadManager::Instance()) {
-    state_ = DownloaderState::Ongoing;
-    m->StartResumableFileDownload(self);
-  } else {
-    KPLog::LogFatal(kNetDomain, "下载文件: no download manager");
-    state_ = DownloaderState::Fail;
-    errorMsg_ = "no download manager";
-    failCallbacks.Invoke(self, errorMsg_);
-  }
-}
+std::string KPFileDownloader::TempPath() const { return Des() + "." + KPUtils::NewGuid() + ".part"; }
+
+void KPResumableDownloader::Start() { HandTo(&KPDownloadManager::StartResumableFileDownload); }
 
 std::string KPResumableDownloader::TempPath() const {
   return Des() + "." + KPCSVUtil::MD5EncryptString(Url()) + ".part";
@@ -120,18 +103,7 @@ void KPTextureDownloader::SetUrl(std::string url, std::string des) {
   KPDownloaderInterface::SetUrl(std::move(url), std::move(des));
 }
 
-void KPTextureDownloader::Start() {
-  auto self = shared_from_this();
-  if (auto* m = KPDownloadManager::Instance()) {
-    state_ = DownloaderState::Ongoing;
-    m->StartTextureDownload(self);
-  } else {
-    KPLog::LogFatal(kNetDomain, "下载文件: no download manager");
-    state_ = DownloaderState::Fail;
-    errorMsg_ = "no download manager";
-    failCallbacks.Invoke(self, errorMsg_);
-  }
-}
+void KPTextureDownloader::Start() { HandTo(&KPDownloadManager::StartTextureDownload); }
 
 // ---- manager -----------------------------------------------------------------------------------
 

@@ -23,6 +23,7 @@ namespace sol {
 enum class DownloaderState : int { Pending = 0, Ongoing = 1, Success = 2, Fail = 3 };
 
 class KPDownloaderInterface;
+class KPDownloadManager;
 class KPIconManager;
 using DownloaderPtr = std::shared_ptr<KPDownloaderInterface>;
 
@@ -81,6 +82,8 @@ class KPDownloaderInterface : public std::enable_shared_from_this<KPDownloaderIn
 
  protected:
   friend class KPDownloadManager;
+  // Starts this item through the manager, or fails it at once when there is none.
+  void HandTo(void (KPDownloadManager::*start)(const DownloaderPtr&));
   std::string url_, des_, errorMsg_;
   DownloaderState state_ = DownloaderState::Pending;
 };

@@ -8,7 +8,7 @@ using content_server::ParseFault;
 
 TEST(ContentServerFaults, SwitchesParseOrAreRefused) {
   struct Case {
-    const char* spec;
+    const char* text;
     bool ok;
     std::function<bool(const content_server::Fault&)> check;
   };
@@ -32,9 +32,9 @@ TEST(ContentServerFaults, SwitchesParseOrAreRefused) {
       {"/res/a:explode", false, nullptr},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.text);
     std::string why;
-    auto f = ParseFault(c.spec, &why);
+    auto f = ParseFault(c.text, &why);
     ASSERT_EQ(f.has_value(), c.ok) << why;
     if (f) {
       EXPECT_TRUE(c.check(*f));

@@ -58,10 +58,10 @@ class LoopbackServer {
     return Url(rel);
   }
   std::string Url(const std::string& rel) const { return server->BaseUrl() + "/res/" + rel; }
-  void Fault(const std::string& spec) {
+  void Fault(const std::string& text) {
     std::string why;
-    auto f = content_server::ParseFault(spec, &why);
-    ASSERT_TRUE(f) << spec << ": " << why;
+    auto f = content_server::ParseFault(text, &why);
+    ASSERT_TRUE(f) << text << ": " << why;
     server->AddFault(*f);
   }
 

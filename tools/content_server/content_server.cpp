@@ -123,16 +123,16 @@ bool IsPlainRelativePath(std::string_view path) {
   return true;
 }
 
-std::optional<Fault> ParseFault(std::string_view spec, std::string* why) {
+std::optional<Fault> ParseFault(std::string_view text, std::string* why) {
   auto fail = [&](std::string reason) -> std::optional<Fault> {
     if (why) *why = std::move(reason);
     return std::nullopt;
   };
-  size_t colon = spec.find(':');
-  if (colon == std::string_view::npos || colon == 0 || spec[0] != '/') return fail("expected /PATH-PREFIX:switches");
+  size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon == 0 || text[0] != '/') return fail("expected /PATH-PREFIX:switches");
   Fault f;
-  f.prefix = std::string(spec.substr(0, colon));
-  std::string_view rest = spec.substr(colon + 1);
+  f.prefix = std::string(text.substr(0, colon));
+  std::string_view rest = text.substr(colon + 1);
   if (rest.empty()) return fail("no switch given");
   size_t start = 0;
   while (start <= rest.size()) {

@@ -40,7 +40,7 @@ struct Fault {
 // "PREFIX:key=value,..." with the keys delay=SECONDS, status=CODE, stall=BYTES[@SECONDS],
 // cut=BYTES or cut=PERCENT%, wrong, norange, rate=BYTES_PER_SECOND, times=N. None (with the
 // reason) when the text does not parse.
-std::optional<Fault> ParseFault(std::string_view spec, std::string* why = nullptr);
+std::optional<Fault> ParseFault(std::string_view text, std::string* why = nullptr);
 
 struct SeenRequest {
   std::string method, path, range;  // range: the Range header, empty when none
