@@ -17,6 +17,7 @@
 #include "engine/render/texture.h"
 #include "engine/routines/routine.h"
 #include "engine/scene/component.h"
+#include "foundation/lifecycle/multicast_action.h"
 
 namespace sol {
 
@@ -27,39 +28,10 @@ class KPDownloadManager;
 class KPIconManager;
 using DownloaderPtr = std::shared_ptr<KPDownloaderInterface>;
 
-// Handlers called in the order they were added.
-template <class... Args>
-class DownloadCallbacks {
- public:
-  using Fn = std::function<void(Args...)>;
-  int Add(Fn fn) {
-    entries_.emplace_back(++last_, std::move(fn));
-    return last_;
-  }
-  void Remove(int token) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-      if (it->first == token) {
-        entries_.erase(it);
-        return;
-      }
-  }
-  void Clear() { entries_.clear(); }
-  bool Empty() const { return entries_.empty(); }
-  // A copy is called, so a handler may add or remove handlers.
-  void Invoke(Args... args) const {
-    auto copy = entries_;
-    for (auto& [token, fn] : copy)
-      if (fn) fn(args...);
-  }
-
- private:
-  std::vector<std::pair<int, Fn>> entries_;
-  int last_ = 0;
-};
-
-using SuccessCallbacks = DownloadCallbacks<const DownloaderPtr&>;
-using FailCallbacks = DownloadCallbacks<const DownloaderPtr&, const std::string&>;
-using ProgressCallbacks = DownloadCallbacks<const DownloaderPtr&, int>;
+// Handlers are called in the order they were added; a handler may add or remove handlers.
+using SuccessCallbacks = MulticastAction<const DownloaderPtr&>;
+using FailCallbacks = MulticastAction<const DownloaderPtr&, const std::string&>;
+using ProgressCallbacks = MulticastAction<const DownloaderPtr&, int>;
 
 class KPDownloaderInterface : public std::enable_shared_from_this<KPDownloaderInterface> {
  public:

@@ -22,9 +22,9 @@ class KPDownloadQueue {
   KPDownloadQueue& operator=(const KPDownloadQueue&) = delete;
 
   // Several handlers each (the icon cache attaches one pair per request).
-  DownloadCallbacks<KPDownloadQueue&, const DownloaderPtr&> oneItemSuccess;
-  DownloadCallbacks<KPDownloadQueue&, const DownloaderPtr&, const std::string&> oneItemFail;
-  DownloadCallbacks<KPDownloadQueue&, const std::vector<DownloaderPtr>&> queueFinished;
+  MulticastAction<KPDownloadQueue&, const DownloaderPtr&> oneItemSuccess;
+  MulticastAction<KPDownloadQueue&, const DownloaderPtr&, const std::string&> oneItemFail;
+  MulticastAction<KPDownloadQueue&, const std::vector<DownloaderPtr>&> queueFinished;
 
   KPDownloadQueueState State() const { return state_; }
 

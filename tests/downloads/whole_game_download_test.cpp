@@ -13,6 +13,7 @@
 #include "engine/assets/asset.h"
 #include "engine/net/http.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/paths.h"
 #include "foundation/singleton_obj.h"
 #include "resources/assets_cache.h"
 #include "resources/res_tables.h"
@@ -30,6 +31,8 @@ class WholeGameDownloadTest : public ::testing::Test {
     server_.Add(content_server::MakeResRoutes());
     ASSERT_TRUE(server_.Start());
     dir_ = FreshTempDir("download");
+    // Earlier tests of this program point the package elsewhere.
+    engine::platform::SetPackageDir(std::filesystem::path(SOL_BINARY_DIR) / "assets");
   }
   void TearDown() override {
     server_.Stop();
