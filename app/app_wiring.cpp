@@ -14,7 +14,10 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/settings.h"
 #include "foundation/app_cnf/kp_app_cnf_manager.h"
+#include "foundation/download/kp_download_manager.h"
 #include "foundation/launcher/solitaire_launcher.h"
 #include "foundation/lifecycle/kpf_session_mgr.h"
 #include "foundation/lifecycle/loom.h"
@@ -23,6 +26,7 @@
 #include "resources/pre_load_assets_manager.h"
 #include "resources/resources_manager.h"
 #include "resources/sprite_atlas_loader.h"
+#include "resources/update_mgr.h"
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/main_area_controller.h"
 #include "table/modes/stage_data_manager.h"
@@ -160,6 +164,9 @@ void AppWiring::RegisterModules() {
         PlayerDataModule::Install();
         KPFSessionMgr::Instance().Init();
         PersistenceHooks::Install();
+        // Before any download starts: what a killed run left half-written goes.
+        KPDownloadManager::SweepPartFiles(engine::platform::DataDir());
+        SingletonObj::CreateIns<KPDownloadManager>(holder);
         SingletonObj::CreateIns<ResourcesManager>(holder)->Init();
         SingletonObj::CreateIns<SpriteAtlasLoader>(holder);
     };
@@ -178,6 +185,14 @@ void AppWiring::RegisterModules() {
                                    StageDataProgress::Install();
                                },
                                {}}};
+    m.refreshGameModule[10] = {{"UpdateMgr.Init",
+                                [] {
+                                    if (KPQuillon::GameConfigIntValue("remote_res_switch", 0) != 1) return;
+                                    engine::Node* gameObj =
+                                        engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
+                                    SingletonObj::CreateIns<UpdateMgr>(gameObj)->Init();
+                                },
+                                {}}};
     m.mainAreaRefresh = MainAreaRefresh;
 
     auto& modes = GameModeSwitch::Services();
@@ -212,6 +227,19 @@ bool AppWiring::IsMainPageShown() {
     if (!main || !main->activeInHierarchy()) return false;
     auto* c = main->GetComponent<MainAreaController>();
     return c && c->refreshed() && !engine::Scene::Instance().Find("Launcher");
+}
+
+bool AppWiring::UseServer(const std::string& url, std::string* why) {
+    std::string chosen = url.empty() ? engine::Settings::Instance().GetString(kServerUrlSetting) : url;
+    std::string reason;
+    if (KPAppCnfManager::GetInstance().UseServer(chosen, &reason)) return true;
+    if (!url.empty()) {
+        if (why) *why = reason;
+        return false;
+    }
+    // A stored address that no longer passes is dropped for this run; the game stays offline.
+    KPLog::LogWarning(std::string("setting ") + kServerUrlSetting + " ignored: " + reason);
+    return true;
 }
 
 bool AppWiring::NoViewOpen() { return UIViewManager::Instance().IsNoViewOpen(); }

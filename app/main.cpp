@@ -22,9 +22,11 @@ const auto kProcessStart = std::chrono::steady_clock::now();
 
 int main(int argc, char** argv) {
   // --exit-at-main-page: quit once the main page is up and print how long it took (start-up timing).
+  // --server URL: the service addresses come from our own server.
   bool exitAtMainPage = false;
   // --play-hint-moves N (tests): plays N hint moves in free play, prints the table and quits.
   int hintMoves = -1;
+  std::string server;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
     if (i > 0 && std::strcmp(argv[i], "--exit-at-main-page") == 0) {
@@ -37,6 +39,12 @@ int main(int argc, char** argv) {
         return 2;
       }
       hintMoves = static_cast<int>(n);
+    } else if (i > 0 && std::strcmp(argv[i], "--server") == 0) {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        std::fprintf(stderr, "solitaire: --server needs an address\n");
+        return 2;
+      }
+      server = argv[++i];
     } else {
       args.push_back(argv[i]);
     }
@@ -46,7 +54,7 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr,
                  "solitaire: %s\nusage: solitaire [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] "
-                 "[--exit-at-main-page] [--play-hint-moves N]\n",
+                 "[--exit-at-main-page] [--play-hint-moves N] [--server URL]\n",
                  error.c_str());
     return 2;
   }
@@ -59,6 +67,11 @@ int main(int argc, char** argv) {
     if (!app.Init()) {
       sol::PersistenceHooks::OnQuit();
       return 1;
+    }
+    std::string why;
+    if (!sol::AppWiring::UseServer(server, &why)) {
+      std::fprintf(stderr, "solitaire: --server %s: %s\n", server.c_str(), why.c_str());
+      return 2;
     }
     sol::AppWiring::RegisterModules();
     sol::AppWiring::BuildFirstScreen();

@@ -18,13 +18,13 @@ find_package(OpenSSL REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 add_library(sol_tweeny INTERFACE)
 target_include_directories(sol_tweeny SYSTEM INTERFACE ${TWEENY_INCLUDE_DIR})
+# Debian builds cpp-httplib as a library with SSL and compression on: its flags must match.
 add_library(sol_httplib INTERFACE)
-target_include_directories(sol_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
-target_link_libraries(sol_httplib INTERFACE Threads::Threads OpenSSL::SSL)
+target_link_libraries(sol_httplib INTERFACE PkgConfig::HTTPLIB Threads::Threads OpenSSL::SSL)
 
 set(SOL_FONT_LATIN /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 set(SOL_FONT_LATIN_BOLD /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)

@@ -12,6 +12,7 @@
 #include "engine/debug/debug_overlay.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
+#include "engine/net/http.h"
 #include "engine/platform/app_events.h"
 #include "engine/platform/paths.h"
 #include "engine/render/renderer.h"
@@ -61,6 +62,7 @@ Application::~Application() {
   if (focusToken_) platform::AppEvents::RemoveListener(focusToken_);
   if (pauseToken_) platform::AppEvents::RemoveListener(pauseToken_);
   Scene::Instance().Clear();
+  net::Http::Shutdown();
   ResetSchedulersForTests();
   if (enginePanel_) DebugOverlay::Instance().RemovePanel(enginePanel_);
   DebugOverlay::Instance().Shutdown();

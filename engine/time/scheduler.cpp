@@ -1,5 +1,6 @@
 #include "engine/time/scheduler.h"
 
+#include "engine/net/http.h"
 #include "engine/routines/routine.h"
 #include "engine/routines/timers.h"
 #include "engine/tween/tween.h"
@@ -7,6 +8,8 @@
 namespace engine {
 
 void TickSchedulers() {
+  // Answers first, so a routine waiting on one sees it in the frame it arrived.
+  net::Http::Update();
   Routines::Tick();
   Timers::Tick();
   Tweens::Tick();

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/net/http.h"
 #include "engine/platform/alert_dialog.h"
 #include "engine/platform/app_identity.h"
 #include "engine/platform/atomic_file.h"
@@ -140,10 +141,39 @@ void KPAppCnfManager::LoadAppInfo() {
 KPAppCnfManager::Value KPAppCnfManager::_GetValueForKey(std::string_view key) const {
     if (!_metas) return std::nullopt;
     std::string wanted = Lower(key);
+    for (const auto& env : _serverAddresses) {
+        if (Lower(env.key) == wanted) return env.value;
+    }
     for (const auto& env : *_metas) {
         if (Lower(env.key) == wanted) return env.value;
     }
     return std::nullopt;
+}
+
+bool KPAppCnfManager::UseServer(std::string_view url, std::string* why) {
+    std::string base(url);
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    if (base.empty()) {
+        _serverBase.clear();
+        _serverAddresses.clear();
+        return true;
+    }
+    std::string reason;
+    if (base.find_first_of("?#") != std::string::npos) {
+        reason = "a server address has no query or fragment";
+    } else {
+        engine::net::Http::IsAllowedUrl(base, &reason);
+    }
+    if (!reason.empty()) {
+        if (why) *why = reason;
+        return false;
+    }
+    _serverBase = base;
+    _serverAddresses = {{"Remote_Config_Url_Template", base + "/config/{version_name}"},
+                        {"AB_Config_Url", base + "/ab/config"},
+                        {"AB_Report_Url", base + "/collect/ab"},
+                        {"Remote_Res_Url", base + "/res"}};
+    return true;
 }
 
 std::string KPAppCnfManager::_XYZ_Version_Name() {

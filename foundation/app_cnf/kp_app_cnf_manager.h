@@ -89,8 +89,16 @@ public:
     int SL_Max_Record_Count() const { return _info.SLMaxRecordCount; }
     int ES_Batch_Count() const { return _info.ESBatchCount; }
 
-    // First entry whose key equals `key` ignoring case; nullopt when none or not loaded.
+    // First entry whose key equals `key` ignoring case; nullopt when none or not loaded. The
+    // addresses of a server given with UseServer come before the table's.
     Value _GetValueForKey(std::string_view key) const;
+
+    // Points the four service addresses at one server of ours ("http://127.0.0.1:8765"): the
+    // remote tables at <base>/config/{version_name}, the A/B request at <base>/ab/config, the A/B
+    // report at <base>/collect/ab and the remote bundles at <base>/res. False (with the reason)
+    // for an address the web layer would refuse; nothing changes then. An empty url clears it.
+    bool UseServer(std::string_view url, std::string* why = nullptr);
+    const std::string& ServerBase() const { return _serverBase; }
 
 private:
     KPAppCnfManager() = default;
@@ -98,6 +106,8 @@ private:
     KPAppInfo _info;
     std::optional<std::vector<KPAppEnv>> _metas;
     std::optional<std::string> _loadFailure;
+    std::string _serverBase;
+    std::vector<KPAppEnv> _serverAddresses;
 };
 
 // Loads the configuration at start-up.

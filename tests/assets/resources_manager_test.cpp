@@ -231,7 +231,12 @@ TEST_F(ResourcesManagerTest, BundleLocationsFollowTheLocateColumn) {
   EXPECT_EQ(m._GetAssetBundleURI(row), sol::ResourcesManager::PersistPath + "theme/front/front01_9f2c");
   row.locate = 4;
   EXPECT_EQ(m._GetAssetBundleURI(row), "_9f2c");
-  EXPECT_EQ(sol::ResourcesManager::PersistPath, "file://" + (root_ / "data").string() + "/");
+  EXPECT_EQ(sol::ResourcesManager::PersistPath, "file://" + (root_ / "data" / "bundles").string() + "/");
+  row.locate = 2;
+  for (const char* path : {"../../etc", "/etc", "a\\b", "theme//front"}) {
+    row.path = path;
+    EXPECT_EQ(m._GetAssetBundleURI(row), "_9f2c") << path << " names no file";
+  }
 }
 
 }  // namespace
@@ -241,9 +246,9 @@ namespace {
 TEST_F(ResourcesManagerTest, DownloadedBundlesLoadFromTheDataFolder) {
   AddBundle(20, "remote", {{2000, "r.txt"}}, "", 2);
   const auto& row = tables_->bundles.back();
-  std::filesystem::create_directories(root_ / "data" / "test");
+  std::filesystem::create_directories(root_ / "data" / "bundles" / "test");
   std::filesystem::rename(root_ / "package/bundles/test" / ("remote_" + row.hash),
-                          root_ / "data/test" / ("remote_" + row.hash));
+                          root_ / "data/bundles/test" / ("remote_" + row.hash));
   Answer a;
   Manager().RequestLoadAsset(2000, Recorder(a));
   ASSERT_TRUE(RunUntil([&] { return a.calls > 0; }));

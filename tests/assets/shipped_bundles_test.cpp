@@ -36,11 +36,22 @@ class ShippedBundlesTest : public AssetsTest {
     for (const auto& r : ReadCsv("bundle.csv"))
       tables_->bundles.push_back({std::stoi(r[0]), r[1], r[2], r[3], std::stoi(r[4]), r[5], std::stoi(r[6])});
   }
+  // Puts the server's bundles where a download leaves them.
+  void DownloadServerBundles() {
+    for (const auto& b : tables_->bundles) {
+      if (b.locate != 2) continue;
+      auto rel = std::filesystem::path(b.path) / (b.name + "_" + b.hash);
+      std::filesystem::create_directories((root_ / "data" / "bundles" / rel).parent_path());
+      std::filesystem::copy_file(std::filesystem::path(SOL_BINARY_DIR) / "server" / "res" / rel,
+                                 root_ / "data" / "bundles" / rel);
+    }
+  }
 };
 
 TEST_F(ShippedBundlesTest, EveryResourceRowLoadsFromItsBundle) {
   ASSERT_GE(tables_->res.size(), 19u);
-  ASSERT_GE(tables_->bundles.size(), 13u);
+  ASSERT_GE(tables_->bundles.size(), 14u);
+  DownloadServerBundles();
   auto& m = Manager();
   std::map<int, AssetPtr> loaded;
   for (const auto& row : tables_->res)
@@ -71,6 +82,14 @@ TEST_F(ShippedBundlesTest, EveryResourceRowLoadsFromItsBundle) {
   auto small = As<engine::assets::SpriteAtlasAsset>(loaded[91000]);
   ASSERT_TRUE(small);
   for (const char* n : {"small_bg_0", "small_bg_1", "small_bg_2"}) EXPECT_TRUE(small->GetSprite(n)) << n;
+  // The board only the server publishes: picture, bottom atlas and thumbnail atlas.
+  auto remoteSmall = As<engine::assets::SpriteAtlasAsset>(loaded[91001]);
+  ASSERT_TRUE(remoteSmall);
+  EXPECT_TRUE(remoteSmall->GetSprite("small_bg_3"));
+  auto remoteBottom = As<engine::assets::SpriteAtlasAsset>(loaded[14004]);
+  ASSERT_TRUE(remoteBottom);
+  EXPECT_TRUE(remoteBottom->GetSprite("bottom_bg"));
+  EXPECT_TRUE(As<engine::assets::TextureAsset>(loaded[13004]));
   auto board = As<engine::assets::TextureAsset>(loaded[13001]);
   ASSERT_TRUE(board);
   EXPECT_EQ(board->texture->width(), 1242);
@@ -88,7 +107,7 @@ TEST_F(ShippedBundlesTest, ThemeRowsNameShippedResources) {
   std::set<int> ids;
   for (const auto& r : tables_->res) ids.insert(r.id);
   auto image = ReadCsv("config_image.csv");
-  ASSERT_EQ(image.size(), 9u);
+  ASSERT_EQ(image.size(), 10u);
   for (const auto& r : image) {
     EXPECT_TRUE(ids.count(std::stoi(r[0]))) << r[0];
     int related1 = std::stoi(r[7]), related2 = std::stoi(r[8]);

@@ -333,6 +333,15 @@ bool Run(const fs::path& dir) {
     ok = MakeBottomAtlas(dir, i + 1, boards[i]) && ok;
   }
   ok = WriteAtlas(dir, "small_bg", thumbs, thumbRects) && ok;
+
+  // A board published only by the server: its picture, bottom atlas and thumbnail atlas.
+  const BoardTheme remoteBoard{Color::Rgb(28, 112, 118), Color::Rgb(10, 40, 46)};
+  Canvas board4 = MakeBoard(remoteBoard);
+  save(board4, "background_4.png");
+  ok = MakeBottomAtlas(dir, 4, remoteBoard) && ok;
+  Canvas remoteThumb(256, 512);
+  remoteThumb.DrawScaled(board4, 2, 2, 207, 368);
+  ok = WriteAtlas(dir, "small_bg_remote", remoteThumb, {{"small_bg_3", 2, 2, 207, 368, {0, 0, 0, 0}}}) && ok;
   save(MakeDefaultBackground(), "default_bg.png");
   ok = MakeUiAtlas(dir, fonts) && ok;
   ok = WriteTapSound(dir / "card_place.wav") && ok;
