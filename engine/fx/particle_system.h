@@ -35,7 +35,9 @@ class ParticleSystem : public Graphic {
   // Non-zero: every Play starts the same random sequence. Zero: each Play takes the next seed
   // of the engine's sequence (ResetSeedSequence).
   uint32_t seed = 0;
+  // Plays before its first update, unless Play already ran.
   bool playOnAwake = true;
+  // One of SortingLayers::Names(); at a layer's host, higher orders draw later.
   std::string sortingLayer = "Default";
   int sortingOrder = 0;
 
