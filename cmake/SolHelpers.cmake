@@ -44,6 +44,8 @@ function(sol_test name)
   target_compile_definitions(${name} PRIVATE SOL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              SOL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   include(GoogleTest)
+  # One variable per property: the discovery script splits a list value into separate arguments.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy"
+                                  ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
 endfunction()

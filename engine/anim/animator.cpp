@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 
+#include "engine/assets/asset.h"
 #include "engine/core/log.h"
 #include "engine/prefab/prefab.h"
 #include "engine/scene/component_registry.h"
@@ -49,18 +50,11 @@ bool OptBool(const json& j, const char* key, bool& out) {
   return true;
 }
 
-// A number that fits a float.
-bool ToFloat(const json& v, float& out) {
-  if (!v.is_number()) return false;
-  double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
-  out = static_cast<float>(d);
-  return true;
-}
+using assets::JsonFloat;
 
 bool OptFloat(const json& j, const char* key, float& out) {
   auto it = j.find(key);
-  return it == j.end() || ToFloat(*it, out);
+  return it == j.end() || JsonFloat(*it, out);
 }
 
 bool OptInt(const json& j, const char* key, int& out) {
@@ -77,13 +71,13 @@ bool ReadKeys(const json& keys, AnimTrack& track, std::string& error) {
   if (!keys.is_array()) return error = "keys of " + track.property + " are not a list", false;
   for (const auto& k : keys) {
     AnimKey key;
-    if (!k.is_array() || k.size() < 2 || !ToFloat(k[0], key.time)) return error = "malformed key in " + track.property, false;
+    if (!k.is_array() || k.size() < 2 || !JsonFloat(k[0], key.time)) return error = "malformed key in " + track.property, false;
     if (track.property == "sprite") {
       if (!k[1].is_string()) return error = "sprite key without a name", false;
       key.text = k[1].get<std::string>();
     } else {
       for (size_t i = 1; i < k.size() && i <= 2; ++i) {
-        if (!ToFloat(k[i], key.v[i - 1])) return error = "malformed key in " + track.property, false;
+        if (!JsonFloat(k[i], key.v[i - 1])) return error = "malformed key in " + track.property, false;
       }
       if (k.size() == 2) key.v[1] = key.v[0];
     }

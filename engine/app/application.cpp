@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/debug/debug_overlay.h"
 #include "engine/input/event_system.h"
@@ -67,6 +68,7 @@ Application::~Application() {
   if (enginePanel_) DebugOverlay::Instance().RemovePanel(enginePanel_);
   DebugOverlay::Instance().Shutdown();
   TextRenderer::Instance().Shutdown();
+  audio::AudioSystem::Instance().Close();
   renderer_.reset();
   if (window_) SDL_DestroyWindow(window_);
   if (sdlReady_) {
@@ -118,6 +120,8 @@ bool Application::Init() {
       });
     }
     Time::SetClock(std::make_shared<RealClock>());
+    // Headless runs keep the silent backend.
+    audio::AudioSystem::Instance().Open();
   }
   if (!renderer_) return false;
   renderer_->SetCanvasSize(canvas);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 namespace engine::assets {
 namespace {
@@ -75,6 +77,14 @@ nlohmann::json ParseJson(std::string_view text) {
     }
   }
   return nlohmann::json::parse(text, nullptr, false);
+}
+
+bool JsonFloat(const nlohmann::json& v, float& out) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
 }
 
 bool TypeServes(AssetType stored, AssetType wanted) {

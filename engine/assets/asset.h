@@ -30,6 +30,8 @@ std::optional<AssetType> AssetTypeOfFile(std::string_view fileName);
 // a downloaded file would overflow the stack.
 constexpr int kMaxJsonDepth = 256;
 nlohmann::json ParseJson(std::string_view text);
+// A JSON number that fits a float (finite, within its range).
+bool JsonFloat(const nlohmann::json& v, float& out);
 
 class Asset {
  public:

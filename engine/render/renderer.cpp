@@ -98,10 +98,11 @@ void Renderer::DrawNode(const Node& node, const Affine2D& parentWorld, const Rec
   for (auto& child : node.children()) DrawNode(*child, world, local, alpha);
 }
 
-void Renderer::AddTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                            int indexCount) {
-  if (texture != batchTexture_) Flush();
+void Renderer::AddTriangles(Texture* texture, BlendMode blend, const Vertex* vertices, int vertexCount,
+                            const int* indices, int indexCount) {
+  if (texture != batchTexture_ || blend != batchBlend_) Flush();
   batchTexture_ = texture;
+  batchBlend_ = blend;
   int base = static_cast<int>(verts_.size());
   for (int i = 0; i < vertexCount; ++i) {
     const Vertex& v = vertices[i];
@@ -165,8 +166,24 @@ void Renderer::Flush() {
   if (verts_.empty()) return;
   SDL_Texture* tex = batchTexture_ ? batchTexture_->Acquire(renderer_) : nullptr;
   if (!batchTexture_ || tex) {
+    // A texture draws with its own blend mode, flat colour with the renderer's: switch the one
+    // in use for this call only.
+    SDL_BlendMode before = SDL_BLENDMODE_BLEND;
+    bool additive = batchBlend_ == BlendMode::Additive;
+    if (additive) {
+      if (tex) {
+        SDL_GetTextureBlendMode(tex, &before);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
+      } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
+      }
+    }
     SDL_RenderGeometry(renderer_, tex, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
+    if (additive) {
+      if (tex) SDL_SetTextureBlendMode(tex, before);
+      else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
     ++drawCalls_;
   }
   verts_.clear();

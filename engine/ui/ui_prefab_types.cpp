@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animator.h"
+#include "engine/fx/particle_system.h"
 #include "engine/input/event_trigger.h"
 #include "engine/prefab/prefab.h"
 #include "engine/scene/component_registry.h"
@@ -142,6 +143,7 @@ void RegisterUIPrefabTypes() {
     Get(j, "centerCross", g.centerCross);
   });
   RegisterAnimatorPrefabType();
+  fx::RegisterParticlePrefabType();
 }
 
 }  // namespace engine

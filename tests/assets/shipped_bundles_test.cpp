@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "assets_fixture.h"
+#include "engine/audio/audio_clip.h"
 
 using namespace assets_test;
 using engine::assets::As;
@@ -101,6 +102,31 @@ TEST_F(ShippedBundlesTest, EveryResourceRowLoadsFromItsBundle) {
   ASSERT_TRUE(ui);
   for (const char* n : {"panel", "btn_green", "btn_blue", "btn_close"}) EXPECT_TRUE(ui->GetSprite(n)) << n;
   EXPECT_TRUE(ui->GetSprite("panel")->HasBorder()) << "panels stretch as 9-slices";
+}
+
+TEST_F(ShippedBundlesTest, EverySoundDecodesAndTheMusicIsTheLongOne) {
+  auto& m = Manager();
+  std::map<int, AssetPtr> loaded;
+  for (const auto& row : tables_->res)
+    if (row.name.size() > 4 && row.name.substr(row.name.size() - 4) == ".wav")
+      m.RequestLoadAsset(row.id, [&loaded, id = row.id](AssetPtr a, const std::vector<AssetPtr>*, const std::any&) {
+        loaded[id] = std::move(a);
+      });
+  Frames(200);
+  ASSERT_EQ(loaded.size(), 13u) << "music 1001 and a sound for each of 1100 to 1111";
+  for (const auto& [id, asset] : loaded) {
+    auto bytes = As<engine::assets::BytesAsset>(asset);
+    ASSERT_TRUE(bytes) << id;
+    std::string error;
+    auto clip = engine::audio::AudioClip::FromWav(bytes->bytes, std::to_string(id), &error);
+    ASSERT_TRUE(clip) << error;
+    if (id == 82001) {
+      EXPECT_GE(clip->length(), 4.0) << "the music loops over several bars";
+    } else {
+      EXPECT_GT(clip->length(), 0.03) << id;
+      EXPECT_LT(clip->length(), 2.0) << id << " is a short sound";
+    }
+  }
 }
 
 TEST_F(ShippedBundlesTest, ThemeRowsNameShippedResources) {

@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "tools/artgen/canvas.h"
+#include "tools/artgen/sounds.h"
 
 namespace fs = std::filesystem;
 using artgen::Canvas;
 using artgen::Color;
 using artgen::Fonts;
+using artgen::WriteSounds;
 
 namespace {
 
@@ -260,32 +262,6 @@ bool MakeBottomAtlas(const fs::path& dir, int n, const BoardTheme& t) {
                     {{"bottom_bg", 0, 0, 112, 112, {32, 32, 32, 32}}, {"circle_bg", 128, 0, 112, 112, {0, 0, 0, 0}}});
 }
 
-// A short, soft card-landing tap: a decaying noise burst over a low thump.
-bool WriteTapSound(const fs::path& path) {
-  const int rate = 44100, n = rate * 110 / 1000;
-  std::vector<int16_t> pcm(n);
-  uint32_t seed = 7;
-  float lp = 0;
-  for (int i = 0; i < n; ++i) {
-    float t = i / float(rate);
-    seed = seed * 1664525u + 1013904223u;
-    float noise = ((seed >> 9) / float(1 << 23)) * 2 - 1;
-    lp += 0.35f * (noise - lp);  // soften the hiss
-    float v = lp * std::exp(-t / 0.012f) * 0.8f + std::sin(2 * 3.14159265f * 170 * t) * std::exp(-t / 0.03f) * 0.5f;
-    float fadeIn = std::min(1.f, i / 40.f);
-    pcm[i] = static_cast<int16_t>(std::clamp(v * fadeIn, -1.f, 1.f) * 26000);
-  }
-  std::ofstream out(path, std::ios::binary);
-  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  uint32_t bytes = n * 2;
-  out.write("RIFF", 4); u32(36 + bytes); out.write("WAVE", 4);
-  out.write("fmt ", 4); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-  out.write("data", 4); u32(bytes);
-  out.write(reinterpret_cast<const char*>(pcm.data()), bytes);
-  return static_cast<bool>(out);
-}
-
 bool Run(const fs::path& dir) {
   Fonts fonts;
   bool ok = true;
@@ -344,7 +320,7 @@ bool Run(const fs::path& dir) {
   ok = WriteAtlas(dir, "small_bg_remote", remoteThumb, {{"small_bg_3", 2, 2, 207, 368, {0, 0, 0, 0}}}) && ok;
   save(MakeDefaultBackground(), "default_bg.png");
   ok = MakeUiAtlas(dir, fonts) && ok;
-  ok = WriteTapSound(dir / "card_place.wav") && ok;
+  ok = WriteSounds(dir) && ok;
   return ok;
 }
 
