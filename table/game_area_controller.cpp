@@ -701,7 +701,8 @@ bool GameAreaController::_checkScoreRecordBreak() {
         return false;
     GamePrefsStore::IncScoreRecordBreakTimes();
     KPLog::Log("ScoreRecordBreaked " + std::to_string(GamePrefsStore::GetScoreRecordBreakTimes()));
-    CoreServices::UI().Open("UIRecordBreakView");
+    // The win animation follows the view's end, or its failure to open.
+    CoreServices::UI().Open("UIRecordBreakView", WhileAlive([](GameAreaController& t) { t.OnRecordBreakEnd(); }));
     return true;
 }
 
@@ -750,7 +751,8 @@ void GameAreaController::PlayFlyAnimation() {
     }
     SolitaireGameTableInfo::Instance().OnFlycardAnimationBegin();
     TableServices::WinAnim().PlayWinAnim(piles, [this] { OnFlyCardAnimationEnd(); });
-    // An animation that ended inside the call has moved the win on already.
+    // An animation that ended inside the call has moved the win on already. Nothing waits on the
+    // skip view: without it the animation ends by itself or at its time limit.
     if (Data().PlayState() == GamePlayState::FINISH_ANIMATION) CoreServices::UI().Open("UIFlyAnimSkipView");
 }
 
@@ -760,23 +762,35 @@ void GameAreaController::OnFlyCardAnimationEnd() {
     if (!UIViewManager::Instance().IsClosed("UIFlyAnimSkipView"))
         UIViewManager::Instance().Close("UIFlyAnimSkipView");
     Data().SetPlayState(GamePlayState::VICTORY_ANIMATION);
-    if (!ui::AppActionsHelper::Instance().TryShowRatePrompt([this] { ShowWinningView(); })) ShowWinningView();
+    if (!ui::AppActionsHelper::Instance().TryShowRatePrompt(
+            WhileAlive([](GameAreaController& t) { t.ShowWinningView(); })))
+        ShowWinningView();
 }
 
 void GameAreaController::ShowWinningView() {
-    PlayerLevelManager::Instance().OpenWinView();
-    if (CoreServices::UI().IsNoViewOpen()) {
-        // No win screen stands behind the table: the next deal follows after a short look.
-        engine::Timers::After(ownerId(), 1.5, [this] {
-            if (Data().PlayState() == GamePlayState::VICTORY_ANIMATION) StartNewGame(NewGameMode::Deal, true);
+    // The win screen deals the next game when it closes; without one the next deal follows
+    // after a short look at the table.
+    PlayerLevelManager::Instance().OpenWinView(WhileAlive([](GameAreaController& t) {
+        engine::Timers::After(t.ownerId(), WinScreenlessDealDelaySeconds, [&t] {
+            if (t.Data().PlayState() == GamePlayState::VICTORY_ANIMATION) t.StartNewGame(NewGameMode::Deal, true);
         });
-    }
+    }));
 }
 
 void GameAreaController::OnGameNoMoreMove() {
     KPLog::Log("GameNoMove");
-    CoreServices::UI().Open(CoreServices::Table().GetGameMode() == GameModeType::stage ? "UICheckNewDealView"
-                                                                                       : "UIFailView");
+    // A prompt that cannot open leaves the game open, as closing it without a choice would.
+    CoreServices::UI().Open(
+        CoreServices::Table().GetGameMode() == GameModeType::stage ? "UICheckNewDealView" : "UIFailView",
+        WhileAlive([](GameAreaController& t) { t.OnGameNoMoreMoveBack(); }));
+}
+
+std::function<void()> GameAreaController::WhileAlive(std::function<void(GameAreaController&)> step) {
+    // A view may answer after this table is gone.
+    engine::Ref<GameAreaController> self(this);
+    return [self, step = std::move(step)] {
+        if (GameAreaController* t = self.get()) step(*t);
+    };
 }
 
 void GameAreaController::OnGameNoMoreMoveBack() { GamePrefsStore::SetLastGameState(GameEndState::START); }
