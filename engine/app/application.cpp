@@ -13,6 +13,7 @@
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/platform/app_events.h"
+#include "engine/platform/app_identity.h"
 #include "engine/platform/paths.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_renderer.h"
@@ -74,7 +75,13 @@ Application::~Application() {
   }
 }
 
+void Application::RequestQuit(int exitCode) { platform::RequestQuit(exitCode); }
+
+bool Application::quitRequested() const { return platform::QuitRequested(); }
+
 bool Application::Init() {
+  // A new run: a quit asked for by an earlier one (tests run several) is not this one's.
+  platform::ClearQuitRequest();
   if (!options_.dataDir.empty()) {
     platform::SetDataDir(options_.dataDir);
     platform::DataDir();  // made now, so a bad folder shows up at start
@@ -126,7 +133,7 @@ bool Application::Init() {
 
 int Application::Run() {
   if (!renderer_) return 1;
-  while (!quit_) {
+  while (!platform::QuitRequested()) {
     StepFrame();
     if (options_.frames > 0 && framesRun_ >= options_.frames) break;
     if (!options_.headless) {
@@ -138,8 +145,9 @@ int Application::Run() {
       if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
   }
-  if (!options_.screenshot.empty() && !SaveScreenshot(options_.screenshot)) return 2;
-  return 0;
+  const int code = platform::ExitCode();
+  if (!options_.screenshot.empty() && !SaveScreenshot(options_.screenshot) && code == 0) return 2;
+  return code;
 }
 
 bool Application::SaveScreenshot(const std::string& file) {
@@ -165,7 +173,7 @@ void Application::StepFrame() {
   scene.FlushDestroyed();
   if (!options_.headless || options_.renderHeadless) Render();
   ++framesRun_;
-  if (options_.quitOnEscape && Input::GetKeyDown(Key::Escape)) quit_ = true;
+  if (options_.quitOnEscape && Input::GetKeyDown(Key::Escape)) platform::RequestQuit();
 }
 
 void Application::Render() {
@@ -184,7 +192,7 @@ void Application::PollEvents() {
 void Application::HandleEvent(const SDL_Event& e) {
   platform::AppEvents::HandleSdlEvent(e);
   if (e.type == SDL_QUIT) {
-    quit_ = true;
+    platform::RequestQuit();
     return;
   }
   if (DebugOverlay::Instance().ProcessEvent(e)) return;
