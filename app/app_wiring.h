@@ -26,8 +26,10 @@ public:
     static FirstScreen BuildFirstScreen();
     // The launch is over and the main page is up and bound.
     static bool IsMainPageShown();
-    // No view is open over the page (the back key then belongs to the page itself).
-    static bool NoViewOpen();
+    // This frame's back-key press, when no view took it: it belongs to the page itself.
+    static bool BackKeyReachesPage();
+    // The back key pressed on the main page itself: the program quits (called once a frame).
+    static bool BackKeyQuits();
     // Undoes RegisterModules and every process-wide service (tests).
     static void ResetForTests();
 };

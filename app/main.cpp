@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/app_wiring.h"
-#include "engine/input/input.h"
 #include "engine/app/application.h"
 #include "engine/time/time.h"
 #include "foundation/log/kp_log.h"
@@ -48,9 +47,7 @@ int main(int argc, char** argv) {
     int64_t startFrame = engine::Time::frameCount();
     bool reported = false;
     app.onFrame = [&] {
-      if (engine::Input::GetKeyDown(engine::Key::Escape) && sol::AppWiring::IsMainPageShown() &&
-          sol::AppWiring::NoViewOpen())
-        app.RequestQuit();
+      if (sol::AppWiring::BackKeyQuits()) app.RequestQuit();
       if (reported || !sol::AppWiring::IsMainPageShown()) return;
       reported = true;
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
