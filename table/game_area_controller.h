@@ -143,6 +143,9 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     void _initTable();
     bool RestoreSavedTable();
     void _checkLastRoundStatus();
+    // Starts the game of this deck; false, nothing changed, when it is not a deck.
+    bool DealIds(const std::vector<int32_t>& ids);
+    static bool IsDeck(const std::vector<int32_t>& ids);
     void _startNewGame(const std::vector<int32_t>* dealIds);
     void _beforeStartNewGame();
     void _initCardDisplay();

@@ -60,14 +60,14 @@ void GameTableModel::Place(CardView* v, CardAreaType area, int column, int row, 
     }
 }
 
-bool GameTableModel::NewGame(NewGameMode way) {
+bool GameTableModel::NewGame(NewGameMode way) { return NewGameFromIds(CreateNewCards(way)); }
+
+std::vector<int32_t> GameTableModel::CreateNewCards(NewGameMode way) {
     DealCreator& creator = DealCreator::Instance();
     creator.BindGameData(data_);
     creator.CreateNewCards(way);
     creator.BindGameData(nullptr);
-    if (!data_->DealNewTable(creator.Cards(), views_)) return false;
-    OnDealtInternal();
-    return true;
+    return creator.CardIds();
 }
 
 bool GameTableModel::NewGameFromIds(const std::vector<int32_t>& dealIds) {
