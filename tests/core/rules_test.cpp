@@ -298,5 +298,43 @@ TEST_F(RulesTest, TheTableHearsOfEveryMoveAndHintsClearWhenAMoveStarts) {
     m.SetListener(nullptr);
 }
 
+// An undo whose record no longer matches the piles is refused before any pile changes: a draw
+// whose first card is no longer under the others, a recycle whose stock was reordered.
+TEST_F(RulesTest, RefusedUndoOfAStockMoveChangesNothing) {
+    const struct {
+        const char* name;
+        bool recycle;
+    } cases[] = {{"draw of three", false}, {"recycle", true}};
+    auto ids = [](const Pile& p) {
+        std::vector<int> out;
+        for (const CardView* c : p) out.push_back(c->card.id);
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLayout(m, {"KS|||||||", "", "2C 3C 4C 5C", "9H 9S"});
+        m.ApplyModes(DrawMode::draw_3, ScoringMode::classic);
+        ASSERT_TRUE(m.DrawStock());
+        Pile& waste = m.Data().WasteCards();
+        Pile& stock = m.Data().StockCards();
+        if (c.recycle) {
+            ASSERT_TRUE(m.DrawStock());
+            ASSERT_TRUE(m.RecycleStock());
+            std::swap(stock[0], stock[1]);
+        } else {
+            std::swap(waste[0], waste[waste.size() - 3]);
+        }
+        const auto wasteBefore = ids(waste);
+        const auto stockBefore = ids(stock);
+        const size_t history = m.Data().GetMoveHistory().size();
+        const int score = m.Data().Score();
+        EXPECT_FALSE(m.Undo());
+        EXPECT_EQ(ids(waste), wasteBefore);
+        EXPECT_EQ(ids(stock), stockBefore);
+        EXPECT_EQ(m.Data().GetMoveHistory().size(), history);
+        EXPECT_EQ(m.Data().Score(), score);
+    }
+}
+
 }  // namespace
 }  // namespace sol::test
