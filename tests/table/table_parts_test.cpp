@@ -274,16 +274,26 @@ TEST_F(TablePartsTest, WinAnimationPlaysWhateverTheRowSays) {
         EXPECT_EQ(ended, 1);
         EXPECT_FALSE(mgr->IsPlaying());
     }
-    // A skip fades the cards out and still hands back once.
+    // A skip fades the cards out and still hands back once; it stops only the animation's own
+    // tweens: one of a view, running meanwhile, still reaches its end.
     mgr->rowSource = [](int) { return std::optional<WinAnimModel>{}; };
     int ended = 0;
     mgr->PlayWinAnim(piles, [&ended] { ++ended; });
     Frames(10);
+    engine::Node* view = engine::Node::Create("SomeView", nullptr);
+    float alpha = 0;
+    bool viewFaded = false;
+    engine::Tweens::Fade(view->ownerId(), &alpha, 1, 0.3).OnComplete([&] { viewFaded = true; });
+    const engine::Vec2 leaping = table->Card(0)->Position();
     mgr->SkipAnim();
     mgr->SkipAnim();
+    Frames(2);
+    EXPECT_EQ(table->Card(0)->Position(), leaping) << "the animation's own tweens stopped";
     Frames(60);
     EXPECT_EQ(ended, 1);
     EXPECT_FLOAT_EQ(table->Card(0)->cardFrontImg->color.a, 0.0f);
+    EXPECT_TRUE(viewFaded);
+    EXPECT_FLOAT_EQ(alpha, 1.0f);
 }
 
 }  // namespace
