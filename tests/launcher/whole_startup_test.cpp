@@ -38,12 +38,25 @@ bool Active(const char* name) {
     return n && n->activeInHierarchy();
 }
 
+// One whole start-up on a fresh data folder: the process-wide stores set up, and put back after.
+struct WholeRun {
+    explicit WholeRun(const std::string& tag) : dir(FreshTempDir(tag)) {
+        ResetProcessState(dir);
+        KPQuillon::ResetForTests();
+        AppWiring::ResetForTests();
+        AppWiring::RegisterModules();
+    }
+    ~WholeRun() {
+        KPLog::Close();
+        KPLog::ResetForTests();
+        AppWiring::ResetForTests();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+};
+
 TEST(WholeStartupTest, LaunchToMainPageThenFreePlayBackAndChallenge) {
-    auto dir = FreshTempDir("whole");
-    ResetProcessState(dir);
-    KPQuillon::ResetForTests();
-    AppWiring::ResetForTests();
-    AppWiring::RegisterModules();
+    WholeRun run("whole");
     {
         HeadlessApp app;
         ASSERT_TRUE(app.ok);
@@ -98,18 +111,10 @@ TEST(WholeStartupTest, LaunchToMainPageThenFreePlayBackAndChallenge) {
         EXPECT_EQ(CoreServices::Table().GetGameMode(), GameModeType::stage);
         SingletonObj::ReleaseAll();
     }
-    KPLog::Close();
-    KPLog::ResetForTests();
-    AppWiring::ResetForTests();
-    std::filesystem::remove_all(dir);
 }
 
 TEST(WholeStartupTest, MainPageBeforeAChallengeWithoutItsBackgroundStaysWithAToast) {
-    auto dir = FreshTempDir("nobg");
-    ResetProcessState(dir);
-    KPQuillon::ResetForTests();
-    AppWiring::ResetForTests();
-    AppWiring::RegisterModules();
+    WholeRun run("nobg");
     GameModeSwitch::Services().challengeBackgroundReady = [] { return false; };
     {
         HeadlessApp app;
@@ -125,10 +130,6 @@ TEST(WholeStartupTest, MainPageBeforeAChallengeWithoutItsBackgroundStaysWithAToa
         EXPECT_TRUE(GameModePrefs::Instance().IsChallengeMode());
         SingletonObj::ReleaseAll();
     }
-    KPLog::Close();
-    KPLog::ResetForTests();
-    AppWiring::ResetForTests();
-    std::filesystem::remove_all(dir);
 }
 
 std::string RunProgram(const std::filesystem::path& dataDir, int* rc, const std::string& prefix = "",
@@ -167,11 +168,7 @@ TEST(WholeStartupTest, ShippedProgramReachesTheMainPageWithFreshAndExistingData)
 // The back key on the main page: a view over the page takes the press (closing itself when its
 // back key is on), and only a press that no view took quits.
 TEST(WholeStartupTest, OneBackPressIsHandledOnceOnTheMainPage) {
-    auto dir = FreshTempDir("back");
-    ResetProcessState(dir);
-    KPQuillon::ResetForTests();
-    AppWiring::ResetForTests();
-    AppWiring::RegisterModules();
+    WholeRun run("back");
     {
         HeadlessApp app;
         ASSERT_TRUE(app.ok);
@@ -214,10 +211,6 @@ TEST(WholeStartupTest, OneBackPressIsHandledOnceOnTheMainPage) {
         EXPECT_TRUE(app.app->quitRequested());
         SingletonObj::ReleaseAll();
     }
-    KPLog::Close();
-    KPLog::ResetForTests();
-    AppWiring::ResetForTests();
-    std::filesystem::remove_all(dir);
 }
 
 // A package whose app configuration does not decrypt: the alert waits for its Quit, and a run
