@@ -1,6 +1,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/prefs/game_prefs_store.h"
+#include "core/services/core_services.h"
+#include "foundation/app_info/kpf_app_info.h"
 #include "engine/anim/animator.h"
 #include "engine/assets/asset.h"
 #include "engine/scene/component_registry.h"
@@ -186,6 +188,26 @@ TEST_F(RatePromptTest, PromptWithoutItsViewLetsTheFlowGoOn) {
 TEST_F(RatePromptTest, GuideTipNeedsTheRemoteSwitch) {
   EXPECT_FALSE(sol::GuideTipsHelper::Instance().TryShowUserGuideTips());  // switch off by default
   EXPECT_TRUE(opened_.empty());
+}
+
+class GuideSwitchOn : public sol::DefaultConfigValues {
+ public:
+  int GetInt(std::string_view key, int d) const override { return key == "new_guidance_switch" ? 1 : d; }
+};
+
+// The tip is marked shown only once it is on screen; a tip that cannot open is offered again.
+TEST_F(RatePromptTest, GuideTipWithoutItsViewIsNotMarkedShown) {
+  sol::CoreServices::SetConfig(std::make_shared<GuideSwitchOn>());
+  engine::ComponentRegistry::Register<sol::UIBaseView>("UIGuidanceTipView");
+  ASSERT_TRUE(sol::KPFAppInfo::IsNewUser());
+  auto& tips = sol::GuideTipsHelper::Instance();
+  haveTemplate_ = false;
+  EXPECT_FALSE(tips.TryShowUserGuideTips());
+  EXPECT_FALSE(engine::Settings::Instance().HasKey(sol::GuideTipsHelper::kShownKey));
+  haveTemplate_ = true;
+  EXPECT_TRUE(tips.TryShowUserGuideTips());
+  EXPECT_TRUE(engine::Settings::Instance().HasKey(sol::GuideTipsHelper::kShownKey));
+  EXPECT_EQ(opened_, (std::vector<std::string>{"UIGuidanceTipView", "UIGuidanceTipView"}));
 }
 
 }  // namespace
