@@ -9,6 +9,7 @@
 #include "core/deal/strategy/deal_strategy_registry.h"
 #include "core/player/player_data_module.h"
 #include "effects/win_anim_mgr.h"
+#include "engine/input/input.h"
 #include "engine/routines/timers.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -242,7 +243,11 @@ bool AppWiring::UseServer(const std::string& url, std::string* why) {
     return true;
 }
 
-bool AppWiring::NoViewOpen() { return UIViewManager::Instance().IsNoViewOpen(); }
+bool AppWiring::BackKeyQuits() { return IsMainPageShown() && BackKeyReachesPage(); }
+
+bool AppWiring::BackKeyReachesPage() {
+    return engine::Input::GetKeyDown(engine::Key::Escape) && !UIViewManager::Instance().HandleBackKey();
+}
 
 void AppWiring::ResetForTests() {
     g_registered = false;

@@ -27,13 +27,15 @@ public:
     static FirstScreen BuildFirstScreen();
     // The launch is over and the main page is up and bound.
     static bool IsMainPageShown();
-    // No view is open over the page (the back key then belongs to the page itself).
-    static bool NoViewOpen();
     // The service addresses come from one server: `url` (--server), else the stored setting
     // "server_url"; with neither nothing is requested. False (with the reason) when the address
     // given is refused.
     static bool UseServer(const std::string& url, std::string* why);
     static constexpr const char* kServerUrlSetting = "server_url";
+    // This frame's back-key press, when no view took it: it belongs to the page itself.
+    static bool BackKeyReachesPage();
+    // The back key pressed on the main page itself: the program quits (called once a frame).
+    static bool BackKeyQuits();
     // Undoes RegisterModules and every process-wide service (tests).
     static void ResetForTests();
 };

@@ -79,9 +79,7 @@ int main(int argc, char** argv) {
     int64_t startFrame = engine::Time::frameCount();
     bool reported = false;
     app.onFrame = [&] {
-      if (engine::Input::GetKeyDown(engine::Key::Escape) && sol::AppWiring::IsMainPageShown() &&
-          sol::AppWiring::NoViewOpen())
-        app.RequestQuit();
+      if (sol::AppWiring::BackKeyQuits()) app.RequestQuit();
       if (reported || !sol::AppWiring::IsMainPageShown()) return;
       reported = true;
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();

@@ -23,7 +23,13 @@ using nlohmann::json;
 class UIViewService : public IUIService {
  public:
   bool IsNoViewOpen() const override { return UIViewManager::Instance().IsNoViewOpen(); }
-  void Open(std::string_view viewName) override { UIViewManager::Instance().Open(std::string(viewName)); }
+
+ protected:
+  void DoOpen(std::string_view viewName, OpenFailed onFailed) override {
+    UIViewManager::OpenFailedHandler failed;
+    if (onFailed) failed = [onFailed = std::move(onFailed)](const std::string&) { onFailed(); };
+    UIViewManager::Instance().Open(std::string(viewName), nullptr, std::move(failed));
+  }
 };
 
 using K = engine::prefab::FieldKind;

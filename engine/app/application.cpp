@@ -15,6 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/net/http.h"
 #include "engine/platform/app_events.h"
+#include "engine/platform/app_identity.h"
 #include "engine/platform/paths.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_renderer.h"
@@ -78,7 +79,13 @@ Application::~Application() {
   }
 }
 
+void Application::RequestQuit(int exitCode) { platform::RequestQuit(exitCode); }
+
+bool Application::quitRequested() const { return platform::QuitRequested(); }
+
 bool Application::Init() {
+  // A new run: a quit asked for by an earlier one (tests run several) is not this one's.
+  platform::ClearQuitRequest();
   if (!options_.dataDir.empty()) {
     platform::SetDataDir(options_.dataDir);
     platform::DataDir();  // made now, so a bad folder shows up at start
@@ -132,7 +139,7 @@ bool Application::Init() {
 
 int Application::Run() {
   if (!renderer_) return 1;
-  while (!quit_) {
+  while (!platform::QuitRequested()) {
     StepFrame();
     if (options_.frames > 0 && framesRun_ >= options_.frames) break;
     if (!options_.headless) {
@@ -144,8 +151,9 @@ int Application::Run() {
       if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
   }
-  if (!options_.screenshot.empty() && !SaveScreenshot(options_.screenshot)) return 2;
-  return 0;
+  const int code = platform::ExitCode();
+  if (!options_.screenshot.empty() && !SaveScreenshot(options_.screenshot) && code == 0) return 2;
+  return code;
 }
 
 bool Application::SaveScreenshot(const std::string& file) {
@@ -171,7 +179,7 @@ void Application::StepFrame() {
   scene.FlushDestroyed();
   if (!options_.headless || options_.renderHeadless) Render();
   ++framesRun_;
-  if (options_.quitOnEscape && Input::GetKeyDown(Key::Escape)) quit_ = true;
+  if (options_.quitOnEscape && Input::GetKeyDown(Key::Escape)) platform::RequestQuit();
 }
 
 void Application::Render() {
@@ -190,7 +198,7 @@ void Application::PollEvents() {
 void Application::HandleEvent(const SDL_Event& e) {
   platform::AppEvents::HandleSdlEvent(e);
   if (e.type == SDL_QUIT) {
-    quit_ = true;
+    platform::RequestQuit();
     return;
   }
   if (DebugOverlay::Instance().ProcessEvent(e)) return;

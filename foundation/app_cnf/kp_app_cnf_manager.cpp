@@ -237,7 +237,9 @@ bool KPAppInfoUtil::ShowLoadFailureAlert() {
     request.message = "The app configuration could not be loaded, so the game cannot start. "
                       "Please reinstall the app.\n\n" + *failure;
     request.buttons = {"Quit"};
-    engine::platform::AlertDialog::Show(std::move(request), [](int) { engine::platform::RequestQuit(); });
+    engine::platform::SetFailureExitCode(StartupFailedExitCode);
+    engine::platform::AlertDialog::Show(std::move(request),
+                                        [](int) { engine::platform::RequestQuit(StartupFailedExitCode); });
     return true;
 }
 

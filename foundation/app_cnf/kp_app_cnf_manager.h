@@ -122,8 +122,10 @@ public:
     // "file://" + the package folder.
     static std::string UniversalStreamAssetPath();
     // When the table failed to load: shows an alert naming the failure with one "Quit" button
-    // that asks the app to quit, and returns true. False (nothing shown) when it loaded.
+    // that asks the app to quit, and returns true. False (nothing shown) when it loaded. The run
+    // ends with StartupFailedExitCode however it ends.
     static bool ShowLoadFailureAlert();
+    static constexpr int StartupFailedExitCode = 1;
     static constexpr const char* AppEnvAssetPath = "/app_cnf/app_env.data";
 };
 
