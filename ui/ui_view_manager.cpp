@@ -175,7 +175,7 @@ void UIViewManager::OnViewLoaded(const std::string& name, bool openAfterLoad, en
   auto prefab = engine::prefab::Prefab::FromJson(json->document, &why);
   if (!prefab) return Fail(name, "template does not parse: " + why, waiter);
   engine::Node* node = prefab->Instantiate(root, prefabContext_);
-  if (!node) return Fail(name, "template does not build", onFailed);
+  if (!node) return Fail(name, "template does not build", waiter);
   node->SetName(name);
   auto* view = dynamic_cast<UIBaseView*>(node->GetComponentByName(name));
   if (!view) {
