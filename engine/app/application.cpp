@@ -13,6 +13,7 @@
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/net/http.h"
+#include "engine/net/udp.h"
 #include "engine/platform/app_events.h"
 #include "engine/platform/paths.h"
 #include "engine/render/renderer.h"
@@ -63,6 +64,7 @@ Application::~Application() {
   if (pauseToken_) platform::AppEvents::RemoveListener(pauseToken_);
   Scene::Instance().Clear();
   net::Http::Shutdown();
+  net::Udp::Shutdown();
   ResetSchedulersForTests();
   if (enginePanel_) DebugOverlay::Instance().RemovePanel(enginePanel_);
   DebugOverlay::Instance().Shutdown();
