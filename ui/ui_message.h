@@ -15,7 +15,7 @@ class UIMessageBase {
 };
 using UIMessagePtr = std::shared_ptr<UIMessageBase>;
 
-// For a flow that waits on the view: the view runs `onClosed` once when it closes.
+// For a flow that waits on the view: the base view runs `onClosed` once, when the view closes.
 class ClosedCallbackMsg : public UIMessageBase {
  public:
   explicit ClosedCallbackMsg(std::function<void()> onClosed) : onClosed(std::move(onClosed)) {}

@@ -1,8 +1,6 @@
 #include "ui/views/ui_notice_views.h"
 
 #include <algorithm>
-#include <functional>
-#include <utility>
 
 #include "engine/scene/node.h"
 #include "engine/ui/layout_group.h"
@@ -32,12 +30,6 @@ void SetLabel(engine::Node* item, const char* path, int id) {
   } else if (auto* t = n->GetComponent<engine::Text>()) {
     t->SetText(LocalizationManager::Instance().GetText(id).value_or(""));
   }
-}
-
-// The callback of the ClosedCallbackMsg the view was opened with, taken so it runs once.
-std::function<void()> TakeClosedCallback(const UIMessagePtr& msg) {
-  auto* m = dynamic_cast<ClosedCallbackMsg*>(msg.get());
-  return m ? std::exchange(m->onClosed, nullptr) : nullptr;
 }
 
 }  // namespace
@@ -88,12 +80,6 @@ void UIWhatsNewView::OnOpened() {
   UIHooks::Get().Log("OnWhatsNewViewed");
 }
 
-void UIWhatsNewView::OnClosed() {
-  auto done = TakeClosedCallback(GetMsg());
-  UIBaseView::OnClosed();
-  if (done) done();
-}
-
 void UIWhatsNewView::OnBtnClick() {
   UIHooks::Get().Log("OnWhatsNewClicked");
   Close();
@@ -119,12 +105,6 @@ void UIUpdateVersionTipView::OnOpened() {
   UIBaseView::OnOpened();
   UpdateVersionMgr::Instance().SetUpdateVersionChecked();
   UIHooks::Get().Log("OnUpdateVersionTipViewed");
-}
-
-void UIUpdateVersionTipView::OnClosed() {
-  auto done = TakeClosedCallback(GetMsg());
-  UIBaseView::OnClosed();
-  if (done) done();
 }
 
 void UIUpdateVersionTipView::OnCancelClick() { Close(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The update notices of the main page: the installed version's release notes (what's new) and
-// the tip that a newer version is out, whose confirm button opens the store page. Opened with a
-// ClosedCallbackMsg, each runs its callback when it closes.
+// the tip that a newer version is out, whose confirm button opens the store page. A flow that
+// waits on either opens it with a ClosedCallbackMsg.
 #include "engine/scene/object.h"
 #include "engine/ui/button.h"
 #include "ui/ui_base_view.h"
@@ -13,7 +13,6 @@ class UIWhatsNewView : public UIBaseView {
   bool Init() override;
   void OnOpening() override;
   void OnOpened() override;
-  void OnClosed() override;
   void OnBtnClick();
   // Entries added at the last opening.
   int EntryCount() const { return entries_; }
@@ -28,7 +27,6 @@ class UIUpdateVersionTipView : public UIBaseView {
  public:
   bool Init() override;
   void OnOpened() override;
-  void OnClosed() override;
   void OnCancelClick();
   void OnConfirmClick();
 
