@@ -9,6 +9,7 @@
 #include "engine/input/event_system.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/open_address.h"
+#include "engine/platform/store_writer.h"
 #include "engine/scene/node.h"
 #include "foundation/singleton_obj.h"
 #include "foundation/time/kp_clock.h"
@@ -48,7 +49,10 @@ protected:
         engine::platform::SetReachabilityOverride(std::nullopt);
         engine::platform::SetPackageDir({});
         KPClock::SetWallSourceForTests(nullptr);
-        fs::remove_all(root_);
+        // Nothing may still be on its way to the folder while it goes.
+        engine::platform::StoreWriter::Instance().FlushAll();
+        std::error_code ec;
+        fs::remove_all(root_, ec);
     }
 
     // One start of the game `days` after the first, up to the main page and its first notice;
