@@ -14,6 +14,7 @@
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/net/http.h"
+#include "engine/net/udp.h"
 #include "engine/platform/app_events.h"
 #include "engine/platform/app_identity.h"
 #include "engine/platform/paths.h"
@@ -65,6 +66,7 @@ Application::~Application() {
   if (pauseToken_) platform::AppEvents::RemoveListener(pauseToken_);
   Scene::Instance().Clear();
   net::Http::Shutdown();
+  net::Udp::Shutdown();
   ResetSchedulersForTests();
   if (enginePanel_) DebugOverlay::Instance().RemovePanel(enginePanel_);
   DebugOverlay::Instance().Shutdown();
