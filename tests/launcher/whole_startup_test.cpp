@@ -176,6 +176,7 @@ TEST(WholeStartupTest, OneBackPressIsHandledOnceOnTheMainPage) {
         ASSERT_TRUE(app.ok);
         AppWiring::BuildFirstScreen();
         ASSERT_TRUE(app.StepUntil(AppWiring::IsMainPageShown, 600));
+        ASSERT_TRUE(app.DismissStartupNotices());
         app.app->onFrame = [&] {
             if (AppWiring::BackKeyQuits()) app.app->RequestQuit();
         };
