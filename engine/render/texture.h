@@ -22,6 +22,9 @@ class Texture {
   static std::shared_ptr<Texture> FromEncoded(const std::vector<uint8_t>& bytes, std::string name = {});
   // Tightly packed 8-bit RGBA rows.
   static std::shared_ptr<Texture> FromRGBA(int width, int height, const uint8_t* rgba, std::string name = {});
+  // Pixels that change every frame (video): the GPU copy is one streaming texture updated in
+  // place on the next draw instead of a texture created anew. Starts black and opaque.
+  static std::shared_ptr<Texture> CreateStreaming(int width, int height, std::string name = {});
 
   ~Texture();
   Texture(const Texture&) = delete;
@@ -33,6 +36,9 @@ class Texture {
   SDL_Surface* surface() const { return surface_; }
   // The surface changed: upload again on the next draw.
   void MarkDirty() { dirty_ = true; }
+  // Copies 8-bit RGBA rows of the texture's size (pitch bytes apart) into the surface and marks
+  // it for upload. False when the size does not fit.
+  bool UpdateRGBA(const uint8_t* rgba, int pitch);
 
   // The texture on this renderer, uploaded when missing or stale.
   SDL_Texture* Acquire(SDL_Renderer* renderer);
@@ -42,10 +48,12 @@ class Texture {
 
  private:
   Texture() = default;
+  SDL_Texture* AcquireStreaming(SDL_Renderer* renderer);
   SDL_Surface* surface_ = nullptr;
   SDL_Texture* gpu_ = nullptr;
   uint64_t gpuGeneration_ = 0;
   bool dirty_ = false;
+  bool streaming_ = false;
   int width_ = 0, height_ = 0;
   std::string name_;
 };

@@ -14,6 +14,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/video/video_player.h"
 
 namespace engine {
 namespace {
@@ -142,6 +143,7 @@ void RegisterUIPrefabTypes() {
     Get(j, "centerCross", g.centerCross);
   });
   RegisterAnimatorPrefabType();
+  video::RegisterVideoPrefabType();
 }
 
 }  // namespace engine
