@@ -69,19 +69,24 @@ std::shared_ptr<Texture> Texture::FromRGBA(int width, int height, const uint8_t*
 
 std::shared_ptr<Texture> Texture::CreateStreaming(int width, int height, std::string name) {
   if (width <= 0 || height <= 0) return nullptr;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 255));
-  auto t = FromSurface(s, std::move(name));
-  if (t) t->streaming_ = true;
+  std::shared_ptr<Texture> t(new Texture());
+  t->surface_ = s;
+  t->width_ = width;
+  t->height_ = height;
+  t->name_ = std::move(name);
+  t->streaming_ = true;
   return t;
 }
 
-bool Texture::UpdateRGBA(const uint8_t* rgba, int pitch) {
-  if (!surface_ || !rgba || pitch < width_ * 4) return false;
+bool Texture::UpdatePixels(const uint8_t* pixels, int pitch) {
+  const int row = width_ * (surface_ ? surface_->format->BytesPerPixel : 0);
+  if (!surface_ || !pixels || pitch < row) return false;
   auto* dst = static_cast<uint8_t*>(surface_->pixels);
   for (int y = 0; y < height_; ++y)
-    std::copy_n(rgba + static_cast<size_t>(y) * static_cast<size_t>(pitch), static_cast<size_t>(width_) * 4,
+    std::copy_n(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch), static_cast<size_t>(row),
                 dst + static_cast<size_t>(y) * static_cast<size_t>(surface_->pitch));
   dirty_ = true;
   return true;
@@ -113,7 +118,7 @@ SDL_Texture* Texture::AcquireStreaming(SDL_Renderer* renderer) {
   bool current = gpu_ && gpuGeneration_ == g_liveGeneration && renderer == g_liveRenderer;
   if (!current) {
     if (gpu_ && gpuGeneration_ == g_liveGeneration) SDL_DestroyTexture(gpu_);
-    gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    gpu_ = SDL_CreateTexture(renderer, surface_->format->format, SDL_TEXTUREACCESS_STREAMING, width_, height_);
     gpuGeneration_ = g_liveGeneration;
     if (!gpu_) {
       LogError("Texture: streaming texture '" + name_ + "' failed: " + SDL_GetError());

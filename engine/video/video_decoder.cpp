@@ -7,6 +7,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <SDL_endian.h>
+
 #include <algorithm>
 #include <atomic>
 #include <utility>
@@ -17,6 +19,9 @@ namespace {
 // Packets in a row that fail to decode before the file counts as damaged.
 constexpr int kMaxBadPackets = 24;
 constexpr int kMaxSide = 4096;
+// ARGB8888 words: B, G, R, A in the memory of a little-endian machine.
+static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "frames are laid out for little-endian words");
+constexpr AVPixelFormat kOutFormat = AV_PIX_FMT_BGRA;
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -89,11 +94,11 @@ struct VideoDecoder::Codec {
         if (frame) av_frame_free(&frame);
     }
 
-    // Decodes the next frame of the stream into rgba (width x height, RGBA).
-    Step Next(std::vector<uint8_t>& rgba, std::string* why) {
+    // Decodes the next frame of the stream into pixels (width x height, ARGB8888).
+    Step Next(std::vector<uint8_t>& pixels, std::string* why) {
         for (;;) {
             int ret = avcodec_receive_frame(ctx, frame);
-            if (ret == 0) return Convert(rgba, why);
+            if (ret == 0) return Convert(pixels, why);
             if (ret == AVERROR_EOF) return Step::End;
             if (ret != AVERROR(EAGAIN) && !Bad(ret, why)) return Step::Error;
             if (draining) return Step::End;
@@ -146,14 +151,14 @@ private:
         return false;
     }
 
-    Step Convert(std::vector<uint8_t>& rgba, std::string* why) {
+    Step Convert(std::vector<uint8_t>& pixels, std::string* why) {
         sws = sws_getCachedContext(sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width,
-                                   height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                   height, kOutFormat, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!sws) {
             av_frame_unref(frame);
             return *why = "no conversion from the frame's pixel format", Step::Error;
         }
-        uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
+        uint8_t* dst[4] = {pixels.data(), nullptr, nullptr, nullptr};
         int dstStride[4] = {width * 4, 0, 0, 0};
         sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
         av_frame_unref(frame);
@@ -197,7 +202,7 @@ void VideoDecoder::Run() {
         const size_t bytes = static_cast<size_t>(codec.width) * static_cast<size_t>(codec.height) * 4;
         for (int i = 0; i < kAheadFrames + 1; ++i) {
             free_.push_back(std::make_unique<Frame>());
-            free_.back()->rgba.resize(bytes);
+            free_.back()->pixels.resize(bytes);
         }
         bufferBytes_ = bytes * (kAheadFrames + 1);
     }
@@ -213,7 +218,7 @@ void VideoDecoder::Run() {
             free_.pop_back();
         }
         const auto started = std::chrono::steady_clock::now();
-        const Codec::Step step = codec.Next(buffer->rgba, &why);
+        const Codec::Step step = codec.Next(buffer->pixels, &why);
         const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (step == Codec::Step::Frame) {
             buffer->index = index++;

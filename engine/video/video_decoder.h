@@ -1,5 +1,5 @@
 #pragma once
-// Decodes a video file into RGBA frames on a worker thread; the main thread takes the frame it
+// Decodes a video file into frames of 32-bit pixels on a worker thread; the main thread takes the frame it
 // shows. Frames are numbered across loops (frame n plays from n / fps seconds on), so the frame
 // for a play time never depends on how fast the worker ran.
 #include <atomic>
@@ -30,7 +30,7 @@ public:
         int64_t index = -1;        // across loops
         int loop = 0;              // 0 on the first pass through the file
         int64_t frameInLoop = 0;
-        std::vector<uint8_t> rgba;  // width * 4 bytes a row
+        std::vector<uint8_t> pixels;  // ARGB8888 words (as streaming textures hold them), width * 4 bytes a row
     };
 
     // Frames decoded ahead of the one on show.

@@ -119,7 +119,7 @@ void VideoPlayer::Step(double seconds) {
     bool startedNow = false, looped = false;
     if (f && f->index != shown_) {
         if (pending_) texture_ = std::move(pending_);
-        if (texture_) texture_->UpdateRGBA(f->rgba.data(), width_ * 4);
+        if (texture_) texture_->UpdatePixels(f->pixels.data(), width_ * 4);
         ShowOnNode();
         shown_ = f->index;
         frameInLoop_ = f->frameInLoop;

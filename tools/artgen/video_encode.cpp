@@ -67,7 +67,12 @@ bool EncodeWebm(const std::string& path, const VideoSpec& spec, const std::funct
         return false;
     };
     const std::string tmp = path + ".tmp";
-    av_log_set_level(AV_LOG_ERROR);  // libvpx announces its version otherwise
+    // libvpx announces its version otherwise.
+    struct QuietLog {
+        int was = av_log_get_level();
+        QuietLog() { av_log_set_level(AV_LOG_ERROR); }
+        ~QuietLog() { av_log_set_level(was); }
+    } quiet;
     Encoder e;
     const AVCodec* codec = avcodec_find_encoder_by_name("libvpx");
     if (!codec) return fail("no VP8 encoder in libavcodec");
