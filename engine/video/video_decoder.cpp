@@ -259,44 +259,9 @@ void VideoDecoder::Run() {
     }
 }
 
-VideoDecoder::State VideoDecoder::state() const {
-    std::lock_guard lock(mutex_);
-    return state_;
-}
-
-VideoInfo VideoDecoder::info() const {
-    std::lock_guard lock(mutex_);
-    return info_;
-}
-
-std::string VideoDecoder::error() const {
-    std::lock_guard lock(mutex_);
-    return error_;
-}
-
-int64_t VideoDecoder::framesPerLoop() const {
-    std::lock_guard lock(mutex_);
-    return framesPerLoop_;
-}
-
 bool VideoDecoder::finished() const {
     std::lock_guard lock(mutex_);
     return state_ == State::Ended && ready_.empty();
-}
-
-size_t VideoDecoder::bufferBytes() const {
-    std::lock_guard lock(mutex_);
-    return bufferBytes_;
-}
-
-double VideoDecoder::decodeSeconds() const {
-    std::lock_guard lock(mutex_);
-    return decodeSeconds_;
-}
-
-int64_t VideoDecoder::framesDecoded() const {
-    std::lock_guard lock(mutex_);
-    return framesDecoded_;
 }
 
 VideoDecoder::State VideoDecoder::WaitOpened(std::chrono::milliseconds timeout) {

@@ -44,15 +44,15 @@ public:
 
     // Ready once the first frame is decoded; Ended once a file that does not loop is read to its
     // end (frames may still wait to be taken).
-    State state() const;
-    VideoInfo info() const;
-    std::string error() const;
+    State state() const { return Read(state_); }
+    VideoInfo info() const { return Read(info_); }
+    std::string error() const { return Read(error_); }
     // Frames of one pass once the first pass has ended, else 0.
-    int64_t framesPerLoop() const;
+    int64_t framesPerLoop() const { return Read(framesPerLoop_); }
     // Ended and every frame taken: nothing more will come.
     bool finished() const;
     // Bytes of the frame buffers (what decoding holds beyond the codec's own state).
-    size_t bufferBytes() const;
+    size_t bufferBytes() const { return Read(bufferBytes_); }
 
     // Waits until the first frame is decoded or the worker gave up, at most `timeout`.
     State WaitOpened(std::chrono::milliseconds timeout);
@@ -63,10 +63,15 @@ public:
     const Frame* Take(int64_t target, std::chrono::milliseconds wait);
 
     // Worker time spent on decoding and converting, in total, and the frames it made.
-    double decodeSeconds() const;
-    int64_t framesDecoded() const;
+    double decodeSeconds() const { return Read(decodeSeconds_); }
+    int64_t framesDecoded() const { return Read(framesDecoded_); }
 
 private:
+    template <class T>
+    T Read(const T& field) const {
+        std::lock_guard lock(mutex_);
+        return field;
+    }
     struct Codec;
     void Run();
     void Fail(std::string why);

@@ -24,6 +24,7 @@ constexpr std::chrono::milliseconds kLockstepWait{2000};
 
 }  // namespace
 
+VideoPlayer::VideoPlayer() = default;
 VideoPlayer::~VideoPlayer() = default;
 
 void VideoPlayer::SetLockstep(bool on) { g_lockstep = on; }
@@ -35,9 +36,9 @@ void VideoPlayer::SetUrl(std::filesystem::path file) {
     if (decoder_) Restart(playing_);
 }
 
-bool VideoPlayer::SetPackageUrl(std::string_view relative) {
+bool VideoPlayer::SetPackageUrl(std::initializer_list<std::string_view> parts) {
     std::string why;
-    auto file = platform::ResolveUnder(platform::PackageDir(), {relative}, &why);
+    auto file = platform::ResolveUnder(platform::PackageDir(), parts, &why);
     if (!file) {
         Stop();
         url_.clear();
@@ -88,6 +89,11 @@ void VideoPlayer::ReportError(const std::string& why) {
     if (onError) onError(why);
 }
 
+void VideoPlayer::Late(const std::string& what) {
+    lateReported_ = true;
+    LogWarning("video " + url_.filename().string() + ": " + what + "; frames no longer wait for the decoder");
+}
+
 void VideoPlayer::ShowOnNode() {
     if (auto* raw = GetComponent<RawImage>()) raw->texture = texture_;
 }
@@ -96,7 +102,10 @@ void VideoPlayer::Step(double seconds) {
     if (!decoder_) return;
     using State = VideoDecoder::State;
     const uint64_t generation = generation_;
-    const State state = g_lockstep && !prepared_ ? decoder_->WaitOpened(kLockstepWait) : decoder_->state();
+    // Lockstep waits for the worker until it once failed to keep up; a stalled worker then costs
+    // one late frame, not every frame.
+    const bool wait = g_lockstep && !lateReported_;
+    const State state = wait && !prepared_ ? decoder_->WaitOpened(kLockstepWait) : decoder_->state();
     if (state == State::Failed) return ReportError("video " + decoder_->error());
     if (!prepared_ && state != State::Opening) {
         prepared_ = true;
@@ -111,11 +120,15 @@ void VideoPlayer::Step(double seconds) {
             if (generation != generation_) return;
         }
     }
-    if (!prepared_ || !playing_) return;
+    if (!prepared_) {
+        if (wait) Late("the file did not open in time");
+        return;
+    }
+    if (!playing_) return;
 
     if (started_) time_ += seconds;
     const int64_t target = static_cast<int64_t>(std::floor(time_ * fps_ + 1e-6));
-    const VideoDecoder::Frame* f = decoder_->Take(target, g_lockstep ? kLockstepWait : std::chrono::milliseconds(0));
+    const VideoDecoder::Frame* f = decoder_->Take(target, wait ? kLockstepWait : std::chrono::milliseconds(0));
     bool startedNow = false, looped = false;
     if (f && f->index != shown_) {
         if (pending_) texture_ = std::move(pending_);
@@ -132,9 +145,8 @@ void VideoPlayer::Step(double seconds) {
     if (ended) {
         endReported_ = true;
         playing_ = false;
-    } else if (g_lockstep && !lateReported_ && (!f || f->index < target) && decoder_->state() != State::Ended) {
-        lateReported_ = true;
-        LogWarning("video " + url_.filename().string() + ": frame " + std::to_string(target) + " came late");
+    } else if (wait && (!f || f->index < target) && decoder_->state() == State::Ready) {
+        Late("frame " + std::to_string(target) + " came late");
     }
     if (startedNow && onStarted) {
         onStarted();

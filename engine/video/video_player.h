@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ class VideoDecoder;
 
 class VideoPlayer : public Component {
 public:
+    VideoPlayer();
     ~VideoPlayer() override;
 
     // First frame decoded, size known.
@@ -45,8 +47,10 @@ public:
     // A trusted path; a player that plays switches to it (the old picture stays until the new
     // file's first frame).
     void SetUrl(std::filesystem::path file);
-    // A path from data, relative to the package folder. Refused (false, onError) when it leaves it.
-    bool SetPackageUrl(std::string_view relative);
+    // A path from data, relative to the package folder, given whole or as parts to join (a
+    // table's folder and file name). Refused (false, onError) when it leaves the folder.
+    bool SetPackageUrl(std::string_view relative) { return SetPackageUrl({relative}); }
+    bool SetPackageUrl(std::initializer_list<std::string_view> parts);
     const std::filesystem::path& url() const { return url_; }
 
     // Starts decoding without playing.
@@ -88,6 +92,7 @@ private:
     void Restart(bool play);
     void ReportError(const std::string& why);
     void ShowOnNode();
+    void Late(const std::string& what);
 
     std::filesystem::path url_;
     std::unique_ptr<VideoDecoder> decoder_;
@@ -98,7 +103,7 @@ private:
     bool playing_ = false;
     bool started_ = false;
     bool endReported_ = false;
-    bool lateReported_ = false;
+    bool lateReported_ = false;  // lockstep gave up waiting for this file
     bool inScene_ = false;  // Start ran
     double time_ = 0;
     double fps_ = 0;

@@ -19,7 +19,6 @@
 #include "engine/time/scheduler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_prefab_types.h"
-#include "engine/video/video_decoder.h"
 #include "engine/video/video_player.h"
 #include "tools/artgen/video_encode.h"
 
@@ -314,7 +313,9 @@ TEST_F(VideoPlayerTest, PathsFromDataStayInsideTheirFolder) {
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_NE(errors_[0].find("refused"), std::string::npos);
   EXPECT_TRUE(v->url().empty());
-  EXPECT_TRUE(v->SetPackageUrl("video/clip.webm"));
+  EXPECT_FALSE(v->SetPackageUrl({"video", "../../outside/secret.webm"}));
+  EXPECT_EQ(errors_.size(), 2u);
+  EXPECT_TRUE(v->SetPackageUrl({"video", "clip.webm"}));
   v->Play();
   Frames(1);
   EXPECT_EQ(started_, 1);
