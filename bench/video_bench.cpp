@@ -1,9 +1,8 @@
 // The video board against a still one: worker decode time per frame, main-thread upload time per
 // frame, the memory a playing video holds, and the whole frame (update and offscreen render at the
 // design size) with the board a still picture or the shipped video.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -160,7 +159,8 @@ void BM_FrameWithBoard(benchmark::State& state) {
     state.counters["resident_mb_added"] = ResidentMb() - before;
     if (board.player) {
       state.counters["video_frames_shown"] = static_cast<double>(changes);
-      if (auto* d = board.player->decoder()) state.counters["decoder_buffers_mb"] = d->bufferBytes() / (1024.0 * 1024.0);
+      if (auto* d = board.player->decoder())
+        state.counters["decoder_buffers_mb"] = d->bufferBytes() / (1024.0 * 1024.0);
       if (board.player->texture())
         state.counters["texture_mb"] =
             board.player->texture()->width() * board.player->texture()->height() * 4 / (1024.0 * 1024.0);

@@ -94,7 +94,8 @@ std::optional<std::filesystem::path> ResolveUnder(const std::filesystem::path& r
     if (ec) return fail("\"" + relative.string() + "\" does not resolve: " + ec.message());
     // Symbolic links are resolved by now: what is left must lie strictly below the folder.
     auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
-    if (b != base.end() || f == full.end()) return fail("\"" + relative.string() + "\" leaves " + base.string());
+    if (b != base.end() || f == full.end())
+        return fail("\"" + relative.string() + "\" leaves " + base.string());
     return full;
 }
 

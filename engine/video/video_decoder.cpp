@@ -62,12 +62,14 @@ struct VideoDecoder::Codec {
             fmt = nullptr;  // freed by the failed open
             return *why = "cannot open: " + AvError(ret), false;
         }
-        if ((ret = avformat_find_stream_info(fmt, nullptr)) < 0) return *why = "unreadable: " + AvError(ret), false;
+        if ((ret = avformat_find_stream_info(fmt, nullptr)) < 0)
+            return *why = "unreadable: " + AvError(ret), false;
         const AVCodec* decoder = nullptr;
         stream = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
         if (stream < 0 || !decoder) return *why = "no video stream", false;
         const AVCodecParameters* par = fmt->streams[stream]->codecpar;
-        if (par->codec_id != AV_CODEC_ID_VP8 && par->codec_id != AV_CODEC_ID_VP9 && par->codec_id != AV_CODEC_ID_H264)
+        if (par->codec_id != AV_CODEC_ID_VP8 && par->codec_id != AV_CODEC_ID_VP9 &&
+            par->codec_id != AV_CODEC_ID_H264)
             return *why = std::string("codec ") + avcodec_get_name(par->codec_id) + " is not played", false;
         ctx = avcodec_alloc_context3(decoder);
         if (!ctx || avcodec_parameters_to_context(ctx, par) < 0) return *why = "codec parameters", false;
@@ -152,8 +154,9 @@ private:
     }
 
     Step Convert(std::vector<uint8_t>& pixels, std::string* why) {
-        sws = sws_getCachedContext(sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width,
-                                   height, kOutFormat, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        sws =
+            sws_getCachedContext(sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                 width, height, kOutFormat, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!sws) {
             av_frame_unref(frame);
             return *why = "no conversion from the frame's pixel format", Step::Error;
@@ -219,7 +222,8 @@ void VideoDecoder::Run() {
         }
         const auto started = std::chrono::steady_clock::now();
         const Codec::Step step = codec.Next(buffer->pixels, &why);
-        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double spent =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (step == Codec::Step::Frame) {
             buffer->index = index++;
             buffer->loop = loop;

@@ -27,10 +27,11 @@ public:
     enum class State { Opening, Ready, Ended, Failed };
 
     struct Frame {
-        int64_t index = -1;        // across loops
-        int loop = 0;              // 0 on the first pass through the file
+        int64_t index = -1;  // across loops
+        int loop = 0;        // 0 on the first pass through the file
         int64_t frameInLoop = 0;
-        std::vector<uint8_t> pixels;  // ARGB8888 words (as streaming textures hold them), width * 4 bytes a row
+        std::vector<uint8_t>
+            pixels;  // ARGB8888 words (as streaming textures hold them), width * 4 bytes a row
     };
 
     // Frames decoded ahead of the one on show.

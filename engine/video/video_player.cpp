@@ -2,9 +2,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/platform/paths.h"
@@ -128,7 +127,8 @@ void VideoPlayer::Step(double seconds) {
 
     if (started_) time_ += seconds;
     const int64_t target = static_cast<int64_t>(std::floor(time_ * fps_ + 1e-6));
-    const VideoDecoder::Frame* f = decoder_->Take(target, wait ? kLockstepWait : std::chrono::milliseconds(0));
+    const VideoDecoder::Frame* f =
+        decoder_->Take(target, wait ? kLockstepWait : std::chrono::milliseconds(0));
     bool startedNow = false, looped = false;
     if (f && f->index != shown_) {
         if (pending_) texture_ = std::move(pending_);
@@ -169,18 +169,22 @@ void VideoPlayer::OnEnable() {
 void VideoPlayer::OnDisable() { Stop(); }
 
 void RegisterVideoPrefabType() {
-    if (!ComponentRegistry::IsRegistered("VideoPlayer")) ComponentRegistry::Register<VideoPlayer>("VideoPlayer");
+    if (!ComponentRegistry::IsRegistered("VideoPlayer"))
+        ComponentRegistry::Register<VideoPlayer>("VideoPlayer");
     prefab::Prefab::RegisterProperties(
         "VideoPlayer",
         [](Component& c, const nlohmann::json& j, const prefab::PrefabContext&) {
             auto* v = dynamic_cast<VideoPlayer*>(&c);
             if (!v) return;
             if (auto it = j.find("loop"); it != j.end() && it->is_boolean()) v->isLooping = it->get<bool>();
-            if (auto it = j.find("playOnAwake"); it != j.end() && it->is_boolean()) v->playOnAwake = it->get<bool>();
+            if (auto it = j.find("playOnAwake"); it != j.end() && it->is_boolean())
+                v->playOnAwake = it->get<bool>();
             if (auto it = j.find("url"); it != j.end() && it->is_string() && !it->get<std::string>().empty())
                 v->SetPackageUrl(it->get<std::string>());
         },
-        {{{"url", prefab::FieldKind::Text}, {"loop", prefab::FieldKind::Bool}, {"playOnAwake", prefab::FieldKind::Bool}},
+        {{{"url", prefab::FieldKind::Text},
+          {"loop", prefab::FieldKind::Bool},
+          {"playOnAwake", prefab::FieldKind::Bool}},
          {}});
 }
 

@@ -104,7 +104,7 @@ private:
     bool started_ = false;
     bool endReported_ = false;
     bool lateReported_ = false;  // lockstep gave up waiting for this file
-    bool inScene_ = false;  // Start ran
+    bool inScene_ = false;       // Start ran
     double time_ = 0;
     double fps_ = 0;
     int width_ = 0, height_ = 0;

@@ -1,3 +1,5 @@
+#include "engine/video/video_player.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,7 +21,6 @@
 #include "engine/time/scheduler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_prefab_types.h"
-#include "engine/video/video_player.h"
 #include "tools/artgen/video_encode.h"
 
 namespace {
@@ -49,9 +50,8 @@ class VideoPlayerTest : public ::testing::Test {
     engine::SetConsoleOutputEnabled(false);
     engine::Scene::Instance().Clear();
     engine::ResetSchedulersForTests();
-    root_ = fs::temp_directory_path() /
-            ("engine_video_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() / ("engine_video_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "package" / "video");
     engine::platform::SetPackageDir(root_ / "package");
@@ -71,18 +71,22 @@ class VideoPlayerTest : public ::testing::Test {
   }
 
   fs::path WriteClip(const std::string& name, bool inverse) {
-    artgen::VideoSpec spec;
-    spec.width = 64;
-    spec.height = 96;
-    spec.fps = kFps;
-    spec.frames = kFrames;
-    spec.bitRate = 400'000;
+    artgen::VideoFormat format;
+    format.width = 64;
+    format.height = 96;
+    format.fps = kFps;
+    format.frames = kFrames;
+    format.bitRate = 400'000;
     fs::path out = root_ / "package" / "video" / name;
     std::string error;
-    EXPECT_TRUE(artgen::EncodeWebm(out.string(), spec, [inverse](artgen::Canvas& c, int i) {
-      float g = LevelOf(i, inverse) / 255.f;
-      c.Clear({g, g, g, 1});
-    }, &error)) << error;
+    EXPECT_TRUE(artgen::EncodeWebm(
+        out.string(), format,
+        [inverse](artgen::Canvas& c, int i) {
+          float g = LevelOf(i, inverse) / 255.f;
+          c.Clear({g, g, g, 1});
+        },
+        &error))
+        << error;
     return out;
   }
 
@@ -327,7 +331,8 @@ TEST_F(VideoPlayerTest, ATemplateCarriesAVideoOnARawImage) {
     std::string error;
     auto p = engine::prefab::Prefab::Parse(
         R"({"name": "Bg", "components": [{"type": "RawImage"},
-            {"type": "VideoPlayer", "url": ")" + url + R"(", "loop": true, "playOnAwake": true}]})",
+            {"type": "VideoPlayer", "url": ")" +
+            url + R"(", "loop": true, "playOnAwake": true}]})",
         &error);
     EXPECT_TRUE(p) << error;
     return p ? p->Instantiate(nullptr) : nullptr;

@@ -37,7 +37,8 @@ const Stop kSky[] = {{0.00, Color::Rgb(5, 9, 28)},
 Color SkyAt(double v) {
     for (size_t i = 1; i < std::size(kSky); ++i)
         if (v <= kSky[i].v)
-            return kSky[i - 1].c.Lerp(kSky[i].c, static_cast<float>((v - kSky[i - 1].v) / (kSky[i].v - kSky[i - 1].v)));
+            return kSky[i - 1].c.Lerp(kSky[i].c,
+                                      static_cast<float>((v - kSky[i - 1].v) / (kSky[i].v - kSky[i - 1].v)));
     return kSky[std::size(kSky) - 1].c;
 }
 
@@ -77,7 +78,8 @@ void DrawAurora(Canvas& c, double seconds) {
                         cu.ripple * std::sin(kTau * (4.3 * u + cu.rippleTurns * loop) + 1.3 * k) +
                         0.4 * cu.ripple * std::sin(kTau * (9.1 * u - 2 * cu.rippleTurns * loop) + 0.7 * k);
             // Vertical rays drifting along the curtain.
-            const double ray = std::sin(kTau * (11.0 * u + 0.35 * std::sin(kTau * (1.7 * u + loop)) + (k + 1) * loop));
+            const double ray =
+                std::sin(kTau * (11.0 * u + 0.35 * std::sin(kTau * (1.7 * u + loop)) + (k + 1) * loop));
             col.streak = 0.55 + 0.45 * (0.5 + 0.5 * ray) * (0.5 + 0.5 * ray);
             // Curtains brighten and die away along their length, so no band runs edge to edge.
             const double along = 0.5 + 0.5 * std::sin(kTau * (0.7 * u - cu.turns * loop) + 2.3 * k);
@@ -91,7 +93,8 @@ void DrawAurora(Canvas& c, double seconds) {
     for (int y = 0; y < h; ++y) {
         const double v = (y + 0.5) / h;
         const Color sky = SkyAt(v);
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
         for (int x = 0; x < w; ++x) {
             double r = sky.r, g = sky.g, b = sky.b;
             for (size_t k = 0; k < std::size(kCurtains); ++k) {
@@ -99,7 +102,8 @@ void DrawAurora(Canvas& c, double seconds) {
                 const Column& col = columns[k * w + x];
                 const double up = col.edgeV - v;  // above the lower edge when positive
                 if (up > 5 * cu.height || up < -5 * edge) continue;
-                const double fade = up >= 0 ? std::exp(-up / cu.height) : std::exp(-(up * up) / (edge * edge));
+                const double fade =
+                    up >= 0 ? std::exp(-up / cu.height) : std::exp(-(up * up) / (edge * edge));
                 const double glow = fade * col.streak * col.reach * pulse[k];
                 const float mix = static_cast<float>(std::clamp(up / (1.6 * cu.height), 0.0, 1.0));
                 const Color tint = cu.low.Lerp(cu.high, mix);
@@ -130,7 +134,8 @@ void DrawAurora(Canvas& c, double seconds) {
     };
     const float scale = w / 1242.f;
     for (int i = 0; i < 150; ++i) {
-        const float u = next(), v = next() * 0.8f, size = 1.0f + 2.2f * next() * next(), phase = next() * 6.283f;
+        const float u = next(), v = next() * 0.8f, size = 1.0f + 2.2f * next() * next(),
+                    phase = next() * 6.283f;
         const int turns = 1 + static_cast<int>(next() * 3);
         if (v >= RidgeAt(u) - 0.01) continue;
         const float twinkle = 0.55f + 0.45f * static_cast<float>(std::sin(kTau * turns * loop + phase));

@@ -429,14 +429,14 @@ bool Run(const fs::path& dir) {
 // The video board: 10 s at 24 frames a second, a quarter of the canvas's pixels (the picture is
 // soft, and the table scales it up), well under the 4 MB a board may weigh.
 bool RunVideo(const fs::path& dir) {
-  artgen::VideoSpec spec;
-  spec.width = 576;
-  spec.height = 1024;
-  spec.fps = 24;
-  spec.frames = static_cast<int>(artgen::kAuroraLoopSeconds * spec.fps);
+  artgen::VideoFormat format;
+  format.width = 576;
+  format.height = 1024;
+  format.fps = 24;
+  format.frames = static_cast<int>(artgen::kAuroraLoopSeconds * format.fps);
   std::string error;
-  if (!artgen::EncodeWebm((dir / "background_6.webm").string(), spec,
-                          [&spec](Canvas& c, int i) { artgen::DrawAurora(c, i / double(spec.fps)); }, &error)) {
+  if (!artgen::EncodeWebm((dir / "background_6.webm").string(), format,
+                          [&format](Canvas& c, int i) { artgen::DrawAurora(c, i / double(format.fps)); }, &error)) {
     std::fprintf(stderr, "artgen: video board: %s\n", error.c_str());
     return false;
   }

@@ -60,8 +60,8 @@ struct Encoder {
 
 }  // namespace
 
-bool EncodeWebm(const std::string& path, const VideoSpec& spec, const std::function<void(Canvas&, int)>& draw,
-                std::string* error) {
+bool EncodeWebm(const std::string& path, const VideoFormat& format,
+                const std::function<void(Canvas&, int)>& draw, std::string* error) {
     auto fail = [error](const std::string& why) {
         *error = why;
         return false;
@@ -83,15 +83,15 @@ bool EncodeWebm(const std::string& path, const VideoSpec& spec, const std::funct
     e.frame = av_frame_alloc();
     e.packet = av_packet_alloc();
     if (!e.stream || !e.ctx || !e.frame || !e.packet) return fail("out of memory");
-    e.ctx->width = spec.width;
-    e.ctx->height = spec.height;
-    e.ctx->time_base = {1, spec.fps};
-    e.ctx->framerate = {spec.fps, 1};
+    e.ctx->width = format.width;
+    e.ctx->height = format.height;
+    e.ctx->time_base = {1, format.fps};
+    e.ctx->framerate = {format.fps, 1};
     e.ctx->pix_fmt = AV_PIX_FMT_YUV420P;
-    e.ctx->gop_size = std::max(1, spec.frames / 2);
-    e.ctx->bit_rate = spec.bitRate;
-    e.ctx->rc_max_rate = spec.bitRate * 2;
-    e.ctx->rc_buffer_size = spec.bitRate * 2;
+    e.ctx->gop_size = std::max(1, format.frames / 2);
+    e.ctx->bit_rate = format.bitRate;
+    e.ctx->rc_max_rate = format.bitRate * 2;
+    e.ctx->rc_buffer_size = format.bitRate * 2;
     e.ctx->thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     e.ctx->color_range = AVCOL_RANGE_MPEG;
     if (e.out->oformat->flags & AVFMT_GLOBALHEADER) e.ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -105,20 +105,20 @@ bool EncodeWebm(const std::string& path, const VideoSpec& spec, const std::funct
     if ((ret = avformat_write_header(e.out, nullptr)) < 0) return fail("webm header: " + AvError(ret));
 
     e.frame->format = e.ctx->pix_fmt;
-    e.frame->width = spec.width;
-    e.frame->height = spec.height;
+    e.frame->width = format.width;
+    e.frame->height = format.height;
     if ((ret = av_frame_get_buffer(e.frame, 0)) < 0) return fail(AvError(ret));
     // Canvas pixels are ARGB8888 words: B, G, R, A in memory.
-    e.sws = sws_getContext(spec.width, spec.height, AV_PIX_FMT_BGRA, spec.width, spec.height, AV_PIX_FMT_YUV420P,
-                           SWS_BILINEAR, nullptr, nullptr, nullptr);
+    e.sws = sws_getContext(format.width, format.height, AV_PIX_FMT_BGRA, format.width, format.height,
+                           AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!e.sws) return fail("no colour conversion");
 
     // Frames are drawn a batch at a time on as many threads, then encoded in order.
     const int batch = e.ctx->thread_count;
     std::vector<Canvas> canvases;
-    for (int i = 0; i < batch; ++i) canvases.emplace_back(spec.width, spec.height);
-    for (int first = 0; first < spec.frames; first += batch) {
-        const int count = std::min(batch, spec.frames - first);
+    for (int i = 0; i < batch; ++i) canvases.emplace_back(format.width, format.height);
+    for (int first = 0; first < format.frames; first += batch) {
+        const int count = std::min(batch, format.frames - first);
         std::vector<std::thread> painters;
         for (int i = 0; i < count; ++i) painters.emplace_back([&, i] { draw(canvases[i], first + i); });
         for (auto& t : painters) t.join();
@@ -127,7 +127,7 @@ bool EncodeWebm(const std::string& path, const VideoSpec& spec, const std::funct
             SDL_Surface* s = canvases[i].Surface();
             const uint8_t* src[4] = {static_cast<const uint8_t*>(s->pixels), nullptr, nullptr, nullptr};
             const int srcStride[4] = {s->pitch, 0, 0, 0};
-            sws_scale(e.sws, src, srcStride, 0, spec.height, e.frame->data, e.frame->linesize);
+            sws_scale(e.sws, src, srcStride, 0, format.height, e.frame->data, e.frame->linesize);
             e.frame->pts = first + i;
             if ((ret = e.Send(e.frame)) < 0) return fail("encoding: " + AvError(ret));
         }

@@ -7,7 +7,7 @@
 
 namespace artgen {
 
-struct VideoSpec {
+struct VideoFormat {
     int width = 0, height = 0;
     int fps = 24;
     int frames = 0;
@@ -16,7 +16,7 @@ struct VideoSpec {
 
 // `draw` paints frame i (0-based) over the whole canvas; it runs on several threads at once, one
 // canvas each. False with the reason on failure; the file is only in place when it succeeded.
-bool EncodeWebm(const std::string& path, const VideoSpec& spec, const std::function<void(Canvas&, int)>& draw,
-                std::string* error);
+bool EncodeWebm(const std::string& path, const VideoFormat& format,
+                const std::function<void(Canvas&, int)>& draw, std::string* error);
 
 }  // namespace artgen
