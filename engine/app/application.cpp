@@ -23,6 +23,7 @@
 #include "engine/scene/scene.h"
 #include "engine/time/scheduler.h"
 #include "engine/time/time.h"
+#include "engine/video/video_player.h"
 
 namespace engine {
 
@@ -104,6 +105,7 @@ bool Application::Init() {
   if (options_.headless) {
     renderer_ = Renderer::CreateOffscreen(static_cast<int>(canvas.x), static_cast<int>(canvas.y));
     fakeClock_ = &Time::UseFakeClock();
+    video::VideoPlayer::SetLockstep(true);  // frames follow the fake clock, not the worker's speed
   } else {
     int w = options_.windowWidth, h = options_.windowHeight;
     if (w <= 0 || h <= 0) {

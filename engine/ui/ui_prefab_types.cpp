@@ -15,6 +15,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/video/video_player.h"
 
 namespace engine {
 namespace {
@@ -143,7 +144,11 @@ void RegisterUIPrefabTypes() {
     Get(j, "centerCross", g.centerCross);
   });
   RegisterAnimatorPrefabType();
+<<<<<<< HEAD
   fx::RegisterParticlePrefabType();
+=======
+  video::RegisterVideoPrefabType();
+>>>>>>> i27v
 }
 
 }  // namespace engine
