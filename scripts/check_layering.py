@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Fails on an #include that runs against the folder layering or makes two engine modules
-include each other. `--graph` prints the engine module graph instead."""
+"""Fails on an #include that runs against the folder layering or closes a cycle among the
+engine modules. `--graph` prints the engine module graph instead."""
 import re
 import sys
 from pathlib import Path
@@ -32,6 +32,32 @@ def engine_module(parts):
     return parts[1] if len(parts) > 2 and parts[0] == "engine" else None
 
 
+def find_cycle(graph):
+    """One cycle of the module graph as a list of modules (first repeated last), or None."""
+    state = {}
+
+    def visit(module, path):
+        state[module] = "open"
+        path.append(module)
+        for dep in sorted(graph.get(module, ())):
+            if state.get(dep) == "open":
+                return path[path.index(dep):] + [dep]
+            if dep not in state:
+                found = visit(dep, path)
+                if found:
+                    return found
+        path.pop()
+        state[module] = "done"
+        return None
+
+    for module in sorted(graph):
+        if module not in state:
+            found = visit(module, [])
+            if found:
+                return found
+    return None
+
+
 def main():
     errors = []
     graph = {}
@@ -51,10 +77,9 @@ def main():
         for module in sorted(set(graph) | {m for deps in graph.values() for m in deps}):
             print(f"{module}: {' '.join(sorted(graph.get(module, ())))}")
         return 0
-    for a in sorted(graph):
-        for b in sorted(graph[a]):
-            if a < b and a in graph.get(b, ()):
-                errors.append(f"engine/{a} and engine/{b} include each other")
+    cycle = find_cycle(graph)
+    if cycle:
+        errors.append("engine modules include each other: " + " -> ".join(cycle))
     for error in errors:
         print(error, file=sys.stderr)
     return 1 if errors else 0

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/scheduler.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/builtin_resources.h"
 #include "engine/assets/content_digest.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
-#include "engine/time/scheduler.h"
 #include "engine/time/time.h"
 #include "foundation/log/kp_log.h"
 #include "resources/assets_cache.h"
