@@ -6,9 +6,9 @@
 #include "core/deal/deal_creator.h"
 #include "core/deal/hand_record.h"
 #include "core/prefs/game_prefs_store.h"
-#include "core/services/core_clock.h"
 #include "core/services/core_services.h"
 #include "foundation/log/kp_log.h"
+#include "foundation/time/kp_clock.h"
 
 namespace sol {
 namespace {
@@ -140,7 +140,7 @@ int GameSessionData::CountTableauCards() const {
 }
 
 int GameSessionData::DailyCounter(std::string_view markerKey, std::string_view counterKey) {
-    const int64_t now = CoreClock::UtcNowFileTime();
+    const int64_t now = KPClock::UtcNowFileTime();
     const std::string marker = GamePrefsStore::GetString(markerKey);
     int64_t markerTime = -1;
     if (!marker.empty()) {
@@ -152,7 +152,7 @@ int GameSessionData::DailyCounter(std::string_view markerKey, std::string_view c
             markerTime = -1;
         }
     }
-    if (!CoreClock::IsSameUtcDay(markerTime, now)) {
+    if (!KPClock::IsSameUtcDay(markerTime, now)) {
         GamePrefsStore::SetString(markerKey, std::to_string(now));
         GamePrefsStore::SetInt(counterKey, 0);
         return 0;

@@ -13,12 +13,12 @@
 #include "core/cards/card_view.h"
 #include "core/game/move_record.h"
 #include "core/prefs/game_prefs_store.h"
-#include "core/services/core_clock.h"
 #include "core/services/core_random.h"
 #include "core/services/core_services.h"
 #include "core/table_model/game_table_model.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings.h"
+#include "foundation/time/kp_clock.h"
 
 namespace sol::test {
 
@@ -156,7 +156,7 @@ protected:
         settings_ = std::make_unique<engine::Settings>(dir_ / "settings.json");
         GamePrefsStore::SetStoreForTests(settings_.get());
         CoreServices::ResetForTests();
-        CoreClock::ResetForTests();
+        KPClock::ResetForTests();
         table = std::make_shared<FakeTable>();
         config = std::make_shared<FakeConfig>();
         CoreServices::SetTable(table);
@@ -166,7 +166,7 @@ protected:
     void TearDown() override {
         GamePrefsStore::SetStoreForTests(nullptr);
         CoreServices::ResetForTests();
-        CoreClock::ResetForTests();
+        KPClock::ResetForTests();
         settings_.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
