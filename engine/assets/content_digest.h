@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace engine::assets {
-
 struct evp_md_ctx_st;
+
+namespace engine::assets {
 
 // SHA-256 through OpenSSL, so the engine and the build tools hash bundles the same way.
 class Sha256 {
@@ -22,7 +22,7 @@ class Sha256 {
   std::array<std::uint8_t, 32> Finish();
 
  private:
-  evp_md_ctx_st* ctx_;
+  ::evp_md_ctx_st* ctx_;
 };
 
 struct DigestEntry {
