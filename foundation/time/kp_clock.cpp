@@ -73,6 +73,11 @@ std::shared_ptr<ManualClock> ManualClock::Install(int64_t utcMs, int64_t monoton
     return clock;
 }
 
+int64_t ManualClock::LocalNowMs() const {
+    const int64_t utc = UtcNowMs();
+    return utc + LocalUtcOffsetMs(utc);
+}
+
 int64_t LocalUtcOffsetMs(int64_t utcMs) {
     const std::time_t seconds = static_cast<std::time_t>(floor<std::chrono::seconds>(milliseconds{utcMs}).count());
     std::tm local{};

@@ -49,6 +49,7 @@ public:
 
     int64_t UtcNowMs() const { return utcMs_; }
     int64_t MonotonicMs() const { return monotonicMs_; }
+    int64_t LocalNowMs() const;
     // Both readings move forward together.
     void Advance(int64_t ms) {
         utcMs_ += ms;

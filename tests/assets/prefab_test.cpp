@@ -4,6 +4,7 @@
 #include "engine/prefab/ui_prefab_types.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/image.h"
 
 namespace {
 
