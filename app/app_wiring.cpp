@@ -5,6 +5,7 @@
 
 #include "app/persistence_hooks.h"
 #include "config/quillon/config_tables.h"
+#include "config/debug/quillon_debug_panel.h"
 #include "config/quillon/kp_quillon.h"
 #include "core/deal/strategy/deal_strategy_registry.h"
 #include "core/player/player_data_module.h"
@@ -178,7 +179,12 @@ void AppWiring::RegisterModules() {
     m.setLanguage = [] { LocalizationManager::Instance().SetLanguageFromSystem(); };
     m.refreshGameData = {{"UserDataDB.Init", [] { PlayerDataModule::RefreshGameData(); }, {}}};
     m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}}};
-    m.refreshGameModule[7] = {{"StageDataManager.Init",
+    m.refreshGameModule[7] = {{"QuillonDebugPanel",
+                               [] {
+                                   if (KPAppCnfManager::GetInstance().Runtime_Debug()) QuillonDebugPanel::Install();
+                               },
+                               {}},
+                              {"StageDataManager.Init",
                                [] {
                                    StageDataManager::Instance().Init();
                                    StageDataManager::InstallPositionSource();
@@ -246,6 +252,7 @@ bool AppWiring::NoViewOpen() { return UIViewManager::Instance().IsNoViewOpen(); 
 
 void AppWiring::ResetForTests() {
     g_registered = false;
+    QuillonDebugPanel::Uninstall();
     PersistenceHooks::ResetForTests();
     SolitaireLauncher::ResetModulesForTests();
     GameModeSwitch::ResetServicesForTests();

@@ -95,7 +95,8 @@ public:
 
     // Points the four service addresses at one server of ours ("http://127.0.0.1:8765"): the
     // remote tables at <base>/config/{version_name}, the A/B request at <base>/ab/config, the A/B
-    // report at <base>/collect/ab and the remote bundles at <base>/res. False (with the reason)
+    // report at <base>/collect/ab and the remote bundles at <base>/res, with the development A/B
+    // secret of the build setting SOL_AB_DEV_SECRET. False (with the reason)
     // for an address the web layer would refuse; nothing changes then. An empty url clears it.
     bool UseServer(std::string_view url, std::string* why = nullptr);
     const std::string& ServerBase() const { return _serverBase; }

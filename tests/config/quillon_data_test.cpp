@@ -104,7 +104,7 @@ struct BrokenRows : ParsedRows {
     std::vector<std::pair<std::string, std::string>> Fields() const override { return {}; }
     SqlParams Values(std::size_t, const std::vector<std::string>&) const override { return {}; }
     int InsertOrReplaceRow(SQLiteConnection&, std::size_t) const override { return 0; }
-    ConfigTableType type{"BrokenModel", "broken_table", nullptr, nullptr, {}};
+    ConfigTableType type{"BrokenModel", "broken_table", nullptr, nullptr, {}, nullptr};
 };
 
 TEST_F(ConfigTest, TransactionFailingHalfwayLeavesTablesAsTheyWere) {
@@ -112,7 +112,7 @@ TEST_F(ConfigTest, TransactionFailingHalfwayLeavesTablesAsTheyWere) {
     Restart();
     ConfigTableType broken{
         "BrokenModel", "broken_table",
-        [](std::string_view, int, std::string_view) { return std::make_shared<BrokenRows>(); }, nullptr, {}};
+        [](std::string_view, int, std::string_view) { return std::make_shared<BrokenRows>(); }, nullptr, {}, nullptr};
     auto map = DefaultConfigTables();
     map.emplace_back("zz_broken", &broken);
     KPQuillon::SetCsvModelTypeMapper(map);
@@ -134,6 +134,10 @@ TEST_F(ConfigTest, TransactionFailingHalfwayLeavesTablesAsTheyWere) {
 
     remote->updated.erase("zz_broken");
     remote->updated["unknown"] = "a,b";
+    EXPECT_FALSE(KPQuillon::Instance()._SyncRemoteConfigData(false, "NormalUser"))
+        << "a table that is not registered refuses the whole update";
+    EXPECT_EQ(Count("level_table"), 100);
+    remote->updated.erase("unknown");
     EXPECT_TRUE(KPQuillon::Instance()._SyncRemoteConfigData(false, "NormalUser"));
     KPQuillon::ClearConfigCacheData();
     EXPECT_EQ(KPQuillon::GameConfigIntValue("only", 0), 1);
@@ -177,7 +181,8 @@ TEST_F(ConfigTest, AbRecordsUpdateRowsInOneTransaction) {
         if (c.ok) {
             EXPECT_EQ(ab->saves, std::vector<bool>{true});
         } else {
-            EXPECT_TRUE(ab->saves.empty()) << "a rejected record never reaches the A/B manager";
+            EXPECT_EQ(ab->saves, std::vector<bool>{false})
+                << "a rejected record is never applied, and the A/B manager is told so";
             EXPECT_EQ(log_->CountFatal(c.fatal), 1) << c.fatal;
         }
     }

@@ -1,11 +1,13 @@
 // The content server as a command: serves a folder on a loopback port until interrupted.
-// Usage: content_server [--root DIR] [--host HOST] [--port N] [--fault /PREFIX:switches]...
+// Usage: content_server [--root DIR] [--host HOST] [--port N] [--ab-secret SECRET] [--fault /PREFIX:switches]...
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "tools/content_server/ab_routes.h"
+#include "tools/content_server/config_routes.h"
 #include "tools/content_server/content_server.h"
 
 namespace {
@@ -17,7 +19,8 @@ void OnSignal(int) { g_stop = 1; }
 int Usage(const char* why) {
   std::fprintf(stderr,
                "content_server: %s\n"
-               "usage: content_server [--root DIR] [--host HOST] [--port N] [--fault /PREFIX:switches]...\n"
+               "usage: content_server [--root DIR] [--host HOST] [--port N] [--ab-secret SECRET] [--fault "
+               "/PREFIX:switches]...\n"
                "  switches: delay=S status=CODE stall=BYTES[@S] cut=BYTES|PERCENT%% wrong norange rate=BYTES_PER_S "
                "times=N\n",
                why);
@@ -27,17 +30,18 @@ int Usage(const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string root = "build/server", host = "127.0.0.1";
+  std::string root = "build/server", host = "127.0.0.1", abSecret = SOL_AB_DEV_SECRET;
   int port = 8765;
   std::vector<content_server::Fault> faults;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (arg == "--root" || arg == "--host" || arg == "--port" || arg == "--fault") {
+    if (arg == "--root" || arg == "--host" || arg == "--port" || arg == "--fault" || arg == "--ab-secret") {
       const char* v = value();
       if (!v) return Usage((arg + " needs a value").c_str());
       if (arg == "--root") root = v;
       if (arg == "--host") host = v;
+      if (arg == "--ab-secret") abSecret = v;
       if (arg == "--port") {
         char* end = nullptr;
         long p = std::strtol(v, &end, 10);
@@ -56,6 +60,8 @@ int main(int argc, char** argv) {
   }
   content_server::ContentServer server(root);
   server.Add(content_server::MakeResRoutes());
+  server.Add(content_server::MakeConfigRoutes());
+  server.Add(content_server::MakeAbRoutes(abSecret));
   for (auto& f : faults) server.AddFault(f);
   server.logger = [](const std::string& line) {
     std::printf("%s\n", line.c_str());
