@@ -171,6 +171,10 @@ TEST_F(ConfigTest, AbRecordsUpdateRowsInOneTransaction) {
         {{"csvname:nothere@key:x@@value:1"}, false, 6, " csvName不存在"},
         {{"csvname:config_game@key:x@@other:1"}, false, 6, " 要更新的字段找不到"},
         {{"csvname:level@level:3@@exp:abc"}, false, 6, " SQL Mapping 找不到"},
+        {{"csvname:config_game@key:hint_time_count@@value:" + std::string(4100, '7')},
+         false,
+         6,
+         " record longer than 4096 bytes"},
     };
     for (const auto& c : cases) {
         ab->records = c.records;
@@ -292,6 +296,35 @@ TEST_F(ConfigTest, ObjectMapperOnUserRows) {
     TableMapping<UserDataModel>::CreateTable(*db);
     EXPECT_EQ(KPDBUtil::Insert(round, *db), 1);
     EXPECT_EQ(TableMapping<UserDataModel>::List(*db).front().endTime, "2026-01-01");
+}
+
+}  // namespace
+}  // namespace sol::testing
+
+namespace sol::testing {
+namespace {
+
+TEST_F(ConfigTest, AThrowingDataUpdateCallbackDoesNotStopTheOthers) {
+    auto remote = std::make_shared<FakeRemote>();
+    auto ab = std::make_shared<FakeAbTest>();
+    ab->reportAtOnce = -2;
+    KPQuillon::SetRemoteConfigSubmodule(remote);
+    KPQuillon::SetAbTestSubmodule(ab);
+    Start();
+    delays_->Advance(8000);
+    ASSERT_EQ(KPQuillon::GetInitializeStatus(), QuillonInitializeStatus::FinishWithTimeout);
+    std::vector<std::string> ran;
+    KPQuillon::AddDataUpdateCallBack([&] {
+        ran.push_back("first");
+        throw std::runtime_error("reader broke");
+    });
+    KPQuillon::AddDataUpdateCallBack([&] { ran.push_back("second"); });
+    remote->storedStatus = 2;
+    remote->report(2);
+    ab->report(1);
+    EXPECT_EQ(KPQuillon::GetInitializeStatus(), QuillonInitializeStatus::DataUpdated);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(log_->CountFatal("data update callback : reader broke"), 1);
 }
 
 }  // namespace
