@@ -6,12 +6,12 @@
 #include "config/abtest/ab_events_helper.h"
 #include "config/abtest/ab_test_constants.h"
 #include "config/quillon/kp_quillon.h"
-#include "engine/platform/atomic_file.h"
 #include "foundation/app_cnf/kp_app_cnf_manager.h"
 #include "foundation/app_info/kpf_app_info.h"
 #include "foundation/lifecycle/kpf_session_mgr.h"
 #include "foundation/prefs/kp_preferences.h"
 #include "foundation/time/kpf_time_utils.h"
+#include "foundation/utils/kp_file_util.h"
 #include "foundation/utils/kp_value_utils.h"
 
 namespace sol {
@@ -159,23 +159,14 @@ void KPABTestManager::GetAbConfig(std::vector<std::string>& records, AbCsvFiles&
 }
 
 bool KPABTestManager::CopyUnAppliedToApplied() {
-    const fs::path from = _abRequestHelper->UnAppliedDirectory(), to = _abRequestHelper->AppliedDirectory();
     std::error_code ec;
-    if (!fs::exists(from, ec)) return true;
-    fs::create_directories(to, ec);
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(from, ec))
-        if (entry.is_regular_file() && entry.path().filename() != AbTestConstants::AssignmentFile)
-            files.push_back(entry.path());
-    if (fs::exists(from / AbTestConstants::AssignmentFile, ec)) files.push_back(from / AbTestConstants::AssignmentFile);
-    for (const auto& file : files) {
-        auto bytes = engine::platform::ReadFile(file);
-        if (!bytes || !engine::platform::WriteFileAtomic(to / file.filename(), *bytes)) {
-            AbTestUtils::LogFatal("copy of the pending A/B assignment failed: " + file.filename().string());
-            return false;
-        }
-    }
-    return true;
+    if (!fs::exists(_abRequestHelper->UnAppliedDirectory(), ec)) return true;
+    std::string failed;
+    if (KPFileUtil::CopyFilesAtomically(_abRequestHelper->UnAppliedDirectory(), _abRequestHelper->AppliedDirectory(),
+                                        AbTestConstants::AssignmentFile, &failed))
+        return true;
+    AbTestUtils::LogFatal("copy of the pending A/B assignment failed: " + failed);
+    return false;
 }
 
 void KPABTestManager::SaveUpdateData(bool success) {

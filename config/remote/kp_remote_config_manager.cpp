@@ -11,6 +11,7 @@
 #include "foundation/download/kp_download_queue.h"
 #include "foundation/log/kp_log.h"
 #include "foundation/prefs/kp_preferences.h"
+#include "foundation/utils/kp_file_util.h"
 
 namespace sol {
 
@@ -235,6 +236,14 @@ long long KPRemoteConfigManager::RequestElapsedMs() const {
         .count();
 }
 
+std::function<bool()> KPRemoteConfigManager::CurrentRequest(int generation) const {
+    std::weak_ptr<bool> alive = _alive;
+    return [this, alive, generation] {
+        auto a = alive.lock();
+        return a && *a && generation == _requestGeneration;
+    };
+}
+
 void KPRemoteConfigManager::StopRequest() {
     ++_requestGeneration;
     if (_indexJsonDownloader) _indexJsonDownloader->Stop();
@@ -261,11 +270,7 @@ void KPRemoteConfigManager::RequestAsync(SubmoduleReport completion) {
     _requestStart = std::chrono::steady_clock::now();
     const std::string url = JoinUrl(_baseUrl, _indexJson);
     _indexJsonDownloader = MakeItem(url, fs::path(FolderPath(_tempFolder)) / _indexJson, RemoteLimits::kIndexBytes);
-    std::weak_ptr<bool> alive = _alive;
-    auto current = [this, alive, generation] {
-        auto a = alive.lock();
-        return a && *a && generation == _requestGeneration;
-    };
+    auto current = CurrentRequest(generation);
     _indexJsonDownloader->successCallbacks.Add([this, current, url, completion, generation](const DownloaderPtr&) {
         if (!current()) return;
         KPLog::Log(FormatComposite("{0} download json {1}ms succ :", {_LogTag, std::to_string(RequestElapsedMs())}) +
@@ -377,11 +382,7 @@ void KPRemoteConfigManager::RequestCsvFilesAsync(int generation, SubmoduleReport
     _fileDownloadQueue = std::make_unique<KPDownloadQueue>();
     _fileDownloadQueue->SetMaxConcurrent(kMaxConcurrentCsv);
     _tableRefused = std::make_shared<std::atomic<bool>>(false);
-    std::weak_ptr<bool> alive = _alive;
-    auto current = [this, alive, generation] {
-        auto a = alive.lock();
-        return a && *a && generation == _requestGeneration;
-    };
+    auto current = CurrentRequest(generation);
     _fileDownloadQueue->oneItemSuccess.Add([this, current](KPDownloadQueue&, const DownloaderPtr& item) {
         if (!current()) return;
         KPLog::Log(FormatComposite("{0} download csv {1}ms success : ", {_LogTag, std::to_string(RequestElapsedMs())}) +
@@ -535,17 +536,10 @@ void KPRemoteConfigManager::SaveUpdateData(bool save) {
         if (fs::exists(temp, ec)) {
             // File by file, each replaced atomically, the index last: a kill leaves the old index
             // over whole files, and the status (still 2) makes the next start apply Temp again.
-            std::vector<fs::path> files;
-            for (const auto& entry : fs::directory_iterator(temp, ec))
-                if (entry.is_regular_file() && entry.path().filename() != _indexJson) files.push_back(entry.path());
-            if (fs::exists(temp / _indexJson, ec)) files.push_back(temp / _indexJson);
-            for (const auto& file : files) {
-                const auto bytes = engine::platform::ReadFile(file);
-                if (!bytes || !WriteAllTextToDest(*bytes, (disk / file.filename()).string())) {
-                    KPLog::LogFatal(kDomain, "copy Temp to Disk failed: " + file.filename().string());
-                    copied = false;
-                    break;
-                }
+            std::string failed;
+            if (!KPFileUtil::CopyFilesAtomically(temp.string(), disk.string(), _indexJson, &failed)) {
+                KPLog::LogFatal(kDomain, "copy Temp to Disk failed: " + failed);
+                copied = false;
             }
             if (auto text = ReadText(disk / _indexJson))
                 UpdateCurrentIndexJsonModel(ParseIndexJsonModel(*text), "Disk");

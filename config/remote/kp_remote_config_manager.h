@@ -84,6 +84,8 @@ class KPRemoteConfigManager : public IRemoteConfigSubmodule {
     // Whether a file's text matches its digest and passes the table check.
     bool FileIsVerified(const std::string& indexName, const std::string& md5, std::string* why) const;
     void StopRequest();
+    // Whether a callback of request `generation` still counts (no later request, manager alive).
+    std::function<bool()> CurrentRequest(int generation) const;
     long long RequestElapsedMs() const;
     void UpdateCurrentIndexJsonModel(const std::optional<IndexJsonModel>& model, const std::string& source);
     // The table name of an index entry ("level.csv" -> "level"), or empty when the entry is not a

@@ -85,13 +85,7 @@ class ServerConfigTest : public ConfigTest {
     }
     // Frames with real time passing, until `done` holds or `seconds` have gone.
     bool RunUntil(const std::function<bool()>& done, double seconds = 20) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            Frame();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return net_test::FramesUntil([this] { Frame(); }, done, seconds);
     }
     bool RunUntilFinished() { return RunUntil([] { return KPQuillon::IsInitializeFinished(); }); }
 
