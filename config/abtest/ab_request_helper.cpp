@@ -10,6 +10,7 @@
 #include "engine/net/http.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/store_writer.h"
 #include "foundation/app_cnf/kp_app_cnf_manager.h"
 #include "foundation/app_cnf/kp_crypto_manager.h"
 #include "foundation/csv/kp_csv_util.h"
@@ -254,7 +255,10 @@ void AbRequestHelper::HandleResponse(const ResponseRootModel& response, FeatureL
             if (!replaced) files.emplace_back(file, *url);
         }
     }
-    _requesting = true;
+    // The folder of the pending assignment is written next: no earlier "ready" status may
+    // outlive a kill in the middle of it.
+    KPPreferences::SetInt(AbTestConstants::UpdateStatusCode, static_cast<int>(QuillonSubmoduleStatus::Fail));
+    engine::platform::StoreWriter::Instance().FlushAll();
     std::weak_ptr<bool> alive = _alive;
     DownLoadCsvFiles(files, [this, alive, merged = std::move(merged), finish](bool ok) {
         if (alive.expired()) return;

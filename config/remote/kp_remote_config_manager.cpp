@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/store_writer.h"
 #include "foundation/csv/kp_csv_util.h"
 #include "foundation/download/kp_download_manager.h"
 #include "foundation/download/kp_download_queue.h"
@@ -253,9 +254,12 @@ void KPRemoteConfigManager::StopRequest() {
 void KPRemoteConfigManager::RequestAsync(SubmoduleReport completion) {
     StopRequest();
     const int generation = _requestGeneration;
+    // On disk before Temp changes: a kill during the request must not leave an earlier "ready"
+    // status over a half-written Temp.
+    KPPreferences::SetInt(_updateCodeKey, Status(QuillonSubmoduleStatus::Fail));
+    engine::platform::StoreWriter::Instance().FlushAll();
     std::error_code ec;
     fs::remove(fs::path(FolderPath(_tempFolder)) / _indexJson, ec);
-    KPPreferences::SetInt(_updateCodeKey, Status(QuillonSubmoduleStatus::Fail));
     if (_baseUrl.empty()) {
         if (completion) completion(Status(QuillonSubmoduleStatus::SuccessNotUpdate));
         return;

@@ -142,7 +142,9 @@ TEST_F(AbTest, TheBodyKeepsItsOrderAndTheTimeZoneInSeconds) {
     EXPECT_EQ(j["DeviceProperty"]["TimeZone"], 19800);
     EXPECT_EQ(j["DeviceProperty"]["UF"], j["DeviceProperty"]["AFId"]);
     for (const char* k : {"DeviceType", "DeviceBrand", "DeviceModel", "OSVersion"})
-        if (j["DeviceProperty"].contains(k)) EXPECT_NE(j["DeviceProperty"][k], "unknown") << k;
+        if (j["DeviceProperty"].contains(k)) {
+            EXPECT_NE(j["DeviceProperty"][k], "unknown") << k;
+        }
     EXPECT_EQ(j["AbtestData"], (Json{{kTheme, "c1"}, {kLevels, "c2"}}));
     EXPECT_EQ(Json::parse(AbRequestHelper::GetRequestParams({}))["AbtestData"], Json::object());
 }

@@ -74,8 +74,15 @@ class ServerConfigTest : public ConfigTest {
         engine::Scene::Instance().Clear();
         AbRecordPipeline::ResetForTests();
         ConfigTest::Restart();
+        finished_ = 0;
         KPQuillon::SetRemoteConfigUrl(KPAppCnfManager::GetInstance().Remote_Config_Url().value_or(""));
         SingletonObj::CreateIns<KPDownloadManager>();
+    }
+
+    // The finish action may run long after Initialize returned: it counts into the fixture.
+    int Start() {
+        KPQuillon::Initialize([this] { ++finished_; });
+        return finished_;
     }
 
     void Frame() {
@@ -136,6 +143,7 @@ class ServerConfigTest : public ConfigTest {
     }
 
     std::string secret_;
+    int finished_ = 0;
     engine::FakeClock* clock_ = nullptr;
     std::unique_ptr<net_test::LoopbackServer> server_;
     std::shared_ptr<content_server::AbRequestLog> abLog_;

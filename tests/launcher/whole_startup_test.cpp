@@ -93,7 +93,7 @@ TEST(WholeStartupTest, LaunchToMainPageThenFreePlayBackAndChallenge) {
     KPLog::Close();
     KPLog::ResetForTests();
     AppWiring::ResetForTests();
-    std::filesystem::remove_all(dir);
+    RemoveDataDir(dir);
 }
 
 TEST(WholeStartupTest, MainPageBeforeAChallengeWithoutItsBackgroundStaysWithAToast) {
@@ -120,7 +120,7 @@ TEST(WholeStartupTest, MainPageBeforeAChallengeWithoutItsBackgroundStaysWithAToa
     KPLog::Close();
     KPLog::ResetForTests();
     AppWiring::ResetForTests();
-    std::filesystem::remove_all(dir);
+    RemoveDataDir(dir);
 }
 
 std::string RunProgram(const std::filesystem::path& dataDir, int* rc) {
@@ -140,7 +140,7 @@ std::string RunProgram(const std::filesystem::path& dataDir, int* rc) {
 
 TEST(WholeStartupTest, ShippedProgramReachesTheMainPageWithFreshAndExistingData) {
     auto dir = FreshTempDir("prog");
-    std::filesystem::remove_all(dir);
+    RemoveDataDir(dir);
     for (const char* run : {"fresh", "existing"}) {
         int rc = 0;
         std::string out = RunProgram(dir, &rc);
@@ -152,7 +152,7 @@ TEST(WholeStartupTest, ShippedProgramReachesTheMainPageWithFreshAndExistingData)
     int logs = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir / "log")) logs += e.path().extension() == ".log";
     EXPECT_EQ(logs, 2);
-    std::filesystem::remove_all(dir);
+    RemoveDataDir(dir);
 }
 
 }  // namespace

@@ -100,6 +100,9 @@ TEST(ConfigKillChild, AppliesUntilKilled) {
     }
     const fs::path temp = fs::path(dir) / "RemoteConfig" / "Temp";
     for (long mark = static_cast<long>(getpid()) * 1000;; ++mark) {
+        // As a request does: the status says "not ready" on disk before Temp changes.
+        sol::KPPreferences::SetInt(sol::KPRemoteConfigManager::_updateCodeKey, 0);
+        engine::platform::StoreWriter::Instance().FlushAll();
         engine::platform::WriteFileAtomic(temp / "config_game.csv", Game(mark));
         engine::platform::WriteFileAtomic(temp / "language.csv", Language(mark));
         engine::platform::WriteFileAtomic(temp / "handDatabase.csv", Hands(mark));
