@@ -487,6 +487,21 @@ TEST_F(AbTest, TheKitsBatchAndCounts) {
     EXPECT_EQ(batch["Actions"][1]["event_id"].get<std::string>().size(), 36u);
 }
 
+TEST(AbFeatureSettings, GettersFallBackToTheDefault) {
+    auto feature = ab_json::ReadFeature(Json::parse(R"({"FeatureId":"feature-a","Supports":{
+        "count":{"values":[3]}, "name":{"values":["glow"]}, "shape":{"values":[{"size":2,"tag":"x"}]},
+        "empty":{"values":[]}}})"));
+    ASSERT_TRUE(feature);
+    EXPECT_EQ(AbTestUtils::GetSupportValue(*feature, "count", 0), 3);
+    EXPECT_EQ(AbTestUtils::GetSupportValue<std::string>(*feature, "name", ""), "glow");
+    EXPECT_EQ(AbTestUtils::GetSupportValue(*feature, "name", 7), 7) << "a text is no number";
+    EXPECT_EQ(AbTestUtils::GetSupportValue(*feature, "missing", 7), 7);
+    EXPECT_EQ(AbTestUtils::GetSupportValue(*feature, "empty", 7), 7);
+    EXPECT_EQ(AbTestUtils::GetSupportMemberValue(*feature, "shape", "size", 0), 2);
+    EXPECT_EQ(AbTestUtils::GetSupportMemberValue(*feature, "shape", "other", 5), 5);
+    EXPECT_EQ(AbTestUtils::GetSupportMemberValue(*feature, "count", "size", 5), 5) << "not an object";
+}
+
 TEST(AbCombKey, TheIdWithoutItsPrefix) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"feature-7dk03denc", "7dk03denc"}, {"7dk03denc", "7dk03denc"}, {"feat", "feat"}, {"xfeature-a", "xfeature-a"}};
