@@ -5,6 +5,7 @@
 
 #include "app/persistence_hooks.h"
 #include "config/quillon/config_tables.h"
+#include "config/debug/quillon_debug_panel.h"
 #include "config/quillon/kp_quillon.h"
 #include "core/deal/strategy/deal_strategy_registry.h"
 #include "core/player/player_data_module.h"
@@ -204,7 +205,12 @@ void AppWiring::RegisterModules() {
     // likely in when the day is first dated.
     m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}}};
     m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}}};
-    m.refreshGameModule[7] = {{"StageDataManager.Init",
+    m.refreshGameModule[7] = {{"QuillonDebugPanel",
+                               [] {
+                                   if (KPAppCnfManager::GetInstance().Runtime_Debug()) QuillonDebugPanel::Install();
+                               },
+                               {}},
+                              {"StageDataManager.Init",
                                [] {
                                    StageDataManager::Instance().Init();
                                    StageDataManager::InstallPositionSource();
@@ -292,6 +298,7 @@ bool AppWiring::BackKeyReachesPage() {
 void AppWiring::ResetForTests() {
     g_registered = false;
     g_noticesPending = false;
+    QuillonDebugPanel::Uninstall();
     PersistenceHooks::ResetForTests();
     SolitaireLauncher::ResetModulesForTests();
     GameModeSwitch::ResetServicesForTests();

@@ -18,6 +18,9 @@
 #include "foundation/csv/kp_csv_util.h"
 #include "foundation/csv/record_schema.h"
 
+#ifndef SOL_AB_DEV_SECRET
+#error "SOL_AB_DEV_SECRET must come from the build setting"
+#endif
 #ifndef SOL_CONFIG_PASSPHRASE
 #error "SOL_CONFIG_PASSPHRASE must come from the build setting"
 #endif
@@ -182,6 +185,7 @@ bool KPAppCnfManager::UseServer(std::string_view url, std::string* why) {
     _serverAddresses = {{"Remote_Config_Url_Template", base + "/config/{version_name}"},
                         {"AB_Config_Url", base + "/ab/config"},
                         {"AB_Report_Url", base + "/collect/ab"},
+                        {"AB_Secret", SOL_AB_DEV_SECRET},
                         {"Remote_Res_Url", base + "/res"},
                         {"Http_Date_Url", base + "/time"},
                         {"sntp_host", HostOfUrl(base) + ":" + std::to_string(kServerSntpPort)}};
