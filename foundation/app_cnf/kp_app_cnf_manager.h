@@ -93,10 +93,12 @@ public:
     // addresses of a server given with UseServer come before the table's.
     Value _GetValueForKey(std::string_view key) const;
 
-    // Points the four service addresses at one server of ours ("http://127.0.0.1:8765"): the
-    // remote tables at <base>/config/{version_name}, the A/B request at <base>/ab/config, the A/B
-    // report at <base>/collect/ab and the remote bundles at <base>/res. False (with the reason)
-    // for an address the web layer would refuse; nothing changes then. An empty url clears it.
+    // Points the service addresses at one server of ours ("http://127.0.0.1:8765"): the remote
+    // tables at <base>/config/{version_name}, the A/B request at <base>/ab/config, the remote
+    // bundles at <base>/res, and the four record collectors at <base>/collect/es, /collect/ge/device,
+    // /collect/ge/event and /collect/ab, with the development keys and group of the build settings.
+    // False (with the reason) for an address the web layer would refuse; nothing changes then. An
+    // empty url clears it.
     bool UseServer(std::string_view url, std::string* why = nullptr);
     const std::string& ServerBase() const { return _serverBase; }
 

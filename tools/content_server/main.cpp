@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "tools/content_server/collect_routes.h"
 #include "tools/content_server/content_server.h"
 
 namespace {
@@ -19,7 +20,7 @@ int Usage(const char* why) {
                "content_server: %s\n"
                "usage: content_server [--root DIR] [--host HOST] [--port N] [--fault /PREFIX:switches]...\n"
                "  switches: delay=S status=CODE stall=BYTES[@S] cut=BYTES|PERCENT%% wrong norange rate=BYTES_PER_S "
-               "times=N\n",
+               "times=N noanswer\n",
                why);
   return 2;
 }
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
   }
   content_server::ContentServer server(root);
   server.Add(content_server::MakeResRoutes());
+  server.Add(content_server::MakeCollectRoutes(content_server::DevCollectorKeys(),
+                                               std::filesystem::path(root) / "collected"));
   for (auto& f : faults) server.AddFault(f);
   server.logger = [](const std::string& line) {
     std::printf("%s\n", line.c_str());
