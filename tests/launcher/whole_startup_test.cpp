@@ -8,6 +8,7 @@
 #include "config/quillon/kp_quillon.h"
 #include "core/game/game_session_data.h"
 #include "core/services/core_services.h"
+#include "engine/platform/store_writer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "foundation/singleton_obj.h"
@@ -93,6 +94,8 @@ TEST(WholeStartupTest, LaunchToMainPageThenFreePlayBackAndChallenge) {
     KPLog::Close();
     KPLog::ResetForTests();
     AppWiring::ResetForTests();
+    // Preferences changed at the end of the run are written half a second later, into the folder.
+    engine::platform::StoreWriter::Instance().FlushAll();
     std::filesystem::remove_all(dir);
 }
 
@@ -120,6 +123,8 @@ TEST(WholeStartupTest, MainPageBeforeAChallengeWithoutItsBackgroundStaysWithAToa
     KPLog::Close();
     KPLog::ResetForTests();
     AppWiring::ResetForTests();
+    // Preferences changed at the end of the run are written half a second later, into the folder.
+    engine::platform::StoreWriter::Instance().FlushAll();
     std::filesystem::remove_all(dir);
 }
 
