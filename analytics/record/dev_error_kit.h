@@ -4,28 +4,15 @@
 // developer kits share; only DevErrorKit is registered.
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "analytics/record/event_service_kit.h"
 #include "foundation/log/error_report_log.h"
-#include "foundation/record/sl_record_kit_base.h"
 
 namespace sol {
 
-class DevRecordBase : public SLRecordKitBase {
+class DevRecordBase : public EventServiceKit {
 public:
-    void Init() override;
     std::string Id() const override { return "DevReportKit"; }
-    int RecordEstimateSize() const override { return 1024; }
-    int MaxRecordCount() const override { return 30000; }
-    std::string CombineBatch(const std::vector<std::string>& records) override;
-    std::optional<std::map<std::string, std::string>> RequestHeaderDict() const override { return std::nullopt; }
-    std::string Url() const override;
-    std::string Key() const override;
-    bool ShouldRecord() const override { return true; }
     int BatchCount() const override { return 20; }
-
-private:
-    nlohmann::ordered_json head_;
 };
 
 class DevErrorKit : public DevRecordBase {

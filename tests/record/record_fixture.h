@@ -102,6 +102,17 @@ private:
     int batch_;
 };
 
+// Short time-outs and back-off, so failures show within a test.
+inline SLUploadOptions FastUploads(std::chrono::milliseconds firstBackoff = std::chrono::milliseconds(300),
+                                   std::chrono::milliseconds maxBackoff = std::chrono::milliseconds(1200)) {
+    SLUploadOptions o;
+    o.connectSeconds = 2;
+    o.totalSeconds = 2;
+    o.firstBackoff = firstBackoff;
+    o.maxBackoff = maxBackoff;
+    return o;
+}
+
 inline bool WaitFor(const std::function<bool()>& done, double seconds = 10) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < until) {
@@ -143,16 +154,7 @@ protected:
     std::shared_ptr<TestKit> Kit(const std::string& id, int batch = 20) {
         return std::make_shared<TestKit>(id, Url(), keys.es, batch);
     }
-    // Short time-outs and back-off, so failures show within a test.
-    static SLUploadOptions Fast() {
-        SLUploadOptions o;
-        o.connectSeconds = 2;
-        o.totalSeconds = 2;
-        o.firstBackoff = std::chrono::milliseconds(300);
-        o.maxBackoff = std::chrono::milliseconds(1200);
-        return o;
-    }
-    SLLoopThread& Start(const std::vector<std::shared_ptr<SLRecordKitBase>>& kits, SLUploadOptions o = Fast()) {
+    SLLoopThread& Start(const std::vector<std::shared_ptr<SLRecordKitBase>>& kits, SLUploadOptions o = FastUploads()) {
         SLLoopThread& loop = SLLoopThread::Instance();
         loop.SetUploadOptions(o);
         loop.Init(kits);

@@ -21,15 +21,6 @@ constexpr const char* kKit = "KillKit";
 constexpr int kBatch = 10;
 constexpr int kPerRun = 100000;  // numbers of run r start at r * kPerRun
 
-SLUploadOptions ChildOptions() {
-    SLUploadOptions o;
-    o.connectSeconds = 2;
-    o.totalSeconds = 3;
-    o.firstBackoff = std::chrono::milliseconds(50);
-    o.maxBackoff = std::chrono::milliseconds(200);
-    return o;
-}
-
 // The writer: posts numbered records, and after each one the loop has written, acknowledges it in
 // a side file. With "drain" it sends everything held and ends.
 TEST(RecordKillChild, WritesUntilKilled) {
@@ -44,7 +35,7 @@ TEST(RecordKillChild, WritesUntilKilled) {
     ASSERT_TRUE(cnf.UseServer(std::getenv(kServerEnv)));
     auto kit = std::make_shared<TestKit>(kKit, *cnf.ES_Report_Url(), *cnf.ES_Secret(), kBatch);
     SLLoopThread& loop = SLLoopThread::Instance();
-    loop.SetUploadOptions(ChildOptions());
+    loop.SetUploadOptions(FastUploads(std::chrono::milliseconds(50), std::chrono::milliseconds(200)));
     loop.Init({kit});
     const std::string run = std::getenv(kRunEnv);
     if (run == "drain") {

@@ -64,7 +64,7 @@ TEST_F(PipelineTest, RecordsHeldAtARestartCountTowardsTheNextBatch) {
 
 TEST_F(PipelineTest, AFailedUploadStaysFirstAndGoesAfterTheBackOffWhileNewRecordsWait) {
     Fault("/collect/es:status=500,times=1");
-    SLUploadOptions o = Fast();
+    SLUploadOptions o = FastUploads();
     o.firstBackoff = std::chrono::milliseconds(1500);
     Start({Kit("One", 1)}, o);
     Post("One", 1);
@@ -86,7 +86,7 @@ TEST_F(PipelineTest, AFailedUploadStaysFirstAndGoesAfterTheBackOffWhileNewRecord
 
 TEST_F(PipelineTest, TheBackOffDoublesToItsCapAndASuccessResetsIt) {
     Fault("/collect/es:status=500,times=4");
-    SLUploadOptions o = Fast();
+    SLUploadOptions o = FastUploads();
     o.firstBackoff = std::chrono::milliseconds(200);
     o.maxBackoff = std::chrono::milliseconds(500);
     Start({Kit("One", 1)}, o);
