@@ -106,6 +106,11 @@ bool FileRecordQueue::HeaderIsSound(int64_t fileLength, std::string* why) const 
     return true;
 }
 
+size_t FileRecordQueue::SlotsFor(size_t bytes) const {
+    const auto size = static_cast<size_t>(header_.recSize);
+    return (bytes + 1 + size - 1) / size;  // the text and at least one zero
+}
+
 int FileRecordQueue::UsedSlots() const {
     if (header_.recCount == 0) return 0;
     const int d = (header_.recLast - header_.recFirst + header_.recMax) % header_.recMax;
@@ -189,7 +194,7 @@ void FileRecordQueue::RemoveOldest(int count) {
 
 void FileRecordQueue::Add(std::string_view record) {
     const int size = header_.recSize;
-    const int slots = static_cast<int>((record.size() + 1 + static_cast<size_t>(size) - 1) / static_cast<size_t>(size));
+    const int slots = static_cast<int>(SlotsFor(record.size()));
     bool evicted = false;
     while (header_.recMax - UsedSlots() < slots) {
         RemoveOne();
@@ -253,8 +258,7 @@ void FileRecordQueue::WriteRecord(std::string_view record) {
     RequireOpen("FileRecordQueue::WriteRecord");
     if (record.find('\0') != std::string_view::npos)
         throw FileRecordError("FileRecordQueue::WriteRecord: record holds a zero byte");
-    if ((record.size() + 1 + static_cast<size_t>(header_.recSize) - 1) / static_cast<size_t>(header_.recSize) >
-        static_cast<size_t>(header_.recMax))
+    if (SlotsFor(record.size()) > static_cast<size_t>(header_.recMax))
         throw FileRecordError("FileRecordQueue::WriteRecord: record too long");
     const RecHeader before = header_;
     try {
@@ -314,6 +318,28 @@ int FileRecordQueue::FetchAndRemove(int count, const std::function<int(const std
 
 bool FileRecordQueue::RemoveFirstIf(const std::function<bool(std::string_view record)>& isIt) {
     return FetchAndRemove(1, [&](const std::vector<std::string>& first) { return isIt(first.front()) ? 1 : 0; }) == 1;
+}
+
+bool FileRecordQueue::MoveFirstToEnd(const std::function<bool(std::string_view record)>& isIt) {
+    std::lock_guard guard(lock_);
+    RequireOpen("FileRecordQueue::FetchRecord");
+    if (header_.recCount == 0) return false;
+    std::string first;
+    try {
+        int budget = UsedSlots();
+        ReadRecordAt(header_.recFirst, budget, first);
+    } catch (const Damaged& d) {
+        ClearDamaged(d.what());
+        return false;
+    }
+    if (!isIt(first) || header_.recMax - UsedSlots() < static_cast<int64_t>(SlotsFor(first.size()))) return false;
+    try {
+        Add(first);
+        RemoveOldest(1);
+    } catch (const Damaged& d) {
+        ClearDamaged(d.what());
+    }
+    return true;
 }
 
 void FileRecordQueue::RemoveRecord(int count) {

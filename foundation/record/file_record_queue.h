@@ -70,6 +70,10 @@ public:
     int FetchAndRemove(int count, const std::function<int(const std::vector<std::string>&)>& use);
     // Removes the oldest record when `isIt` says it is still the one expected; false otherwise.
     bool RemoveFirstIf(const std::function<bool(std::string_view record)>& isIt);
+    // Moves the oldest record behind the newest when `isIt` says it is still the one expected and
+    // the free slots hold it (nothing is evicted for it); false otherwise, nothing changed. A crash
+    // in between leaves it in both places, never in none.
+    bool MoveFirstToEnd(const std::function<bool(std::string_view record)>& isIt);
     int RecordCount() const;
     // Empties the ring and cuts the file to the header.
     void ClearAll();
@@ -90,6 +94,7 @@ private:
     void InitFile();
     bool HeaderIsSound(int64_t fileLength, std::string* why) const;
     int UsedSlots() const;
+    size_t SlotsFor(size_t bytes) const;
     int Next(int slot) const { return slot + 1 == header_.recMax ? 0 : slot + 1; }
     void ReadSlot(int slot, std::string& into);
     bool SlotEnds(int slot);

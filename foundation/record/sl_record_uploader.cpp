@@ -123,10 +123,14 @@ void SLRecordUploader::Finish(const std::string& item, const std::string& url, i
     backoff_ = backoff_.count() == 0 ? options_.firstBackoff : std::min(options_.maxBackoff, backoff_ * 2);
     backoffUntil_ = KPLoop::Clock::now() + backoff_;
     uploading_ = false;
+    // A refusal (4xx) is about this item or its kit: it goes behind the others, so one kit's
+    // fault does not hold the rest back. Without an answer, or with a server fault, it stays first.
+    const bool refused = status >= 400 && status < 500 && status != 408 && status != 429;
+    if (refused) _Recorder->MoveFirstToEnd([&](std::string_view head) { return head == item; });
     const std::string line = FormatComposite("sumpline-上传失败，还剩{0}等待上传 cause: {1}",
                                              {std::to_string(_Recorder->RecordCount()), why});
     // The collector refusing what we send is a fault of ours; an absent network is not.
-    if (status >= 400 && status < 500)
+    if (refused)
         engine::LogError("temp_error " + line);
     else
         KPLog::Log(line);

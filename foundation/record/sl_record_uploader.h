@@ -2,7 +2,8 @@
 // The upload queue of the record pipeline: cut batches wait in SLFileLog/upload.data (1000 slots
 // of 20480 bytes) and are sent oldest first, one request at a time, as Base64 of the batch
 // encrypted under its kit's key. An item leaves the queue only after a 2xx answer; a failure keeps
-// it first in line and holds further sends back (30 s, doubling to 10 min, reset by a success).
+// it (first in line, or last when the server refused it with a 4xx) and holds further sends back
+// (30 s, doubling to 10 min, reset by a success).
 //
 // Runs on the loop thread; the answer arrives on the network thread and is posted back.
 #include <atomic>

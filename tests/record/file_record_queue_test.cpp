@@ -152,6 +152,34 @@ TEST_F(RingTest, FetchLeavesTheRingAndRemoveEmptiesItToSlotZero) {
     EXPECT_EQ(ring->Header(), (RecHeader{1, 8, 4, 0, 0, 0, 0, 0}));
 }
 
+TEST_F(RingTest, TheFirstRecordMovesBehindTheOthersOnlyWhenNothingMustBeEvictedForIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> held;
+        bool expectMatch;
+        bool moved;
+        std::vector<std::string> after;
+    };
+    const std::vector<Case> cases = {
+        {"room behind", {"aaaaaaa", "b"}, true, true, {"b", "aaaaaaa"}},
+        {"a two-slot record with room", {"aaaaaaaaa"}, true, true, {"aaaaaaaaa"}},
+        {"the only record", {"a"}, true, true, {"a"}},
+        {"no room without evicting", {"aaaaaaaaa", "b", "c"}, true, false, {"aaaaaaaaa", "b", "c"}},
+        {"not the one expected", {"a", "b"}, false, false, {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(File());
+        auto ring = Open(8, 4);
+        for (const auto& r : c.held) ring->WriteRecord(r);
+        const std::string first = c.held.front();
+        EXPECT_EQ(ring->MoveFirstToEnd([&](std::string_view r) { return c.expectMatch && r == first; }), c.moved);
+        EXPECT_EQ(ring->FetchRecord(9, false), c.after);
+        ring.reset();
+        EXPECT_EQ(Open(8, 4)->FetchRecord(9, false), c.after) << "as the disk has it";
+    }
+}
+
 TEST_F(RingTest, ReopeningKeepsTheSameGeometryAndCutsAnotherToTheHeader) {
     {
         auto ring = Open(8, 4);

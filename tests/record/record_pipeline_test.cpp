@@ -84,6 +84,21 @@ TEST_F(PipelineTest, AFailedUploadStaysFirstAndGoesAfterTheBackOffWhileNewRecord
     ASSERT_TRUE(WaitFor([&] { return Queued() == 0; }));
 }
 
+TEST_F(PipelineTest, AnItemTheServerRefusesGoesBehindTheOthersAndIsKept) {
+    auto refused = std::make_shared<TestKit>("Refused", Url("/collect/ge/device"), keys.ge, 1);
+    refused->headers = std::map<std::string, std::string>{{"group", "not-ours"}};
+    Fault("/collect/ge/device:delay=0.2");
+    Start({refused, Kit("Fine", 1)});
+    SLLoopThread::Instance().AddRecordMsg("Refused", {{"n", 100}});
+    Post("Fine", 2);
+    ASSERT_TRUE(WaitFor([&] { return collector->Uploads().size() == 2; }));
+    EXPECT_EQ(StoredNumbers(), (std::vector<int>{0, 1}));
+    ASSERT_TRUE(Flush());
+    EXPECT_EQ(Queued(), 1) << "the refused item is kept for a run that fixes its kit";
+    EXPECT_GE(collector->Rejected(), 1);
+    EXPECT_GE(console.Count("E temp_error sumpline-上传失败"), 1);
+}
+
 TEST_F(PipelineTest, TheBackOffDoublesToItsCapAndASuccessResetsIt) {
     Fault("/collect/es:status=500,times=4");
     SLUploadOptions o = FastUploads();
