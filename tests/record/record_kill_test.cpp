@@ -43,6 +43,8 @@ TEST(RecordKillChild, WritesUntilKilled) {
         ASSERT_TRUE(WaitFor(
             [&] { return loop.Uploader()->QueuedCount() == 0 && !loop.Uploader()->IsUploading() && kit->Recorder()->RecordCount() == 0; },
             60));
+        // As the program's way out: the loop ends before the process tears down what it uses.
+        ASSERT_TRUE(loop.Shutdown(std::chrono::seconds(10)));
         return;
     }
     const int base = std::stoi(run) * kPerRun;

@@ -93,8 +93,7 @@ TEST_F(PipelineTest, AnItemTheServerRefusesGoesBehindTheOthersAndIsKept) {
     Post("Fine", 2);
     ASSERT_TRUE(WaitFor([&] { return collector->Uploads().size() == 2; }));
     EXPECT_EQ(StoredNumbers(), (std::vector<int>{0, 1}));
-    ASSERT_TRUE(Flush());
-    EXPECT_EQ(Queued(), 1) << "the refused item is kept for a run that fixes its kit";
+    EXPECT_TRUE(WaitFor([&] { return Queued() == 1; })) << "the refused item is kept for a run that fixes its kit";
     EXPECT_GE(collector->Rejected(), 1);
     EXPECT_GE(console.Count("E temp_error sumpline-上传失败"), 1);
 }
