@@ -1,8 +1,11 @@
 #include "app/app_wiring.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
+#include "analytics/record/pm_record_kit.h"
+#include "analytics/record/record_pipeline.h"
 #include "app/persistence_hooks.h"
 #include "config/quillon/config_tables.h"
 #include "config/debug/quillon_debug_panel.h"
@@ -169,6 +172,16 @@ engine::Routine ShowUpdateNoticesOnMainPage() {
         UpdateNoticeEntries::OpenUpdateVersion(whatsNew);
     else
         whatsNew();
+// The launch report's two times go to the event kit as numbers.
+nlohmann::ordered_json LaunchRecord(const LaunchParams& params) {
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : params) {
+        if (key == "launch_init_time" || key == "launch_total_time")
+            record[key] = std::strtoll(value.c_str(), nullptr, 10);
+        else
+            record[key] = value;
+    }
+    return record;
 }
 
 bool g_registered = false;
@@ -183,6 +196,8 @@ void AppWiring::RegisterModules() {
 
     auto& m = SolitaireLauncher::Modules();
     m.remoteConfig = StartConfigService;
+    m.recordPipeline = RecordPipeline::Start;
+    m.recordEvent = [](const std::string& name, const LaunchParams& params) { PmRecordKit::Log(name, LaunchRecord(params)); };
     m.libManagers = [](engine::Node* holder) {
         // The player data listen before the cold start, so the launch counts as a session.
         PlayerDataModule::Install();
@@ -300,6 +315,7 @@ void AppWiring::ResetForTests() {
     g_noticesPending = false;
     QuillonDebugPanel::Uninstall();
     PersistenceHooks::ResetForTests();
+    RecordPipeline::ResetForTests();
     SolitaireLauncher::ResetModulesForTests();
     GameModeSwitch::ResetServicesForTests();
     MainAreaController::ResetServicesForTests();

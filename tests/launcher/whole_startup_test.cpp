@@ -15,6 +15,7 @@
 #include "engine/assets/asset.h"
 #include "engine/input/input.h"
 #include "engine/scene/component_registry.h"
+#include "engine/platform/store_writer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "foundation/singleton_obj.h"

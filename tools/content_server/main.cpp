@@ -9,6 +9,7 @@
 
 #include "tools/content_server/ab_routes.h"
 #include "tools/content_server/config_routes.h"
+#include "tools/content_server/collect_routes.h"
 #include "tools/content_server/content_server.h"
 #include "tools/content_server/sntp_responder.h"
 
@@ -24,7 +25,7 @@ int Usage(const char* why) {
                "usage: content_server [--root DIR] [--host HOST] [--port N] [--ab-secret SECRET] [--sntp-port N]\n"
                "                      [--sntp-mode MODE] [--fault /PREFIX:switches]...\n"
                "  switches: delay=S status=CODE stall=BYTES[@S] cut=BYTES|PERCENT%% wrong norange rate=BYTES_PER_S "
-               "times=N\n"
+               "times=N noanswer\n"
                "  SNTP on UDP --sntp-port (8766; 0: none); modes: correct kod zeroed wrong-originate silent\n",
                why);
   return 2;
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
   server.Add(content_server::MakeTimeRoutes());
   server.Add(content_server::MakeConfigRoutes());
   server.Add(content_server::MakeAbRoutes(abSecret));
+  server.Add(content_server::MakeCollectRoutes(content_server::DevCollectorKeys(),
+                                               std::filesystem::path(root) / "collected"));
   for (auto& f : faults) server.AddFault(f);
   server.logger = [](const std::string& line) {
     std::printf("%s\n", line.c_str());
