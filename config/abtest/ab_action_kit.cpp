@@ -49,7 +49,8 @@ std::string AbActionKit::CombineBatch(const std::vector<std::string>& records) c
             continue;
         }
         OrderedJson action = *content;
-        action["event_id"] = KPUtils::NewGuid();
+        // The id given when the record was stored, so a batch cut again after a kill is known.
+        action["event_id"] = stored.value("event_id", KPUtils::NewGuid());
         action["log_time"] = stored.value("logtime", "");
         actions.push_back(std::move(action));
     }

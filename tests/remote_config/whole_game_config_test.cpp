@@ -13,7 +13,10 @@
 
 #include "engine/platform/atomic_file.h"
 #include "foundation/app_cnf/kp_app_cnf_manager.h"
+#include "foundation/record/file_record_queue.h"
+#include "foundation/record/sl_record_kit_base.h"
 #include "tools/content_server/ab_routes.h"
+#include "tools/content_server/collect_routes.h"
 #include "tools/content_server/config_routes.h"
 #include "tools/content_server/content_server.h"
 
@@ -30,14 +33,18 @@ class WholeGameConfigTest : public ::testing::Test {
         ASSERT_TRUE(sol::KPAppCnfManager::GetInstance().UseServer("http://127.0.0.1:9"));
         server_.Add(content_server::MakeConfigRoutes());
         server_.Add(content_server::MakeAbRoutes(sol::KPAppCnfManager::GetInstance().AB_Secret().value_or("")));
-        sol::KPAppCnfManager::ResetForTests();
-        ASSERT_TRUE(server_.Start());
         dir_ = fs::temp_directory_path() / ("sol_whole_config_" + std::to_string(getpid()));
         fs::remove_all(dir_);
+        auto collect = content_server::MakeCollectRoutes(content_server::DevCollectorKeys(), collected());
+        collect_ = collect.get();
+        server_.Add(std::move(collect));
+        sol::KPAppCnfManager::ResetForTests();
+        ASSERT_TRUE(server_.Start());
     }
     void TearDown() override {
         server_.Stop();
         fs::remove_all(dir_);
+        fs::remove_all(collected());
     }
 
     int Run(const std::string& extra) {
@@ -56,14 +63,23 @@ class WholeGameConfigTest : public ::testing::Test {
         SQLite::Statement q(db, sql);
         return q.executeStep() ? q.getColumn(0).getString() : "";
     }
+    // The A/B action records in the order they were made: those the collector took, then those
+    // still waiting in the kit's ring for a full batch.
     std::vector<Json> Records() {
         std::vector<Json> out;
-        std::istringstream lines(engine::platform::ReadFile(dir_ / "SLFileLog" / "AbTestKit.jsonl").value_or(""));
-        for (std::string line; std::getline(lines, line);) out.push_back(Json::parse(line)["content"]);
+        for (const auto& batch : collect_->Stored("ab")) out.push_back(batch);
+        sol::FileRecordQueue ring(dir_ / "SLFileLog" / "AbTestKit.data", 1024, 30000);
+        for (const auto& text : ring.FetchRecord(30000, false)) {
+            auto item = sol::SLRecordItem::FromJson(text);
+            if (item) out.push_back(Json::parse(item->content));
+        }
         return out;
     }
 
+    fs::path collected() const { return dir_.string() + "_collected"; }
+
     content_server::ContentServer server_{fs::path(SOL_BINARY_DIR) / "server"};
+    content_server::CollectRoutes* collect_ = nullptr;
     fs::path dir_;
 };
 
