@@ -172,6 +172,8 @@ engine::Routine ShowUpdateNoticesOnMainPage() {
         UpdateNoticeEntries::OpenUpdateVersion(whatsNew);
     else
         whatsNew();
+}
+
 // The launch report's two times go to the event kit as numbers.
 nlohmann::ordered_json LaunchRecord(const LaunchParams& params) {
     nlohmann::ordered_json record = nlohmann::ordered_json::object();
