@@ -15,9 +15,7 @@ DealCreator::DealCreator() {
     for (int i = 0; i < DeckSize; ++i) cards[static_cast<size_t>(i)] = CardModel::FromId(i);
 }
 
-GameSessionData& DealCreator::Data() { return gameData_ ? *gameData_ : GameSessionData::Instance(); }
-
-void DealCreator::CreateNewCards(NewGameMode way) {
+void DealCreator::CreateNewCards(NewGameMode way, GameSessionData& data) {
     KPLog::Log("DeckCreator CreateNewCards way:" + std::string(EnumName(way)));
     switch (way) {
         case NewGameMode::Deal:
@@ -26,13 +24,13 @@ void DealCreator::CreateNewCards(NewGameMode way) {
             // do not depend on the free-play settings.
             if (CoreServices::Table().GetGameMode() == GameModeType::stage ||
                 (GamePrefsStore::IsDrawOne() && !GamePrefsStore::IsVegas())) {
-                CreateDealCards(way);
+                CreateDealCards(way, data);
             } else {
-                ShuffleRandom();
+                ShuffleRandom(data);
             }
             break;
         case NewGameMode::Random:
-            ShuffleRandom();
+            ShuffleRandom(data);
             break;
         case NewGameMode::None:
         case NewGameMode::Replay:
@@ -40,7 +38,7 @@ void DealCreator::CreateNewCards(NewGameMode way) {
     }
 }
 
-void DealCreator::CreateDealCards(NewGameMode way) {
+void DealCreator::CreateDealCards(NewGameMode way, GameSessionData& data) {
     std::optional<HandRecord> hand;
     IDealStrategyProvider* strategies = CoreServices::DealStrategies();
     const GameModeType mode = CoreServices::Table().GetGameMode();
@@ -64,16 +62,16 @@ void DealCreator::CreateDealCards(NewGameMode way) {
     }
     if (!hand) {
         KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "ERROE ERROR ERROR ERROR!!!!!!!! CreateDealCards Fail");
-        ShuffleRandom();
+        ShuffleRandom(data);
         return;
     }
-    UseHand(*hand);
+    UseHand(*hand, data);
 }
 
-bool DealCreator::UseHand(const HandRecord& hand) {
+bool DealCreator::UseHand(const HandRecord& hand, GameSessionData& data) {
     if (!SetDeckFromIds(hand.CardIds())) return false;
-    Data().SetHandDifficulty(hand.Difficulty());
-    Data().SetHandId(hand.Id());
+    data.SetHandDifficulty(hand.Difficulty());
+    data.SetHandId(hand.Id());
     return true;
 }
 
@@ -91,11 +89,11 @@ std::vector<int32_t> DealCreator::ShuffledIds() {
     return out;
 }
 
-void DealCreator::ShuffleRandom() {
+void DealCreator::ShuffleRandom(GameSessionData& data) {
     const auto ids = ShuffledIds();
     for (int i = 0; i < DeckSize; ++i) cards[static_cast<size_t>(i)] = CardModel::FromId(ids[static_cast<size_t>(i)]);
-    Data().SetHandDifficulty(-1);
-    Data().SetHandId(-1);
+    data.SetHandDifficulty(-1);
+    data.SetHandId(-1);
 }
 
 bool DealCreator::SetDeckFromIds(const std::vector<int32_t>& ids) {
