@@ -460,8 +460,9 @@ void GameAreaController::OnCardClick(TableCardView* card) {
 
 void GameAreaController::OnReleaseCard(TableCardView* card) {
     if (!card || card->isShowingBack) return;
-    const Vec2 p = card->Position();
-    if (!AcceptsCardInput() || !model_->Drop(card, {p.x, p.y})) {
+    const MoveRecord target =
+        TableLayout::FindDropTarget(Rules(), card, Rules().IsCoveredInTableau(card), card->Position());
+    if (!AcceptsCardInput() || !model_->Drop(card, target)) {
         card->OnDragRelease();
         return;
     }
@@ -580,7 +581,7 @@ void GameAreaController::PlaceAllCards(bool animate) {
         const Pile& col = d.TableauColumns()[static_cast<size_t>(c)];
         for (int r = 0; r < static_cast<int>(col.size()); ++r) {
             auto* v = static_cast<TableCardView*>(col[static_cast<size_t>(r)]);
-            slots.push_back({v, TableLayout::TableauCardPosition(c, r, &d), v->isShowingBack, "Solitaire"});
+            slots.push_back({v, TableLayout::TableauCardPosition(c, r, d), v->isShowingBack, "Solitaire"});
         }
     }
 
@@ -847,7 +848,7 @@ void GameAreaController::ShowRunToColumnHint(const MoveRecord& record) {
     const int col = record.columnIndex;
     Vec2 base = record.positionStatus == CardAreaType::RESULT
                     ? TableLayout::FoundationPosition(col)
-                    : Vec2{TableLayout::ColumnX(col), Rules().GetNextSlotY(col)};
+                    : Vec2{TableLayout::ColumnX(col), TableLayout::GetNextSlotY(col, Data())};
     for (size_t i = 0; i < record.cardList.size(); ++i) {
         auto* v = static_cast<TableCardView*>(record.cardList[i]);
         CardHintView* g = CardHintView::Create(hintArea);

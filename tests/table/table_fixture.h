@@ -312,7 +312,7 @@ class TableTest : public ::testing::Test {
         for (int c = 0; c < 7; ++c) {
             const Pile& col = d.TableauColumns()[static_cast<size_t>(c)];
             for (int r = 0; r < static_cast<int>(col.size()); ++r)
-                if (!check(col[static_cast<size_t>(r)], TableLayout::TableauCardPosition(c, r)))
+                if (!check(col[static_cast<size_t>(r)], TableLayout::TableauCardPosition(c, r, d)))
                     return ::testing::AssertionFailure() << "column " << c << " row " << r << " "
                                                          << col[static_cast<size_t>(r)]->ToString();
         }
