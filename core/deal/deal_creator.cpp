@@ -4,7 +4,6 @@
 
 #include "core/deal/deal_strategy_provider.h"
 #include "core/game/game_session_data.h"
-#include "core/prefs/game_prefs_store.h"
 #include "core/services/core_random.h"
 #include "core/services/core_services.h"
 #include "foundation/log/kp_log.h"
@@ -23,7 +22,8 @@ void DealCreator::CreateNewCards(NewGameMode way, GameSessionData& data) {
             // The challenge mode always plays draw one with classic scoring, so its stored hands
             // do not depend on the free-play settings.
             if (CoreServices::Table().GetGameMode() == GameModeType::stage ||
-                (GamePrefsStore::IsDrawOne() && !GamePrefsStore::IsVegas())) {
+                (CoreServices::PlayerData().PreferredDrawMode() == DrawMode::draw_1 &&
+                 CoreServices::PlayerData().PreferredScoringMode() == ScoringMode::classic)) {
                 CreateDealCards(way, data);
             } else {
                 ShuffleRandom(data);
@@ -44,10 +44,11 @@ void DealCreator::CreateDealCards(NewGameMode way, GameSessionData& data) {
     const GameModeType mode = CoreServices::Table().GetGameMode();
     if (strategies) {
         if (mode == GameModeType::traditional) {
-            const GameEndState last = GamePrefsStore::GetLastGameState();
+            const IPlayerDataHooks& player = CoreServices::PlayerData();
+            const GameEndState last = player.LastGameState();
             if (last == GameEndState::NEVER) {
                 hand = strategies->SelectFirstHand();
-            } else if (GamePrefsStore::IsRandomModeFixedHandPercentBelowOne()) {
+            } else if (player.IsRandomModeFixedHandPercentBelowOne()) {
                 hand = strategies->SelectNextDeal();
             } else {
                 hand = strategies->SelectHand(last == GameEndState::END);

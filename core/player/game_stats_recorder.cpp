@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "core/deal/hand_record.h"
-#include "core/game/game_session_data.h"
+#include "core/player/daily_round_counters.h"
 #include "core/player/play_time_tracker.h"
 #include "core/player/user_data_db.h"
 #include "core/prefs/game_prefs_store.h"
@@ -27,12 +27,11 @@ void GameStatsRecorder::RecordGameResult(const HandRecord& hand, int drawCount, 
                                     static_cast<int>(scoringMode));
     const bool drawOne = drawCount == 1;
     const bool vegas = scoringMode == ScoringMode::vegas;
-    GameSessionData& live = GameSessionData::Instance();
     AddGameCount(drawOne, vegas);
-    GamePrefsStore::SetTodayRoundAmount(Inc(live.GetTodayRoundAmount()));
+    GamePrefsStore::SetTodayRoundAmount(Inc(DailyRoundCounters::GetTodayRoundAmount()));
     if (result == GameResult::Success) {
         AddWinCount(drawOne, vegas);
-        GamePrefsStore::SetTodayWinAmount(Inc(live.GetTodayWinAmount()));
+        GamePrefsStore::SetTodayWinAmount(Inc(DailyRoundCounters::GetTodayWinCount()));
         UpdateHighestScore(drawOne, vegas, score);
         UpdateFastestTime(drawOne, vegas, time);
         UpdateShortestStep(drawOne, vegas, moves);
@@ -40,7 +39,7 @@ void GameStatsRecorder::RecordGameResult(const HandRecord& hand, int drawCount, 
         return;
     }
     if (result == GameResult::Fail) {
-        GamePrefsStore::SetTodayNoMoreMoveAmount(Inc(live.GetTodayNoMoreMoveAmount()));
+        GamePrefsStore::SetTodayNoMoreMoveAmount(Inc(DailyRoundCounters::GetTodayNoMoveAmount()));
     }
     // A lost Vegas game can still set the best score.
     if (vegas) UpdateHighestScore(drawOne, vegas, score);

@@ -3,6 +3,7 @@
 #include "core/deal/deal_creator.h"
 #include "core/deal/deal_strategy_provider.h"
 #include "core/deal/hand_record.h"
+#include "core/player/player_data_hooks_impl.h"
 #include "core_test_support.h"
 
 namespace sol::test {
@@ -36,6 +37,8 @@ protected:
         DealCreator::ResetForTests();
         strategies = std::make_shared<FakeStrategies>();
         CoreServices::SetDealStrategies(strategies);
+        // The deal creator reads the stored settings through the player data.
+        PlayerDataHooks::Register();
     }
     void TearDown() override {
         DealCreator::ResetForTests();

@@ -1,4 +1,5 @@
 #include "core/game/game_session_data.h"
+#include "core/player/daily_round_counters.h"
 #include "core_test_support.h"
 
 namespace sol::test {
@@ -148,10 +149,10 @@ TEST_F(ScoringTest, DailyCounterResetsOnlyByItsOwnMarker) {
     GamePrefsStore::SetInt("TodayRoundAmount", 7);
     GamePrefsStore::SetString("TodayWin", "not a number");
     GamePrefsStore::SetInt("TodayWinAmount", 3);
-    EXPECT_EQ(d.GetTodayNoMoreMoveAmount(), 0);
+    EXPECT_EQ(DailyRoundCounters::GetTodayNoMoveAmount(), 0);
     EXPECT_EQ(GamePrefsStore::GetString("today_nomove"), std::to_string(now));
-    EXPECT_EQ(d.GetTodayRoundAmount(), 7);
-    EXPECT_EQ(d.GetTodayWinAmount(), 0);
+    EXPECT_EQ(DailyRoundCounters::GetTodayRoundAmount(), 7);
+    EXPECT_EQ(DailyRoundCounters::GetTodayWinCount(), 0);
 }
 
 }  // namespace
