@@ -4,7 +4,7 @@
 #include "core/deal/deal_strategy_provider.h"
 #include "core/deal/hand_record.h"
 #include "core/player/player_data_hooks_impl.h"
-#include "core_test_support.h"
+#include "core_data_test_support.h"
 
 namespace sol::test {
 namespace {
@@ -30,10 +30,10 @@ public:
     std::optional<HandRecord> hand = HandRecord::BuiltInHand();
 };
 
-class DealTest : public CoreTest {
+class DealTest : public CoreDataTest {
 protected:
     void SetUp() override {
-        CoreTest::SetUp();
+        CoreDataTest::SetUp();
         DealCreator::ResetForTests();
         strategies = std::make_shared<FakeStrategies>();
         CoreServices::SetDealStrategies(strategies);
@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override {
         DealCreator::ResetForTests();
-        CoreTest::TearDown();
+        CoreDataTest::TearDown();
     }
     std::shared_ptr<FakeStrategies> strategies;
     GameTableModel m;

@@ -1,12 +1,12 @@
 #include "core/prefs/game_prefs_store.h"
-#include "core_test_support.h"
+#include "core_data_test_support.h"
 
 namespace sol::test {
 namespace {
 
 using Prefs = GamePrefsStore;
 
-class PrefsTest : public CoreTest {};
+class PrefsTest : public CoreDataTest {};
 
 TEST_F(PrefsTest, FreshInstallDefaults) {
     EXPECT_TRUE(Prefs::IsDrawOne());
