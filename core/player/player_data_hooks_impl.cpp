@@ -49,7 +49,7 @@ ScoringMode PlayerDataHooks::PreferredScoringMode() const {
 }
 
 int32_t PlayerDataHooks::HighestScore(const GameVariant& variant) const {
-    return GamePrefsStore::GetHighestScore(variant.drawOne, variant.vegas, variant.mode);
+    return GamePrefsStore::GetHighestScore(variant);
 }
 
 GameEndState PlayerDataHooks::LastGameState() const { return GamePrefsStore::GetLastGameState(); }
