@@ -103,7 +103,7 @@ Vec2 TableCardView::GetOriginalPosition() const {
     }
 }
 
-engine::Node* TableCardView::GetRootParentCardView() const { return gameArea ? gameArea->cardRoot : nullptr; }
+engine::Node* TableCardView::GetRootParentCardView() const { return gameArea ? gameArea->GetCardRoot() : nullptr; }
 
 Vec2 TableCardView::Position() const { return node()->rect().anchoredPosition; }
 
