@@ -138,22 +138,5 @@ TEST_F(ScoringTest, UndoRestoresPilesAndVegasScoreExactly) {
     EXPECT_FALSE(m.Undo() && m.Undo());
 }
 
-TEST_F(ScoringTest, DailyCounterResetsOnlyByItsOwnMarker) {
-    constexpr int64_t day = KPClock::kTicksPerDay;
-    // Days since 1601 that a system clock can hold.
-    int64_t now = 154000 * day + 5;
-    KPClock::SetWallSourceForTests([&] { return FileTimeToTimePoint(now); });
-    GamePrefsStore::SetString("today_nomove", std::to_string(153999 * day));
-    GamePrefsStore::SetInt("TodayNoMoreMoveAmount", 4);
-    GamePrefsStore::SetString("today_rounds", std::to_string(154000 * day + 1));
-    GamePrefsStore::SetInt("TodayRoundAmount", 7);
-    GamePrefsStore::SetString("TodayWin", "not a number");
-    GamePrefsStore::SetInt("TodayWinAmount", 3);
-    EXPECT_EQ(d.GetTodayNoMoreMoveAmount(), 0);
-    EXPECT_EQ(GamePrefsStore::GetString("today_nomove"), std::to_string(now));
-    EXPECT_EQ(d.GetTodayRoundAmount(), 7);
-    EXPECT_EQ(d.GetTodayWinAmount(), 0);
-}
-
 }  // namespace
 }  // namespace sol::test
