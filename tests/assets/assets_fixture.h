@@ -144,7 +144,8 @@ class AssetsTest : public ::testing::Test {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     engine::SetConsoleOutputEnabled(false);
     root_ = std::filesystem::temp_directory_path() /
-            ("assets_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("assets_test_" + std::to_string(::getpid()) + "_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "package" / "bundles");
     std::filesystem::create_directories(root_ / "data");
