@@ -1,5 +1,7 @@
 #include "core/services/core_clock.h"
 
+#include "engine/core/process_state.h"
+
 #include <chrono>
 
 namespace sol {
@@ -21,14 +23,12 @@ double SteadySeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::function<int64_t()>& Utc() {
-    static std::function<int64_t()> f = SystemFileTime;
-    return f;
-}
-std::function<double()>& Mono() {
-    static std::function<double()> f = SteadySeconds;
-    return f;
-}
+struct ClockSources {
+    std::function<int64_t()> utc = SystemFileTime;
+    std::function<double()> mono = SteadySeconds;
+};
+std::function<int64_t()>& Utc() { return engine::ProcessState::Get<ClockSources>().utc; }
+std::function<double()>& Mono() { return engine::ProcessState::Get<ClockSources>().mono; }
 
 }  // namespace
 
@@ -36,9 +36,6 @@ int64_t CoreClock::UtcNowFileTime() { return Utc()(); }
 double CoreClock::MonotonicSeconds() { return Mono()(); }
 void CoreClock::SetUtcSource(std::function<int64_t()> s) { Utc() = s ? std::move(s) : SystemFileTime; }
 void CoreClock::SetMonotonicSource(std::function<double()> s) { Mono() = s ? std::move(s) : SteadySeconds; }
-void CoreClock::ResetForTests() {
-    Utc() = SystemFileTime;
-    Mono() = SteadySeconds;
-}
+void CoreClock::ResetForTests() { engine::ProcessState::Reset<ClockSources>(); }
 
 }  // namespace sol

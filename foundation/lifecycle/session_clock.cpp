@@ -1,5 +1,7 @@
 #include "foundation/lifecycle/session_clock.h"
 
+#include "engine/core/process_state.h"
+
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -23,6 +25,8 @@ std::mutex& ClockMutex() {
 
 std::shared_ptr<SessionClock>& InstalledClock() {
     static std::shared_ptr<SessionClock> clock = std::make_shared<RealSessionClock>();
+    // Kept: threads read the clock until the process ends; a reset puts the real clock back.
+    static const engine::ProcessState::Kept kept("sol::SessionClock", [] { SessionClock::Install(nullptr); });
     return clock;
 }
 
