@@ -23,6 +23,8 @@
 #include "foundation/lifecycle/kpf_session_mgr.h"
 #include "foundation/lifecycle/loom.h"
 #include "foundation/log/kp_log.h"
+#include "foundation/network_time/network_time_helper.h"
+#include "foundation/network_time/network_time_panel.h"
 #include "foundation/singleton_obj.h"
 #include "resources/pre_load_assets_manager.h"
 #include "resources/resources_manager.h"
@@ -39,6 +41,7 @@
 #include "ui/ui_registration.h"
 #include "ui/ui_startup.h"
 #include "ui/ui_view_manager.h"
+#include "ui/update_notice_entries.h"
 
 namespace sol {
 namespace {
@@ -148,6 +151,25 @@ void BuildSplash(engine::Node* parent, SolitaireLauncher* launcher) {
     };
 }
 
+// Until the start-up popup sequence exists: its two update entries, in its order, once the main
+// page is up; the page's buttons wait for them as they will for the sequence.
+bool g_noticesPending = false;
+
+engine::Routine ShowUpdateNoticesOnMainPage() {
+    co_await engine::WaitUntil([] { return AppWiring::IsMainPageShown(); });
+    auto whatsNew = [] {
+        auto done = [] { g_noticesPending = false; };
+        if (UpdateNoticeEntries::IsWhatsNewDue())
+            UpdateNoticeEntries::OpenWhatsNew(done);
+        else
+            done();
+    };
+    if (UpdateNoticeEntries::IsUpdateVersionDue())
+        UpdateNoticeEntries::OpenUpdateVersion(whatsNew);
+    else
+        whatsNew();
+}
+
 bool g_registered = false;
 
 }  // namespace
@@ -178,12 +200,20 @@ void AppWiring::RegisterModules() {
     m.toastInit = [] { return ToastMgr::Init(); };
     m.setLanguage = [] { LocalizationManager::Instance().SetLanguageFromSystem(); };
     m.refreshGameData = {{"UserDataDB.Init", [] { PlayerDataModule::RefreshGameData(); }, {}}};
+    // The rewards' clock: the time server is asked here, off the main thread, so its answer is
+    // likely in when the day is first dated.
+    m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}}};
     m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}}};
     m.refreshGameModule[7] = {{"StageDataManager.Init",
                                [] {
                                    StageDataManager::Instance().Init();
                                    StageDataManager::InstallPositionSource();
                                    StageDataProgress::Install();
+                               },
+                               {}},
+                              {"NetworkTimePanel",
+                               [] {
+                                   if (KPAppCnfManager::GetInstance().Runtime_Debug()) NetworkTimePanel::Install();
                                },
                                {}}};
     m.refreshGameModule[10] = {{"UpdateMgr.Init",
@@ -193,8 +223,18 @@ void AppWiring::RegisterModules() {
                                         engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
                                     SingletonObj::CreateIns<UpdateMgr>(gameObj)->Init();
                                 },
+                                {}},
+                               {"UpdateNotices",
+                                [] {
+                                    engine::Node* gameObj =
+                                        engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
+                                    if (!gameObj) return;
+                                    g_noticesPending = true;
+                                    engine::Routines::Start(gameObj->ownerId(), ShowUpdateNoticesOnMainPage());
+                                },
                                 {}}};
     m.mainAreaRefresh = MainAreaRefresh;
+    MainAreaController::Services().isPopupQueueEmpty = [] { return !g_noticesPending; };
 
     auto& modes = GameModeSwitch::Services();
     modes.attachControllers = [](engine::Node* gameArea, engine::Node*) { WinAnimMgr::AttachTo(gameArea); };
@@ -251,6 +291,7 @@ bool AppWiring::BackKeyReachesPage() {
 
 void AppWiring::ResetForTests() {
     g_registered = false;
+    g_noticesPending = false;
     PersistenceHooks::ResetForTests();
     SolitaireLauncher::ResetModulesForTests();
     GameModeSwitch::ResetServicesForTests();

@@ -14,6 +14,7 @@
 #include "table/modes/main_area_controller.h"
 #include "table/table_card_view.h"
 #include "table/table_layout.h"
+#include "ui/ui_view_manager.h"
 
 namespace sol {
 namespace {
@@ -44,6 +45,12 @@ private:
         auto* page = main ? main->GetComponent<MainAreaController>() : nullptr;
         if (!page || !page->refreshed() || !main->activeInHierarchy() || engine::Scene::Instance().Find("Launcher"))
             return;
+        // A start-up notice is dismissed as a player would; the page answers once they are over.
+        if (UIBaseView* notice = UIViewManager::Instance().TopView()) {
+            if (UIViewManager::Instance().GetViewState(notice->GetName()) == UIViewState::Opened) notice->Close();
+            return;
+        }
+        if (auto& idle = MainAreaController::Services().isPopupQueueEmpty; idle && !idle()) return;
         page->OnFreedomClick();
         phase_ = Phase::Table;
     }

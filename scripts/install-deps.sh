@@ -7,9 +7,10 @@ PKGS=(
   libsqlite3-dev libsqlitecpp-dev nlohmann-json3-dev libfmt-dev
   libcurl4-openssl-dev libssl-dev uuid-dev libzip-dev libutf8proc-dev
   libtweeny-dev libimgui-dev libstb-dev libcpp-httplib-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-dejavu-core fonts-wqy-microhei
+  fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and starts our own content server on 127.0.0.1:8765, serving build/server/ (the
-# server-only content). Extra arguments go to the server, e.g. --fault /res/:rate=51200.
+# server-only content), with its time server on UDP 8766. Extra arguments go to the server, e.g.
+# --fault /res/:rate=51200 or --sntp-mode silent.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

@@ -11,6 +11,7 @@
 #include "ui/ui_fade_in_out_animation.h"
 #include "ui/ui_view_manager.h"
 #include "ui/views/ui_message_box_view.h"
+#include "ui/views/ui_notice_views.h"
 #include "ui/views/ui_small_views.h"
 #include "ui/widgets/scroll_view_controller.h"
 #include "ui/widgets/ui_widgets.h"
@@ -47,6 +48,15 @@ void Props(const char* name, std::vector<engine::prefab::FieldSpec> fields = {},
       {std::move(fields), {}});
 }
 
+// The nested template under "item"; null when there is none.
+std::shared_ptr<const engine::prefab::Prefab> ItemPrefab(const json& j) {
+  auto it = j.find("item");
+  if (it == j.end()) return nullptr;
+  std::string why;
+  auto p = engine::prefab::Prefab::FromJson(*it, &why);
+  return p ? std::make_shared<const engine::prefab::Prefab>(std::move(*p)) : nullptr;
+}
+
 void ApplyI18N(LocalizationBase& l, const json& j) {
   if (auto it = j.find("I18N"); it != j.end()) l.SetI18N(it->get<int>());
 }
@@ -62,6 +72,8 @@ void RegisterUIComponents() {
   Props<UITransparentMaskView>("UITransparentMaskView");
   Props<UIRecordBreakView>("UIRecordBreakView");
   Props<UIGuidanceTipView>("UIGuidanceTipView");
+  Props<UIWhatsNewView>("UIWhatsNewView");
+  Props<UIUpdateVersionTipView>("UIUpdateVersionTipView");
   Props<UIViewSettings>("UIViewSettings",
                         {{"openAnimationType", K::Int}, {"closeAnimationType", K::Int}, {"isBackKeyEnabled", K::Bool}},
                         [](UIViewSettings& s, const json& j) {
@@ -95,13 +107,10 @@ void RegisterUIComponents() {
     color("bottomColor", g.bottomColor);
     g.center = j.value("center", 0.5f);
   });
-  Props<ScrollViewController>("ScrollViewController", {{"item", K::Prefab}}, [](ScrollViewController& s, const json& j) {
-    if (auto it = j.find("item"); it != j.end()) {
-      std::string why;
-      if (auto p = engine::prefab::Prefab::FromJson(*it, &why))
-        s.SetItemPrefab(std::make_shared<const engine::prefab::Prefab>(std::move(*p)));
-    }
-  });
+  Props<ScrollViewController>("ScrollViewController", {{"item", K::Prefab}},
+                              [](ScrollViewController& s, const json& j) { s.SetItemPrefab(ItemPrefab(j)); });
+  Props<UIItemTemplate>("UIItemTemplate", {{"item", K::Prefab}},
+                        [](UIItemTemplate& t, const json& j) { t.SetItemPrefab(ItemPrefab(j)); });
 }
 
 void RegisterUIServices() {

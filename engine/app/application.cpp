@@ -14,6 +14,7 @@
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/net/http.h"
+#include "engine/net/udp.h"
 #include "engine/platform/app_events.h"
 #include "engine/platform/app_identity.h"
 #include "engine/platform/paths.h"
@@ -22,6 +23,7 @@
 #include "engine/scene/scene.h"
 #include "engine/time/scheduler.h"
 #include "engine/time/time.h"
+#include "engine/video/video_player.h"
 
 namespace engine {
 
@@ -65,6 +67,7 @@ Application::~Application() {
   if (pauseToken_) platform::AppEvents::RemoveListener(pauseToken_);
   Scene::Instance().Clear();
   net::Http::Shutdown();
+  net::Udp::Shutdown();
   ResetSchedulersForTests();
   if (enginePanel_) DebugOverlay::Instance().RemovePanel(enginePanel_);
   DebugOverlay::Instance().Shutdown();
@@ -102,6 +105,7 @@ bool Application::Init() {
   if (options_.headless) {
     renderer_ = Renderer::CreateOffscreen(static_cast<int>(canvas.x), static_cast<int>(canvas.y));
     fakeClock_ = &Time::UseFakeClock();
+    video::VideoPlayer::SetLockstep(true);  // frames follow the fake clock, not the worker's speed
   } else {
     int w = options_.windowWidth, h = options_.windowHeight;
     if (w <= 0 || h <= 0) {

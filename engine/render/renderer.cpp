@@ -158,6 +158,8 @@ void Renderer::AddQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[4
   int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
   SDL_SetTextureColorMod(tex, color.R8(), color.G8(), color.B8());
   SDL_SetTextureAlphaMod(tex, color.A8());
+  if (texture->opaque())
+    SDL_SetTextureBlendMode(tex, color.A8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   ++drawCalls_;
 }

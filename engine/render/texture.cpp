@@ -67,6 +67,31 @@ std::shared_ptr<Texture> Texture::FromRGBA(int width, int height, const uint8_t*
   return FromSurface(s, std::move(name));
 }
 
+std::shared_ptr<Texture> Texture::CreateStreaming(int width, int height, std::string name) {
+  if (width <= 0 || height <= 0) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 255));
+  std::shared_ptr<Texture> t(new Texture());
+  t->surface_ = s;
+  t->width_ = width;
+  t->height_ = height;
+  t->name_ = std::move(name);
+  t->streaming_ = true;
+  return t;
+}
+
+bool Texture::UpdatePixels(const uint8_t* pixels, int pitch) {
+  const int row = width_ * (surface_ ? surface_->format->BytesPerPixel : 0);
+  if (!surface_ || !pixels || pitch < row) return false;
+  auto* dst = static_cast<uint8_t*>(surface_->pixels);
+  for (int y = 0; y < height_; ++y)
+    std::copy_n(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch), static_cast<size_t>(row),
+                dst + static_cast<size_t>(y) * static_cast<size_t>(surface_->pitch));
+  dirty_ = true;
+  return true;
+}
+
 Texture::~Texture() {
   if (gpu_ && gpuGeneration_ == g_liveGeneration) SDL_DestroyTexture(gpu_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -74,6 +99,7 @@ Texture::~Texture() {
 
 SDL_Texture* Texture::Acquire(SDL_Renderer* renderer) {
   if (!renderer || !surface_) return nullptr;
+  if (streaming_) return AcquireStreaming(renderer);
   bool current = gpu_ && gpuGeneration_ == g_liveGeneration && renderer == g_liveRenderer;
   if (current && !dirty_) return gpu_;
   if (gpu_ && gpuGeneration_ == g_liveGeneration) SDL_DestroyTexture(gpu_);
@@ -85,6 +111,25 @@ SDL_Texture* Texture::Acquire(SDL_Renderer* renderer) {
     return nullptr;
   }
   SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+  return gpu_;
+}
+
+SDL_Texture* Texture::AcquireStreaming(SDL_Renderer* renderer) {
+  bool current = gpu_ && gpuGeneration_ == g_liveGeneration && renderer == g_liveRenderer;
+  if (!current) {
+    if (gpu_ && gpuGeneration_ == g_liveGeneration) SDL_DestroyTexture(gpu_);
+    gpu_ = SDL_CreateTexture(renderer, surface_->format->format, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    gpuGeneration_ = g_liveGeneration;
+    if (!gpu_) {
+      LogError("Texture: streaming texture '" + name_ + "' failed: " + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+    dirty_ = true;
+  }
+  if (dirty_ && SDL_UpdateTexture(gpu_, nullptr, surface_->pixels, surface_->pitch) != 0)
+    LogError("Texture: update of '" + name_ + "' failed: " + SDL_GetError());
+  dirty_ = false;
   return gpu_;
 }
 

@@ -22,17 +22,27 @@ class Texture {
   static std::shared_ptr<Texture> FromEncoded(const std::vector<uint8_t>& bytes, std::string name = {});
   // Tightly packed 8-bit RGBA rows.
   static std::shared_ptr<Texture> FromRGBA(int width, int height, const uint8_t* rgba, std::string name = {});
+  // Opaque pixels that change every frame (video): the GPU copy is one streaming texture updated
+  // in place on the next draw instead of a texture created anew. Its pixels are ARGB8888 words (B,
+  // G, R, A in memory), the renderers' own order, so drawing converts nothing. Starts black.
+  static std::shared_ptr<Texture> CreateStreaming(int width, int height, std::string name = {});
 
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
+  // Every pixel is opaque: drawn at full opacity it needs no blending (a software renderer
+  // stretches a blended picture several times slower).
+  bool opaque() const { return streaming_; }
   int width() const { return width_; }
   int height() const { return height_; }
   const std::string& name() const { return name_; }
   SDL_Surface* surface() const { return surface_; }
   // The surface changed: upload again on the next draw.
   void MarkDirty() { dirty_ = true; }
+  // Copies rows of pixels in the surface's format (pitch bytes apart) into it and marks it for
+  // upload. False when the pitch is too short for a row.
+  bool UpdatePixels(const uint8_t* pixels, int pitch);
 
   // The texture on this renderer, uploaded when missing or stale.
   SDL_Texture* Acquire(SDL_Renderer* renderer);
@@ -42,10 +52,12 @@ class Texture {
 
  private:
   Texture() = default;
+  SDL_Texture* AcquireStreaming(SDL_Renderer* renderer);
   SDL_Surface* surface_ = nullptr;
   SDL_Texture* gpu_ = nullptr;
   uint64_t gpuGeneration_ = 0;
   bool dirty_ = false;
+  bool streaming_ = false;
   int width_ = 0, height_ = 0;
   std::string name_;
 };

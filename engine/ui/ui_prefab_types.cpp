@@ -15,6 +15,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/video/video_player.h"
 
 namespace engine {
 namespace {
@@ -144,6 +145,7 @@ void RegisterUIPrefabTypes() {
   });
   RegisterAnimatorPrefabType();
   fx::RegisterParticlePrefabType();
+  video::RegisterVideoPrefabType();
 }
 
 }  // namespace engine

@@ -46,6 +46,16 @@ std::vector<std::string> Split(std::string_view line, char sep) {
     return cells;
 }
 
+// The host of an address the web layer accepted ("http://[::1]:8765/x" gives "[::1]").
+std::string HostOfUrl(std::string_view url) {
+    size_t scheme = url.find("://");
+    std::string_view rest = scheme == std::string_view::npos ? url : url.substr(scheme + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (size_t at = rest.rfind('@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
+    if (!rest.empty() && rest.front() == '[') return std::string(rest.substr(0, rest.find(']') + 1));
+    return std::string(rest.substr(0, rest.find(':')));
+}
+
 // Every setting but the free-text description is a key, an address or an identifier of the
 // build's services: the dump says whether it is set, never what it is.
 bool IsMasked(std::string_view name) { return name != "Description"; }
@@ -164,7 +174,9 @@ bool KPAppCnfManager::UseServer(std::string_view url, std::string* why) {
     _serverAddresses = {{"Remote_Config_Url_Template", base + "/config/{version_name}"},
                         {"AB_Config_Url", base + "/ab/config"},
                         {"AB_Report_Url", base + "/collect/ab"},
-                        {"Remote_Res_Url", base + "/res"}};
+                        {"Remote_Res_Url", base + "/res"},
+                        {"Http_Date_Url", base + "/time"},
+                        {"sntp_host", HostOfUrl(base) + ":" + std::to_string(kServerSntpPort)}};
     return true;
 }
 

@@ -85,6 +85,10 @@ public:
     Value Applovin_Id() const { return _GetValueForKey("Applovin_Id"); }
     Value Admob_Id() const { return _GetValueForKey("Admob_Id"); }
     Value Remote_Res_Url() const { return _GetValueForKey("Remote_Res_Url"); }
+    // The time server as "host:port" (port 123 when left out) and the page whose "Date" header is
+    // the second time source.
+    Value Sntp_Host() const { return _GetValueForKey("sntp_host"); }
+    Value Http_Date_Url() const { return _GetValueForKey("Http_Date_Url"); }
 
     int Game_Version() const { return _info.GameVersion; }
     bool Runtime_Debug() const { return _info.RuntimeDebug; }
@@ -97,11 +101,13 @@ public:
     // addresses of a server given with UseServer come before the table's.
     Value _GetValueForKey(std::string_view key) const;
 
-    // Points the four service addresses at one server of ours ("http://127.0.0.1:8765"): the
-    // remote tables at <base>/config/{version_name}, the A/B request at <base>/ab/config, the A/B
-    // report at <base>/collect/ab and the remote bundles at <base>/res. False (with the reason)
-    // for an address the web layer would refuse; nothing changes then. An empty url clears it.
+    // Points the service addresses at one server of ours ("http://127.0.0.1:8765"): the remote
+    // tables at <base>/config/{version_name}, the A/B request at <base>/ab/config, the A/B report
+    // at <base>/collect/ab, the remote bundles at <base>/res, the HTTP date at <base>/time and the
+    // time server at the same host on UDP port kServerSntpPort. False (with the reason) for an
+    // address the web layer would refuse; nothing changes then. An empty url clears it.
     bool UseServer(std::string_view url, std::string* why = nullptr);
+    static constexpr int kServerSntpPort = 8766;
     const std::string& ServerBase() const { return _serverBase; }
 
 private:

@@ -14,6 +14,7 @@
 #include "engine/net/http.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/store_writer.h"
 #include "foundation/singleton_obj.h"
 #include "resources/assets_cache.h"
 #include "resources/res_tables.h"
@@ -36,6 +37,8 @@ class WholeGameDownloadTest : public ::testing::Test {
   }
   void TearDown() override {
     server_.Stop();
+    // The store writer may still be replacing a file in the folder.
+    engine::platform::StoreWriter::Instance().FlushAll();
     std::filesystem::remove_all(dir_);
   }
 

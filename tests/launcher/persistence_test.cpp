@@ -32,6 +32,7 @@ TEST(PersistenceTest, MovingToTheBackgroundSavesTheGameAndWritesEveryStoreAtOnce
         ASSERT_TRUE(app.ok);
         AppWiring::BuildFirstScreen();
         ASSERT_TRUE(app.StepUntil(AppWiring::IsMainPageShown, 600));
+        ASSERT_TRUE(app.DismissStartupNotices());
         engine::Node* canvas = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag);
         canvas->Find("MainArea")->GetComponent<MainAreaController>()->OnFreedomClick();
         ASSERT_TRUE(app.StepUntil([] { return !GameModeSwitch::Get()->isSwitching(); }, 600));

@@ -68,6 +68,7 @@ TEST(WholeStartupTest, LaunchToMainPageThenFreePlayBackAndChallenge) {
             shown(p);
         };
         ASSERT_TRUE(app.StepUntil(AppWiring::IsMainPageShown, 600));
+        ASSERT_TRUE(app.DismissStartupNotices());
         EXPECT_EQ(progress.back(), 100);
         EXPECT_TRUE(KPQuillon::IsInitializeFinished());
         EXPECT_FALSE(Active("GameArea"));
@@ -121,6 +122,7 @@ TEST(WholeStartupTest, MainPageBeforeAChallengeWithoutItsBackgroundStaysWithAToa
         ASSERT_TRUE(app.ok);
         AppWiring::BuildFirstScreen();
         ASSERT_TRUE(app.StepUntil(AppWiring::IsMainPageShown, 600));
+        ASSERT_TRUE(app.DismissStartupNotices());
         CanvasChild("MainArea")->GetComponent<MainAreaController>()->OnChallengeClick();
         app.Step(5);
         EXPECT_TRUE(Active("MainArea"));
@@ -174,6 +176,7 @@ TEST(WholeStartupTest, OneBackPressIsHandledOnceOnTheMainPage) {
         ASSERT_TRUE(app.ok);
         AppWiring::BuildFirstScreen();
         ASSERT_TRUE(app.StepUntil(AppWiring::IsMainPageShown, 600));
+        ASSERT_TRUE(app.DismissStartupNotices());
         app.app->onFrame = [&] {
             if (AppWiring::BackKeyQuits()) app.app->RequestQuit();
         };

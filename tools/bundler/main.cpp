@@ -1,7 +1,9 @@
 // Packs generated art into zip bundles and writes the resource table rows for them.
 // Usage: sol_bundler <plan.json> <art-dir> <bundle-dir> <tables-dir> [<server-plan.json> <server-res-dir>]
 //   bundle-dir/<path>/<name>_<hash>  one zip per bundle (manifest.json + asset files)
-//   tables-dir/{res,bundle,config_image,res_cache}.csv
+//   bundle-dir/../<path>/<file>       the plan's "streaming" files, read by path (videos)
+//   tables-dir/{res,bundle,config_image,res_cache,language}.csv
+// A theme row's "name" becomes the language row 100000 + its resource id.
 // The server plan's bundles (published only by our content server) go to server-res-dir; their
 // rows join the app's tables, so the game knows what it may download.
 #include <zip.h>
@@ -181,6 +183,28 @@ bool PackBundles(const json& plan, const fs::path& artDir, const fs::path& bundl
   return true;
 }
 
+// Files the game reads by path from the package folder rather than from a bundle.
+bool CopyStreaming(const json& plan, const fs::path& artDir, const fs::path& packageDir) {
+  for (const auto& f : plan.value("streaming", json::array())) {
+    std::string file = f["file"], path = f["path"];
+    if (!SafeName(file, false) || !PlainBundlePart(path, true)) {
+      std::fprintf(stderr, "bundler: bad streaming file or path: %s %s\n", file.c_str(), path.c_str());
+      return false;
+    }
+    std::string data;
+    if (!ReadAll(artDir / file, data)) {
+      std::fprintf(stderr, "bundler: missing art %s\n", file.c_str());
+      return false;
+    }
+    fs::create_directories(packageDir / path);
+    if (!WriteAtomic(packageDir / path / file, data)) {
+      std::fprintf(stderr, "bundler: cannot write %s\n", (packageDir / path / file).string().c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 bool ReadPlan(const fs::path& planPath, json& plan) {
   std::string planText;
   if (!ReadAll(planPath, planText)) {
@@ -220,12 +244,13 @@ int Run(const fs::path& planPath, const fs::path& artDir, const fs::path& bundle
 
   Rows rows;
   if (!PackBundles(plan, artDir, bundleDir, nameById, rows) ||
-      !PackBundles(serverPlan, artDir, serverDir, nameById, rows))
+      !PackBundles(serverPlan, artDir, serverDir, nameById, rows) ||
+      !CopyStreaming(plan, artDir, bundleDir.parent_path()))
     return 1;
   auto& resRows = rows.res;
   auto& bundleRows = rows.bundle;
 
-  std::vector<std::vector<std::string>> imageRows, cacheRows;
+  std::vector<std::vector<std::string>> imageRows, cacheRows, languageRows;
   const std::vector<std::string> imageHeader = {"id", "index", "des", "type", "resource_type", "resource_path",
                                                 "impact_id", "related_res_id_1", "related_res_id_2",
                                                 "default_wait_color", "bg_site"};
@@ -234,6 +259,14 @@ int Run(const fs::path& planPath, const fs::path& artDir, const fs::path& bundle
       std::vector<std::string> row;
       for (const auto& col : imageHeader) row.push_back(Str(r.at(col)));
       imageRows.push_back(row);
+      if (r.contains("name")) {
+        const std::string zh = r["name"].at("zh_CN"), en = r["name"].at("en");
+        if (zh.find_first_of(",\n") != std::string::npos || en.find_first_of(",\n") != std::string::npos) {
+          std::fprintf(stderr, "bundler: theme %s has a name the table cannot hold\n", row[0].c_str());
+          return 1;
+        }
+        languageRows.push_back({std::to_string(100000 + r["id"].get<int>()), "主题名称", zh, en});
+      }
     }
   for (const auto& r : plan["res_cache"])
     cacheRows.push_back({Str(r.at("resid")), Str(r.at("cache_level"))});
@@ -252,7 +285,10 @@ int Run(const fs::path& planPath, const fs::path& artDir, const fs::path& bundle
                              "关联资源2", "等待颜色", "位置"},
                             imageRows)) &&
             WriteAtomic(tablesDir / "res_cache.csv",
-                        Csv({"resid", "cache_level"}, {"int", "int"}, {"资源id", "预加载级别"}, cacheRows));
+                        Csv({"resid", "cache_level"}, {"int", "int"}, {"资源id", "预加载级别"}, cacheRows)) &&
+            WriteAtomic(tablesDir / "language.csv",
+                        Csv({"id", "des", "zh_CN", "en"}, {"int", "string", "string", "string"},
+                            {"文本id", "说明", "中文", "英文"}, languageRows));
   if (!ok) {
     std::fprintf(stderr, "bundler: cannot write the tables in %s\n", tablesDir.string().c_str());
     return 1;

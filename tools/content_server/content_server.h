@@ -124,6 +124,12 @@ class ContentServer {
 // GET /res/<path>_<hash>: the files under <root>/res, with byte ranges.
 std::unique_ptr<RouteModule> MakeResRoutes();
 
+// GET /time: an empty answer whose "Date" header is the server's clock (the game's second time
+// source).
+std::unique_ptr<RouteModule> MakeTimeRoutes();
+// The HTTP date form of a UTC time in seconds since 1970: "Sun, 06 Nov 1994 08:49:37 GMT".
+std::string HttpDate(int64_t unixSeconds);
+
 // Whether a relative path keeps to plain parts ([a-z0-9_.-], no "." or ".." part, no empty part).
 bool IsPlainRelativePath(std::string_view path);
 
