@@ -9,6 +9,7 @@
 #include "core/deal/strategy/deal_strategy_registry.h"
 #include "core/player/player_data_module.h"
 #include "effects/win_anim_mgr.h"
+#include "engine/core/process_state.h"
 #include "engine/input/input.h"
 #include "engine/routines/timers.h"
 #include "engine/scene/node.h"
@@ -153,12 +154,17 @@ void BuildSplash(engine::Node* parent, SolitaireLauncher* launcher) {
 
 // Until the start-up popup sequence exists: its two update entries, in its order, once the main
 // page is up; the page's buttons wait for them as they will for the sequence.
-bool g_noticesPending = false;
+struct WiringState {
+    bool registered = false;
+    bool noticesPending = false;
+};
+
+WiringState& Wiring() { return engine::ProcessState::Get<WiringState>(); }
 
 engine::Routine ShowUpdateNoticesOnMainPage() {
     co_await engine::WaitUntil([] { return AppWiring::IsMainPageShown(); });
     auto whatsNew = [] {
-        auto done = [] { g_noticesPending = false; };
+        auto done = [] { Wiring().noticesPending = false; };
         if (UpdateNoticeEntries::IsWhatsNewDue())
             UpdateNoticeEntries::OpenWhatsNew(done);
         else
@@ -170,13 +176,11 @@ engine::Routine ShowUpdateNoticesOnMainPage() {
         whatsNew();
 }
 
-bool g_registered = false;
-
 }  // namespace
 
 void AppWiring::RegisterModules() {
-    if (g_registered) return;
-    g_registered = true;
+    if (Wiring().registered) return;
+    Wiring().registered = true;
     RegisterUIServices();
     RegisterDealStrategies();
 
@@ -229,12 +233,12 @@ void AppWiring::RegisterModules() {
                                     engine::Node* gameObj =
                                         engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
                                     if (!gameObj) return;
-                                    g_noticesPending = true;
+                                    Wiring().noticesPending = true;
                                     engine::Routines::Start(gameObj->ownerId(), ShowUpdateNoticesOnMainPage());
                                 },
                                 {}}};
     m.mainAreaRefresh = MainAreaRefresh;
-    MainAreaController::Services().isPopupQueueEmpty = [] { return !g_noticesPending; };
+    MainAreaController::Services().isPopupQueueEmpty = [] { return !Wiring().noticesPending; };
 
     auto& modes = GameModeSwitch::Services();
     modes.attachControllers = [](engine::Node* gameArea, engine::Node*) { WinAnimMgr::AttachTo(gameArea); };
@@ -290,8 +294,8 @@ bool AppWiring::BackKeyReachesPage() {
 }
 
 void AppWiring::ResetForTests() {
-    g_registered = false;
-    g_noticesPending = false;
+    Wiring().registered = false;
+    Wiring().noticesPending = false;
     PersistenceHooks::ResetForTests();
     SolitaireLauncher::ResetModulesForTests();
     GameModeSwitch::ResetServicesForTests();

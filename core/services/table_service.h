@@ -15,8 +15,11 @@ struct TablePoint {
     float y = 0.0f;
 };
 
+class BasicTableService;
+
 class ITableService {
 public:
+    using Default = BasicTableService;  // until a later module registers one (Services)
     virtual ~ITableService() = default;
 
     // GameModePrefs.GetGameMode: free play (traditional) or the challenge (stage) mode.

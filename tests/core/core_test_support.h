@@ -18,6 +18,7 @@
 #include "core/services/core_services.h"
 #include "core/table_model/game_table_model.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/platform/settings.h"
 
 namespace sol::test {
@@ -155,8 +156,7 @@ protected:
         std::filesystem::create_directories(dir_);
         settings_ = std::make_unique<engine::Settings>(dir_ / "settings.json");
         GamePrefsStore::SetStoreForTests(settings_.get());
-        CoreServices::ResetForTests();
-        CoreClock::ResetForTests();
+        engine::ProcessState::ResetAll();
         table = std::make_shared<FakeTable>();
         config = std::make_shared<FakeConfig>();
         CoreServices::SetTable(table);
@@ -165,8 +165,7 @@ protected:
     }
     void TearDown() override {
         GamePrefsStore::SetStoreForTests(nullptr);
-        CoreServices::ResetForTests();
-        CoreClock::ResetForTests();
+        engine::ProcessState::ResetAll();
         settings_.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);

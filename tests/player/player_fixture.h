@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/process_state.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/settings.h"
 #include "foundation/lifecycle/session_clock.h"
@@ -26,14 +27,13 @@ class PlayerDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dataDir = MakeTempDir("data");
+        engine::ProcessState::ResetAll();
         engine::platform::SetDataDir(dataDir);
-        engine::Settings::ResetForTests();
-        KPPreferences::ResetForTests();
         clock = std::make_shared<ManualSessionClock>(kNoonUtc, 1000);
         SessionClock::Install(clock);
     }
     void TearDown() override {
-        SessionClock::Install(nullptr);
+        engine::ProcessState::ResetAll();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
@@ -139,25 +139,12 @@ protected:
     void SetUp() override {
         PlayerDataTest::SetUp();
         log = CaptureLog::Install();
-        CoreServices::ResetForTests();
         table = std::make_shared<BasicTableService>();
         CoreServices::SetTable(table);
-        CoreClock::ResetForTests();
         CoreClock::SetUtcSource([c = clock] { return UtcMsToFileTime(c->UtcNowMs()); });
-        GameSessionData::ResetForTests();
-        UserDataDB::ResetForTests();
-        SqliteConnectionCache::ResetForTests();
         ASSERT_TRUE(UserDataDB::Instance().Init("1.0.0"));
     }
-    void TearDown() override {
-        UserDataDB::ResetForTests();
-        SqliteConnectionCache::ResetForTests();
-        GameSessionData::ResetForTests();
-        CoreClock::ResetForTests();
-        CoreServices::ResetForTests();
-        KPLog::ResetForTests();
-        PlayerDataTest::TearDown();
-    }
+    void TearDown() override { PlayerDataTest::TearDown(); }
     std::vector<UserDataModel> Rounds() { return TableMapping<UserDataModel>::List(*UserDataDB::Instance().Connection()); }
 
     std::shared_ptr<CaptureLog> log;
