@@ -11,6 +11,7 @@
 #include "foundation/launcher/solitaire_launcher.h"
 #include "foundation/lifecycle/kpf_session_mgr.h"
 #include "foundation/lifecycle/loom.h"
+#include "foundation/record/sl_loop_thread.h"
 #include "table/game_area_controller.h"
 
 namespace sol {
@@ -50,6 +51,8 @@ void PersistenceHooks::OnQuit() {
     }
     UserDataDB::Instance().Checkpoint();
     engine::platform::StoreWriter::Instance().FlushAll();
+    // The records posted so far reach their rings; a stuck disk does not hold the quit.
+    SLLoopThread::Instance().Shutdown(std::chrono::seconds(2));
 }
 
 void PersistenceHooks::ResetForTests() {
