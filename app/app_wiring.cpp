@@ -12,6 +12,7 @@
 #include "config/quillon/kp_quillon.h"
 #include "core/deal/strategy/deal_strategy_registry.h"
 #include "core/player/player_data_module.h"
+#include "core/services/quillon_config_values.h"
 #include "effects/win_anim_mgr.h"
 #include "engine/core/process_state.h"
 #include "engine/input/input.h"
@@ -201,6 +202,7 @@ void AppWiring::RegisterModules() {
     if (Wiring().registered) return;
     Wiring().registered = true;
     RegisterUIServices();
+    RegisterConfigServiceSources();
     RegisterDealStrategies();
 
     auto& m = SolitaireLauncher::Modules();

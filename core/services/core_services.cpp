@@ -2,8 +2,6 @@
 
 #include "core/deal/deal_strategy_provider.h"
 #include "core/deal/hands_query.h"
-#include "core/deal/quillon_hands_source.h"
-#include "core/services/quillon_config_values.h"
 #include "foundation/services.h"
 
 namespace sol {

@@ -1,9 +1,10 @@
 #pragma once
 // The services the card core calls in later modules, and the data sources it reads through
-// interfaces: named accessors over Services (foundation/services.h), where each later module
-// registers its implementation at start-up; until then each interface's Default answers. Remote
-// values and hands come from the configuration service by default. The process reset, or
-// ResetForTests, brings every default back.
+// interfaces. Each later module registers its implementation at start-up; until then minimal
+// implementations answer (every remote value its default, no stored hands). The program makes the
+// configuration service the source of remote values and hands (RegisterConfigServiceSources).
+// Each is a service (foundation/services.h); the process reset, or ResetForTests, brings every
+// default back.
 #include <memory>
 
 #include "core/services/config_values.h"
