@@ -5,8 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/process_state.h"
-
 namespace sol {
 namespace {
 
@@ -18,11 +16,6 @@ constexpr sys_days kFileTimeEpoch{year{1601} / January / 1};
 std::mutex g_mutex;
 KPClock::WallSource g_wall;
 KPClock::MonotonicSource g_monotonic;
-
-// Kept: threads read the clock until the process ends; a reset puts the real clock back.
-void KeepTestSources() {
-    static const engine::ProcessState::Kept kept("sol::KPClock", [] { KPClock::ResetForTests(); });
-}
 
 sys_days DayOfReading(int64_t ms) { return floor<days>(sys_time<milliseconds>{milliseconds{ms}}); }
 
@@ -56,13 +49,11 @@ int64_t KPClock::MonotonicMs() { return floor<milliseconds>(MonotonicNow()).coun
 int64_t KPClock::UtcNowFileTime() { return TimePointToFileTime(WallNow()); }
 
 void KPClock::SetWallSourceForTests(WallSource source) {
-    KeepTestSources();
     std::lock_guard lock(g_mutex);
     g_wall = std::move(source);
 }
 
 void KPClock::SetMonotonicSourceForTests(MonotonicSource source) {
-    KeepTestSources();
     std::lock_guard lock(g_mutex);
     g_monotonic = std::move(source);
 }

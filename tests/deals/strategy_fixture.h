@@ -146,6 +146,7 @@ protected:
     }
     void TearDown() override {
         engine::ProcessState::ResetAll();
+        KPClock::ResetForTests();
         GamePrefsStore::SetStoreForTests(nullptr);
         settings_.reset();
         std::filesystem::remove_all(dir_);

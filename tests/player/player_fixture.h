@@ -33,6 +33,7 @@ protected:
     }
     void TearDown() override {
         engine::ProcessState::ResetAll();
+        KPClock::ResetForTests();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
