@@ -190,6 +190,24 @@ void BM_OffscreenRenderDealtTable(benchmark::State& state) {
 }
 BENCHMARK(BM_OffscreenRenderDealtTable)->Unit(benchmark::kMillisecond);
 
+// The hit test of one pointer event over the dealt table, at points over cards, slots and the board.
+void BM_RaycastDealtTable(benchmark::State& state) {
+    Env env;
+    std::vector<engine::Vec2> points;
+    for (int y = 100; y < 2200; y += 150)
+        for (int x = 40; x < 1242; x += 160) points.push_back({static_cast<float>(x), static_cast<float>(y)});
+    auto& es = engine::EventSystem::Instance();
+    const auto& scene = engine::Scene::Instance();
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        engine::Node* hit = es.Raycast(scene, points[i++ % points.size()]);
+        hits += hit != nullptr;
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(std::max<size_t>(i, 1));
+}
+BENCHMARK(BM_RaycastDealtTable)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
