@@ -83,15 +83,14 @@ void Renderer::DrawScene(const Scene& scene) {
 
 void Renderer::DrawNode(const Node& node, const Affine2D& parentWorld, const Rect& parentRect, float alpha) {
   if (!node.activeSelf()) return;
-  if (auto* group = node.GetComponent<CanvasGroup>(); group && group->enabled())
+  if (auto* group = node.canvasGroup(); group && group->enabled())
     alpha = (group->ignoreParentGroups ? 1.f : alpha) * group->alpha;
   if (alpha <= 0.f) return;
   const RectTransform& rt = node.rect();
   Affine2D world = parentWorld * rt.LocalMatrix(parentRect);
   Rect local = rt.LocalRect(parentRect);
-  for (auto& c : node.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (!g || !g->enabled()) continue;
+  for (Graphic* g : node.graphics()) {
+    if (!g->enabled()) continue;
     DrawContext ctx{*this, world, local, alpha};
     g->Draw(ctx);
   }

@@ -5,7 +5,10 @@
 
 #include "engine/core/lifetime.h"
 #include "engine/core/log.h"
+#include "engine/input/pointer_events.h"
 #include "engine/scene/component_registry.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 
@@ -17,10 +20,6 @@ bool IsDying(const Node* n) {
   return false;
 }
 
-void CollectSubtree(Node& n, std::vector<Node*>& out) {
-  out.push_back(&n);
-  for (auto& ch : n.children()) CollectSubtree(*ch, out);
-}
 
 }  // namespace
 
@@ -161,10 +160,37 @@ std::string Node::Path() const {
   return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
 
+template <class H>
+unsigned HandlerBitOf(Component* c) {
+  return dynamic_cast<H*>(c) ? PointerHandlerBit<H>() : 0u;
+}
+
+void Node::RefreshComponentCache() {
+  canvasGroup_ = nullptr;
+  graphics_.clear();
+  pointerHandlers_ = 0;
+  for (auto& owned : components_) {
+    Component* c = owned.get();
+    if (!canvasGroup_) canvasGroup_ = dynamic_cast<CanvasGroup*>(c);
+    if (auto* g = dynamic_cast<Graphic*>(c)) graphics_.push_back(g);
+    pointerHandlers_ |= HandlerBitOf<PointerDownHandler>(c) | HandlerBitOf<PointerUpHandler>(c) |
+                        HandlerBitOf<PointerClickHandler>(c) | HandlerBitOf<PointerEnterHandler>(c) |
+                        HandlerBitOf<PointerExitHandler>(c) | HandlerBitOf<BeginDragHandler>(c) |
+                        HandlerBitOf<DragHandler>(c) | HandlerBitOf<EndDragHandler>(c) |
+                        HandlerBitOf<DropHandler>(c);
+  }
+}
+
+CanvasGroup* Node::canvasGroup() const {
+  if (!canvasGroup_ || !canvasGroup_->IsDestroyRequested()) return canvasGroup_;
+  return GetComponent<CanvasGroup>();  // the first one goes at the end of the frame: look past it
+}
+
 void Node::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.node_ = this;
   components_.push_back(std::move(component));
+  RefreshComponentCache();
   if (activeInHierarchy() && !IsDying(this)) {
     Scene::Wake(c);
     if (c.enabled_ && !c.live_ && !c.IsDestroyRequested() && activeInHierarchy()) Scene::Enable(c);
@@ -412,19 +438,68 @@ void Scene::FlushDestroyed() {
     auto comps = std::move(pendingComponents_);
     pendingNodes_.clear();
     pendingComponents_.clear();
-    for (auto& ref : nodes)
-      if (Node* n = ref.get()) DestroyNow(n);
+    std::vector<Node*> unlink;
+    for (auto& ref : nodes) {
+      Node* n = ref.get();
+      if (!n || InUnlinkedSubtree(n)) continue;
+      RunDestroyHooks(n);
+      n->unlinking_ = true;
+      unlink.push_back(n);
+    }
+    UnlinkAll(unlink);
     for (auto& ref : comps)
       if (Component* c = ref.get()) DestroyComponentNow(c);
   }
 }
 
+bool Scene::InUnlinkedSubtree(const Node* n) {
+  for (; n; n = n->parent())
+    if (n->unlinking_) return true;
+  return false;
+}
+
+// A subtree destroyed earlier in the same round has had its hooks.
+void Scene::CollectSubtree(Node& n, std::vector<Node*>& out) {
+  out.push_back(&n);
+  for (auto& ch : n.children())
+    if (!ch->unlinking_) CollectSubtree(*ch, out);
+}
+
+// Takes the round's destroyed nodes out of their sibling lists, one pass per list, and frees them
+// once every list is done: the hooks of the round all ran on an intact tree.
+void Scene::UnlinkAll(const std::vector<Node*>& doomed) {
+  std::vector<std::unique_ptr<Node>> freed;
+  for (Node* n : doomed) {
+    if (!n->unlinking_) continue;  // its list was swept already
+    auto& list = n->SiblingList();
+    for (auto& p : list)
+      if (p->unlinking_) {
+        p->unlinking_ = false;
+        freed.push_back(std::move(p));
+      }
+    std::erase_if(list, [](const auto& p) { return !p; });
+  }
+  while (!freed.empty()) freed.pop_back();
+}
+
 void Scene::DestroyNow(Node* node) {
+  RunDestroyHooks(node);
+  auto& list = node->SiblingList();
+  auto it = std::find_if(list.begin(), list.end(), [node](auto& p) { return p.get() == node; });
+  if (it == list.end()) return;
+  std::unique_ptr<Node> owned = std::move(*it);
+  list.erase(it);
+}
+
+void Scene::RunDestroyHooks(Node* node) {
   node->destroyRequested_ = true;
-  std::vector<Node*> subtree;
-  CollectSubtree(*node, subtree);
+  // A scratch list kept warm; a hook that clears the scene nests a call above this one's share.
+  const size_t from = subtreeScratch_.size();
+  CollectSubtree(*node, subtreeScratch_);
+  const size_t to = subtreeScratch_.size();
   if (node->activeInHierarchy()) Deactivate(*node);
-  for (Node* n : subtree) {
+  for (size_t k = from; k < to; ++k) {
+    Node* n = subtreeScratch_[k];
     for (size_t i = 0; i < n->components_.size(); ++i) {
       Component& c = *n->components_[i];
       if (c.live_) Disable(c);
@@ -436,11 +511,7 @@ void Scene::DestroyNow(Node* node) {
     }
     NotifyOwnerDestroyed(n);
   }
-  auto& list = node->SiblingList();
-  auto it = std::find_if(list.begin(), list.end(), [node](auto& p) { return p.get() == node; });
-  if (it == list.end()) return;
-  std::unique_ptr<Node> owned = std::move(*it);
-  list.erase(it);
+  subtreeScratch_.resize(from);
 }
 
 void Scene::DestroyComponentNow(Component* c) {
@@ -456,6 +527,7 @@ void Scene::DestroyComponentNow(Component* c) {
   if (it == list.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   list.erase(it);
+  n->RefreshComponentCache();
 }
 
 }  // namespace engine

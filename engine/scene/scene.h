@@ -64,6 +64,10 @@ class Scene {
   void RequestDestroy(Node* node);
   void RequestDestroy(Component* component);
   void DestroyNow(Node* node);
+  void RunDestroyHooks(Node* node);
+  void UnlinkAll(const std::vector<Node*>& doomed);
+  static bool InUnlinkedSubtree(const Node* n);
+  static void CollectSubtree(Node& n, std::vector<Node*>& out);
   void DestroyComponentNow(Component* component);
   void CollectLive(std::vector<Component*>& out) const;
 
@@ -78,6 +82,7 @@ class Scene {
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Ref<Node>> pendingNodes_;
   std::vector<Ref<Component>> pendingComponents_;
+  std::vector<Node*> subtreeScratch_;
 };
 
 }  // namespace engine
