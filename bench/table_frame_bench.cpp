@@ -178,17 +178,40 @@ void BM_DragTenCardRunFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DragTenCardRunFrame)->Iterations(3000);
 
-// One software render of the dealt table at 1242 x 2208.
-void BM_OffscreenRenderDealtTable(benchmark::State& state) {
+// Software renders of the dealt table at 1242 x 2208: drawn whole (nothing kept from the frame
+// before), a frame in which one card moves, and a frame in which nothing changed.
+enum class RenderCase { Whole, OneCardMoves, Unchanged };
+
+void RenderDealtTable(benchmark::State& state, RenderCase what) {
     Env env;
     engine::Renderer* r = env.app->renderer();
-    for (auto _ : state) {
+    auto frame = [&] {
         r->BeginFrame();
         r->DrawScene(engine::Scene::Instance());
-        r->Flush();
+        r->EndFrame();
+    };
+    frame();
+    engine::Node* card = env.table->Card(sol::HandRecord::BuiltInHand().CardIds()[0])->node();
+    const engine::Vec2 home = card->rect().anchoredPosition;
+    int i = 0;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        if (what == RenderCase::Whole) r->Invalidate();
+        if (what == RenderCase::OneCardMoves)
+            card->rect().anchoredPosition = home + engine::Vec2{static_cast<float>(i++ % 40), 0};
+        frame();
+        pixels += r->pixelsDrawnLastFrame();
     }
+    card->rect().anchoredPosition = home;
+    state.counters["pixels_drawn"] = static_cast<double>(pixels) / static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = r->drawCallsLastFrame();
 }
+void BM_OffscreenRenderDealtTable(benchmark::State& state) { RenderDealtTable(state, RenderCase::Whole); }
+void BM_OffscreenRenderOneCardMoves(benchmark::State& state) { RenderDealtTable(state, RenderCase::OneCardMoves); }
+void BM_OffscreenRenderUnchanged(benchmark::State& state) { RenderDealtTable(state, RenderCase::Unchanged); }
 BENCHMARK(BM_OffscreenRenderDealtTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenRenderOneCardMoves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenRenderUnchanged)->Unit(benchmark::kMillisecond);
 
 // The hit test of one pointer event over the dealt table, at points over cards, slots and the board.
 void BM_RaycastDealtTable(benchmark::State& state) {

@@ -169,10 +169,15 @@ void Application::StepFrame() {
 }
 
 void Application::Render() {
+  // The overlay draws straight onto the target: the scene under it is drawn whole, and once more
+  // in the frame after it.
+  const bool overlay = DebugOverlay::Instance().initialized() && DebugOverlay::Instance().visible;
+  if (overlay) renderer_->Invalidate();
   renderer_->BeginFrame();
   renderer_->DrawScene(Scene::Instance());
   renderer_->Flush();
   DebugOverlay::Instance().Render();
+  if (overlay) renderer_->Invalidate();
   renderer_->EndFrame();
 }
 
