@@ -114,6 +114,10 @@ class Worker {
     static auto* worker = new Worker;
     return *worker;
   }
+  bool started() {
+    std::lock_guard lock(mutex_);
+    return started_;
+  }
   void Post(std::function<void()> work) {
     {
       std::lock_guard lock(mutex_);
@@ -148,6 +152,20 @@ class Worker {
 }  // namespace
 
 void RunOnWorker(std::function<void()> work) { Worker::Instance().Post(std::move(work)); }
+
+void WaitForWorker() {
+  if (!Worker::Instance().started()) return;
+  std::mutex m;
+  std::condition_variable cv;
+  bool done = false;
+  Worker::Instance().Post([&] {
+    std::lock_guard lock(m);
+    done = true;
+    cv.notify_all();
+  });
+  std::unique_lock lock(m);
+  cv.wait(lock, [&] { return done; });
+}
 
 }  // namespace image_decoder
 }  // namespace engine

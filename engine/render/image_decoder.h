@@ -48,6 +48,8 @@ bool DecodePng(const uint8_t* bytes, size_t size, void* pixels, int pitch, std::
 
 // Runs work on the decoding thread, in order. The work must not touch main-thread state.
 void RunOnWorker(std::function<void()> work);
+// Returns once everything posted so far has run.
+void WaitForWorker();
 
 }  // namespace image_decoder
 }  // namespace engine

@@ -243,7 +243,7 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool vsy
   // Exposure and size changes lose or stale what the window shows.
   SDL_AddEventWatch(&Renderer::WatchWindow, out.get());
   out->windowWatched_ = true;
-  Texture::SetLiveRenderer(r);
+  Texture::SetLiveRenderer(r, out->software_);
   return out;
 }
 
@@ -264,7 +264,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
   out->surface_ = s;
   out->software_ = true;
   out->scaler_.SetTargetSize(width, height);
-  Texture::SetLiveRenderer(r);
+  Texture::SetLiveRenderer(r, true);
   return out;
 }
 

@@ -15,16 +15,28 @@ namespace engine {
 
 namespace {
 SDL_Renderer* g_liveRenderer = nullptr;
+bool g_liveSoftware = false;
 uint64_t g_liveGeneration = 0;
 std::atomic<uint64_t> g_nextSerial{1};
 
 SDL_Surface* NewSurface(int w, int h) {
   return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
 }
+
+// A software renderer's texture is plain memory: a picture decodes straight into it (locked),
+// so its pixels never exist twice.
+SDL_Texture* LockedTextureFor(int w, int h, void** pixels, int* pitch) {
+  if (!g_liveRenderer || !g_liveSoftware) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(g_liveRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (t && SDL_LockTexture(t, nullptr, pixels, pitch) == 0) return t;
+  if (t) SDL_DestroyTexture(t);
+  return nullptr;
+}
 }  // namespace
 
-// A picture decoding on the worker. The surface belongs to whoever finishes last: the texture
-// takes it when done, or the worker frees it when the texture went away first.
+// A picture decoding on the worker, into a CPU surface or into a locked texture of the live
+// renderer. A surface belongs to whoever finishes last: the texture takes it when done, or the
+// worker frees it when the texture went away first.
 struct Texture::Decode {
   std::mutex mutex;
   std::condition_variable finished;
@@ -33,13 +45,35 @@ struct Texture::Decode {
   bool ok = false;
   std::string error;
   SDL_Surface* surface = nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
   OpacityMap opacity;
+
+  void Run(const std::vector<uint8_t>& bytes, int w, int h) {
+    std::string why;
+    const bool good = image_decoder::DecodePng(bytes.data(), bytes.size(), pixels, pitch, &why);
+    OpacityMap measured;
+    if (good) measured = OpacityMap::Measure(static_cast<const uint32_t*>(pixels), pitch / 4, w, h);
+    std::lock_guard lock(mutex);
+    done = true;
+    ok = good;
+    error = std::move(why);
+    opacity = std::move(measured);
+    if (abandoned && surface) {
+      SDL_FreeSurface(surface);
+      surface = nullptr;
+    }
+    finished.notify_all();
+  }
 };
 
 uint32_t Texture::PixelFormat() { return SDL_PIXELFORMAT_ARGB8888; }
 
-void Texture::SetLiveRenderer(SDL_Renderer* renderer) {
+void Texture::SetLiveRenderer(SDL_Renderer* renderer, bool software) {
+  // Decodes still writing into the old renderer's textures end before it can go.
+  image_decoder::WaitForWorker();
   g_liveRenderer = renderer;
+  g_liveSoftware = software;
   ++g_liveGeneration;
 }
 
@@ -108,9 +142,12 @@ void Texture::Adopt(SDL_Surface* surface) {
 
 Texture::~Texture() {
   if (decode_) {
-    std::lock_guard lock(decode_->mutex);
-    if (decode_->done) {
-      if (decode_->surface) SDL_FreeSurface(decode_->surface);
+    std::unique_lock lock(decode_->mutex);
+    if (!decode_->surface) {
+      // Writing into our texture: it must not go before the worker is done with it.
+      decode_->finished.wait(lock, [&] { return decode_->done; });
+    } else if (decode_->done) {
+      SDL_FreeSurface(std::exchange(decode_->surface, nullptr));
     } else {
       decode_->abandoned = true;
     }
@@ -119,66 +156,89 @@ Texture::~Texture() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
+bool Texture::GpuCurrent() const { return gpu_ && gpuGeneration_ == g_liveGeneration && g_liveRenderer; }
+
 void Texture::Prefetch() {
-  if (surface_ || decode_ || !encoded_ || broken_) return;
-  if (gpu_ && gpuGeneration_ == g_liveGeneration) return;
+  if (surface_ || decode_ || !encoded_ || broken_ || GpuCurrent()) return;
   auto job = std::make_shared<Decode>();
-  job->surface = NewSurface(width_, height_);
-  if (!job->surface) return;
+  if (SDL_Texture* t = LockedTextureFor(width_, height_, &job->pixels, &job->pitch)) {
+    gpu_ = t;
+    gpuGeneration_ = g_liveGeneration;
+  } else {
+    job->surface = NewSurface(width_, height_);
+    if (!job->surface) return;
+    job->pixels = job->surface->pixels;
+    job->pitch = job->surface->pitch;
+  }
   decode_ = job;
-  image_decoder::RunOnWorker([job, bytes = encoded_] {
-    SDL_Surface* s = job->surface;
-    std::string error;
-    const bool ok = image_decoder::DecodePng(bytes->data(), bytes->size(), s->pixels, s->pitch, &error);
-    OpacityMap opacity;
-    if (ok) opacity = OpacityMap::Measure(static_cast<const uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h);
-    std::lock_guard lock(job->mutex);
-    job->done = true;
-    job->ok = ok;
-    job->error = std::move(error);
-    job->opacity = std::move(opacity);
-    if (job->abandoned) {
-      SDL_FreeSurface(job->surface);
-      job->surface = nullptr;
+  image_decoder::RunOnWorker([job, bytes = encoded_, w = width_, h = height_] { job->Run(*bytes, w, h); });
+}
+
+bool Texture::FinishDecode() {
+  std::shared_ptr<Decode> job = std::move(decode_);
+  std::unique_lock lock(job->mutex);
+  job->finished.wait(lock, [&] { return job->done; });
+  SDL_Surface* s = std::exchange(job->surface, nullptr);
+  const bool intoTexture = s == nullptr;
+  // A texture of a renderer that went meanwhile: its pixels went with it.
+  const bool lost = intoTexture && !GpuCurrent();
+  if (intoTexture && !lost) SDL_UnlockTexture(gpu_);
+  if (!job->ok) {
+    LogError("Texture: cannot decode '" + name_ + "': " + job->error);
+    if (s) SDL_FreeSurface(s);
+    if (intoTexture && !lost) SDL_DestroyTexture(gpu_);
+    if (intoTexture) gpu_ = nullptr;
+    broken_ = true;
+    return false;
+  }
+  opacity_ = std::move(job->opacity);
+  opacityMeasured_ = true;
+  insets_.clear();
+  if (lost) gpu_ = nullptr;
+  if (s) surface_ = s;
+  return true;
+}
+
+bool Texture::DecodeNow() {
+  if (!encoded_ || broken_) return false;
+  Decode job;
+  SDL_Texture* t = LockedTextureFor(width_, height_, &job.pixels, &job.pitch);
+  if (!t) {
+    job.surface = NewSurface(width_, height_);
+    if (!job.surface) {
+      LogError("Texture: no memory for '" + name_ + "'");
+      return false;
     }
-    job->finished.notify_all();
-  });
+    job.pixels = job.surface->pixels;
+    job.pitch = job.surface->pitch;
+  }
+  job.Run(*encoded_, width_, height_);
+  if (t) SDL_UnlockTexture(t);
+  if (!job.ok) {
+    LogError("Texture: cannot decode '" + name_ + "': " + job.error);
+    if (job.surface) SDL_FreeSurface(job.surface);
+    if (t) SDL_DestroyTexture(t);
+    broken_ = true;
+    return false;
+  }
+  if (t) {
+    if (GpuCurrent()) SDL_DestroyTexture(gpu_);
+    gpu_ = t;
+    gpuGeneration_ = g_liveGeneration;
+    dirty_ = false;
+  }
+  surface_ = job.surface;
+  opacity_ = std::move(job.opacity);
+  opacityMeasured_ = true;
+  insets_.clear();
+  return true;
 }
 
 bool Texture::EnsurePixels() {
   if (surface_) return true;
-  if (broken_) return false;
-  if (decode_) {
-    std::shared_ptr<Decode> job = std::move(decode_);
-    std::unique_lock lock(job->mutex);
-    job->finished.wait(lock, [&] { return job->done; });
-    SDL_Surface* s = std::exchange(job->surface, nullptr);
-    if (!job->ok) {
-      LogError("Texture: cannot decode '" + name_ + "': " + job->error);
-      if (s) SDL_FreeSurface(s);
-      broken_ = true;
-      return false;
-    }
-    surface_ = s;
-    opacity_ = std::move(job->opacity);
-    opacityMeasured_ = true;
-    return true;
-  }
-  if (!encoded_) return false;
-  SDL_Surface* s = NewSurface(width_, height_);
-  std::string error = s ? "" : SDL_GetError();
-  if (s && !image_decoder::DecodePng(encoded_->data(), encoded_->size(), s->pixels, s->pitch, &error)) {
-    SDL_FreeSurface(s);
-    s = nullptr;
-  }
-  if (!s) {
-    LogError("Texture: cannot decode '" + name_ + "': " + error);
-    broken_ = true;
-    return false;
-  }
-  surface_ = s;
-  if (!opacityMeasured_) MeasureOpacity();
-  return true;
+  if (decode_ && !FinishDecode()) return false;
+  if (surface_ || GpuCurrent()) return true;
+  return DecodeNow();
 }
 
 void Texture::MeasureOpacity() {
@@ -189,8 +249,7 @@ void Texture::MeasureOpacity() {
 }
 
 SDL_Surface* Texture::surface() {
-  const bool uploaded = gpu_ && gpuGeneration_ == g_liveGeneration && !dirty_;
-  if (!surface_ && !(uploaded && encoded_)) EnsurePixels();
+  if (!surface_ && !(GpuCurrent() && encoded_)) EnsurePixels();
   return surface_;
 }
 
@@ -203,7 +262,7 @@ void Texture::MarkDirty() {
 int Texture::CornerInset(int x, int y, int w, int h) {
   if (!opacityMeasured_) {
     insets_.clear();
-    if (!surface_) EnsurePixels();
+    EnsurePixels();
     if (!opacityMeasured_) MeasureOpacity();
   }
   if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > 0xFFFF || y > 0xFFFF || w > 0xFFFF || h > 0xFFFF) return -1;
@@ -218,11 +277,15 @@ int Texture::CornerInset(int x, int y, int w, int h) {
 bool Texture::FullyOpaque() { return CornerInset(0, 0, width_, height_) == 0; }
 
 SDL_Texture* Texture::Acquire(SDL_Renderer* renderer) {
-  if (!renderer) return nullptr;
-  bool current = gpu_ && gpuGeneration_ == g_liveGeneration && renderer == g_liveRenderer;
-  if (current && !dirty_) return gpu_;
-  if (!EnsurePixels()) return nullptr;
-  if (gpu_ && gpuGeneration_ == g_liveGeneration) SDL_DestroyTexture(gpu_);
+  if (!renderer || renderer != g_liveRenderer) return nullptr;
+  if (decode_ && !FinishDecode()) return nullptr;
+  if (GpuCurrent() && !dirty_) return gpu_;
+  if (!surface_ && !(encoded_ && DecodeNow())) return nullptr;
+  if (GpuCurrent() && !dirty_) {  // decoded straight into the renderer's memory
+    SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+    return gpu_;
+  }
+  if (GpuCurrent()) SDL_DestroyTexture(gpu_);
   gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width_, height_);
   gpuGeneration_ = g_liveGeneration;
   dirty_ = false;

@@ -58,13 +58,18 @@ class Texture {
   SDL_Texture* Acquire(SDL_Renderer* renderer);
 
   // The renderer that live textures belong to; textures of an older renderer are re-uploaded.
-  static void SetLiveRenderer(SDL_Renderer* renderer);
+  // A software renderer's textures take decoded pictures straight into their memory.
+  static void SetLiveRenderer(SDL_Renderer* renderer, bool software = false);
 
  private:
   struct Decode;
   Texture();
-  // Makes the CPU pixels exist (decoding on this thread, or waiting for the worker).
+  // Makes the pixels exist, on the CPU or in the live software renderer's texture (decoding on
+  // this thread, or waiting for the worker).
   bool EnsurePixels();
+  bool FinishDecode();
+  bool DecodeNow();
+  bool GpuCurrent() const;
   void Adopt(SDL_Surface* surface);
   void MeasureOpacity();
 

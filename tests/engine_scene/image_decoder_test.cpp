@@ -1,6 +1,6 @@
 // Pictures decode from PNG only, into the renderer's pixel format, exactly as the image library
-// reads them; a decoded picture keeps one copy once drawn; opaque regions are found for drawing
-// without blending.
+// reads them; a decoded picture keeps one copy (in software: it decodes straight into the
+// renderer's texture); opaque regions are found for drawing without blending.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -47,10 +47,11 @@ std::vector<uint32_t> ReadByLibrary(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
-std::vector<uint32_t> Pixels(SDL_Surface* s) {
-  std::vector<uint32_t> out;
-  for (int y = 0; y < s->h; ++y)
-    for (int x = 0; x < s->w; ++x) out.push_back(static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x]);
+std::vector<uint32_t> Decoded(const std::vector<uint8_t>& bytes) {
+  const ImageSize size = image_decoder::ReadPngSize(bytes.data(), bytes.size());
+  std::vector<uint32_t> out(static_cast<size_t>(size.width) * static_cast<size_t>(size.height));
+  std::string error;
+  if (!image_decoder::DecodePng(bytes.data(), bytes.size(), out.data(), size.width * 4, &error)) return {};
   return out;
 }
 
@@ -102,25 +103,20 @@ TEST_F(ImageDecoderTest, PngDecodesAsTheImageLibraryReadsIt) {
     const auto bytes = Saved(s);
     SDL_FreeSurface(s);
     ASSERT_FALSE(bytes.empty()) << c.what;
+    EXPECT_EQ(Decoded(bytes), ReadByLibrary(bytes)) << c.what;
     auto t = Texture::FromEncoded(bytes, c.what);
     ASSERT_NE(t, nullptr) << c.what;
     EXPECT_EQ(t->width(), 37);
     EXPECT_EQ(t->height(), 23);
-    ASSERT_NE(t->surface(), nullptr) << c.what;
-    EXPECT_EQ(t->surface()->format->format, Texture::PixelFormat());
-    EXPECT_EQ(Pixels(t->surface()), ReadByLibrary(bytes)) << c.what;
   }
-  // The shipped pictures, read on the worker.
+  // The shipped pictures.
   int shipped = 0;
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(SOL_BINARY_DIR) / "art", ec)) {
     if (e.path().extension() != ".png") continue;
-    auto t = Texture::FromFile(e.path());
-    ASSERT_NE(t, nullptr) << e.path();
-    t->Prefetch();
     std::ifstream in(e.path(), std::ios::binary);
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(Pixels(t->surface()), ReadByLibrary(bytes)) << e.path();
+    EXPECT_EQ(Decoded(bytes), ReadByLibrary(bytes)) << e.path();
     if (++shipped == 4) break;  // the big ones are alike
   }
   EXPECT_GT(shipped, 0);
@@ -178,6 +174,7 @@ TEST_F(ImageDecoderTest, ADrawnPictureKeepsOneCopyAndANewRendererDecodesItAgain)
   n->AddComponent<RawImage>()->texture = t;
   Frames(1);
   EXPECT_EQ(t->surface(), nullptr) << "the CPU pixels stay after the upload";
+  EXPECT_EQ(t->CornerInset(0, 0, 64, 48), -1) << "what was measured while decoding stays";
   // Another renderer: the picture comes back from its file bytes, the same pixels.
   app_.reset();
   engine::AppOptions o;
