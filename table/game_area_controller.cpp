@@ -177,8 +177,16 @@ void GameAreaController::RefreshTable() {
 
 void GameAreaController::ResetCardAndBgAppearance(bool) {
     const TableTheme& theme = TableTheme::Current();
+    themeVersion_ = theme.version;
     for (TableCardView* v : cards)
         if (v) v->ResetAppearance(theme);
+    if (auto* bg = Bg ? Bg->GetComponent<engine::Image>() : nullptr) {
+        const bool has = theme.board != nullptr;
+        if (has && (!bg->sprite || bg->sprite->texture != theme.board))
+            bg->sprite = engine::Sprite::Whole(theme.board, "board");
+        if (!has) bg->sprite = nullptr;
+        bg->color = has ? engine::Color::White() : engine::Color::FromRGBA8(22, 110, 52);
+    }
 }
 
 void GameAreaController::_initTable() {
@@ -863,6 +871,8 @@ void GameAreaController::RemoveAllMoveHint() {
 
 void GameAreaController::Update() {
     if (!model_) return;
+    // Pictures that arrived after the cards were made.
+    if (themeVersion_ != TableTheme::Current().version) ResetCardAndBgAppearance(false);
     using engine::Input;
     using engine::Key;
     if (Input::GetKeyDown(Key::R)) {

@@ -153,6 +153,7 @@ class GameAreaController : public engine::Component, public ITableModelListener,
 
     std::unique_ptr<GameTableModel> model_;
     std::vector<CardHintView*> hintViews_;
+    int themeVersion_ = -1;  // of the pictures last applied
     engine::TimerId saveTimer_ = 0;
     engine::TimerId adTimeout_ = 0;
     bool operateStarted_ = false;

@@ -12,6 +12,9 @@
 namespace engine::platform {
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// The same rename, without waiting for the disk: for copies that can be made again (after a crash
+// the file may be old, new or damaged, never half renamed).
+bool WriteFileUnsynced(const std::filesystem::path& path, std::string_view bytes);
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
 // Reads the JSON object file of a key-value store (`what` names it in log lines). An absent file

@@ -47,6 +47,8 @@ class Texture {
 
   // Starts decoding on the worker (pictures only; no-op when the pixels exist).
   void Prefetch();
+  // Decoded or decoding: a picture that nobody drew or prefetched holds only its file bytes.
+  bool decoded() const { return surface_ || decode_ || gpu_; }
   // Identity and content version for the renderer's frame-to-frame comparison.
   uint64_t serial() const { return serial_; }
   uint64_t version() const { return version_; }

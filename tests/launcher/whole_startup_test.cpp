@@ -12,10 +12,12 @@
 #include "engine/scene/scene.h"
 #include "foundation/singleton_obj.h"
 #include "launcher_fixture.h"
+#include "resources/assets_cache.h"
 #include "table/game_area_controller.h"
 #include "table/modes/game_mode_prefs.h"
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/main_area_controller.h"
+#include "table/table_theme.h"
 
 namespace sol::testing {
 namespace {
@@ -33,6 +35,7 @@ bool Active(const char* name) {
 TEST(WholeStartupTest, LaunchToMainPageThenFreePlayBackAndChallenge) {
     auto dir = FreshTempDir("whole");
     ResetProcessState(dir);
+    TableTheme::ResetForTests();
     KPQuillon::ResetForTests();
     AppWiring::ResetForTests();
     AppWiring::RegisterModules();
@@ -71,6 +74,26 @@ TEST(WholeStartupTest, LaunchToMainPageThenFreePlayBackAndChallenge) {
         ASSERT_NE(table, nullptr);
         for (int id = 0; id < 52; ++id) ASSERT_NE(table->Card(id), nullptr) << id;
         EXPECT_NE(GameSessionData::Instance().PlayState(), GamePlayState::INITIAL);
+        // The table draws the pictures the start-up preload keeps in the assets cache (one load,
+        // decoded ahead); the default background, which the table never draws, is not decoded.
+        auto cached = [](int id) {
+            engine::TexturePtr t;
+            AssetsCache::Instance().GetAssetsOfType(
+                id, engine::assets::AssetType::Object,
+                [&](engine::assets::AssetPtr a) {
+                    if (auto x = engine::assets::As<engine::assets::TextureAsset>(a)) t = x->texture;
+                    if (auto x = engine::assets::As<engine::assets::SpriteAsset>(a)) t = x->sprite->texture;
+                },
+                true);
+            return t;
+        };
+        ASSERT_NE(TableTheme::Current().front, nullptr);
+        EXPECT_EQ(TableTheme::Current().front, cached(TableTheme::FrontResId));
+        EXPECT_EQ(TableTheme::Current().back, cached(TableTheme::BackResId));
+        EXPECT_EQ(TableTheme::Current().board, cached(TableTheme::BoardResId));
+        EXPECT_TRUE(TableTheme::Current().front->decoded());
+        ASSERT_NE(cached(18000), nullptr);
+        EXPECT_FALSE(cached(18000)->decoded());
 
         // Back to the main page: the stored mode becomes the challenge.
         modeSwitch->SwitchGameToMain();
