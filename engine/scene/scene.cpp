@@ -14,6 +14,10 @@ namespace engine {
 
 namespace {
 
+// Grows whenever a component may stop being live (enable flags, active flags, parents,
+// destruction), so a pass need not re-check every component after each hook.
+uint64_t g_structureEpoch = 0;
+
 bool IsDying(const Node* n) {
   for (; n; n = n->parent())
     if (n->IsDestroyRequested()) return true;
@@ -28,6 +32,7 @@ bool IsDying(const Node* n) {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  ++g_structureEpoch;
   if (!node_ || !awoken_ || IsDestroyRequested()) return;
   if (enabled && !live_ && node_->activeInHierarchy()) Scene::Enable(*this);
   if (!enabled && live_) Scene::Disable(*this);
@@ -64,6 +69,7 @@ bool Node::persistent() const {
 
 void Node::SetActive(bool active) {
   if (activeSelf_ == active) return;
+  ++g_structureEpoch;
   bool was = activeInHierarchy();
   activeSelf_ = active;
   bool now = activeInHierarchy();
@@ -90,6 +96,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     LogError("Node::SetParent: '" + name_ + "' cannot become a child of its own subtree");
     return;
   }
+  ++g_structureEpoch;
   Vec2 world = Position();
   bool was = activeInHierarchy();
   auto& from = SiblingList();
@@ -343,18 +350,21 @@ void Scene::UnloadScene() {
 
 void Scene::RequestDestroy(Node* node) {
   if (node->IsDestroyRequested()) return;
+  ++g_structureEpoch;
   node->destroyRequested_ = true;
   pendingNodes_.emplace_back(node);
 }
 
 void Scene::RequestDestroy(Component* component) {
   if (component->IsDestroyRequested()) return;
+  ++g_structureEpoch;
   component->destroyRequested_ = true;
   pendingComponents_.emplace_back(component);
 }
 
 void Scene::CollectLive(std::vector<Component*>& out) const {
-  std::vector<const Node*> stack;
+  std::vector<const Node*>& stack = walkStack_;
+  stack.clear();
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
   while (!stack.empty()) {
     const Node* n = stack.back();
@@ -372,47 +382,69 @@ bool StillLive(const Component* c) {
 }
 }  // namespace
 
+// The components a pass calls, in a list kept warm from frame to frame (one per nesting level: a
+// hook may broadcast while a pass runs).
+class Scene::LivePass {
+ public:
+  explicit LivePass(const Scene& scene) : scene_(scene) {
+    if (scene.passDepth_ >= scene.passLists_.size()) scene.passLists_.emplace_back();
+    list_ = &scene.passLists_[scene.passDepth_++];
+    list_->clear();
+    scene.CollectLive(*list_);
+    epoch_ = g_structureEpoch;
+  }
+  ~LivePass() {
+    list_->clear();
+    --scene_.passDepth_;
+  }
+  size_t size() const { return list_->size(); }
+  Component* operator[](size_t i) const { return (*list_)[i]; }
+  // Still enabled, active and not being destroyed: certain while no hook changed any of that.
+  bool Live(const Component* c) const { return epoch_ == g_structureEpoch || StillLive(c); }
+
+ private:
+  const Scene& scene_;
+  std::vector<Component*>* list_;
+  uint64_t epoch_;
+};
+
 void Scene::Update() {
   // Components added during the pass wait for the next frame; they get Start right before it.
-  std::vector<Component*> live;
-  CollectLive(live);
-  for (Component* c : live) {
-    if (!StillLive(c)) continue;
+  LivePass live(*this);
+  for (size_t i = 0; i < live.size(); ++i) {
+    Component* c = live[i];
+    if (!live.Live(c)) continue;
     if (!c->started_) {
       c->started_ = true;
       c->Start();
-      if (!StillLive(c)) continue;
+      if (!live.Live(c)) continue;
     }
     c->Update();
   }
 }
 
 void Scene::FixedUpdate() {
-  std::vector<Component*> live;
-  CollectLive(live);
-  for (Component* c : live)
-    if (c->started_ && StillLive(c)) c->FixedUpdate();
+  LivePass live(*this);
+  for (size_t i = 0; i < live.size(); ++i)
+    if (live[i]->started_ && live.Live(live[i])) live[i]->FixedUpdate();
 }
 
 void Scene::LateUpdate() {
-  std::vector<Component*> live;
-  CollectLive(live);
-  for (Component* c : live)
-    if (c->started_ && StillLive(c)) c->LateUpdate();
+  LivePass live(*this);
+  for (size_t i = 0; i < live.size(); ++i)
+    if (live[i]->started_ && live.Live(live[i])) live[i]->LateUpdate();
 }
 
 void Scene::BroadcastFocus(bool focused) {
-  std::vector<Component*> live;
-  CollectLive(live);
-  for (Component* c : live)
-    if (StillLive(c)) c->OnApplicationFocus(focused);
+  LivePass live(*this);
+  for (size_t i = 0; i < live.size(); ++i)
+    if (live.Live(live[i])) live[i]->OnApplicationFocus(focused);
 }
 
 void Scene::BroadcastPause(bool paused) {
-  std::vector<Component*> live;
-  CollectLive(live);
-  for (Component* c : live)
-    if (StillLive(c)) c->OnApplicationPause(paused);
+  LivePass live(*this);
+  for (size_t i = 0; i < live.size(); ++i)
+    if (live.Live(live[i])) live[i]->OnApplicationPause(paused);
 }
 
 void Scene::VisitActive(const std::function<void(Node&)>& visit) const {
@@ -492,6 +524,7 @@ void Scene::DestroyNow(Node* node) {
 }
 
 void Scene::RunDestroyHooks(Node* node) {
+  ++g_structureEpoch;
   node->destroyRequested_ = true;
   // A scratch list kept warm; a hook that clears the scene nests a call above this one's share.
   const size_t from = subtreeScratch_.size();

@@ -1,5 +1,6 @@
 #pragma once
 // The node tree of the running program and the order of its per-frame passes.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,6 +84,10 @@ class Scene {
   std::vector<Ref<Node>> pendingNodes_;
   std::vector<Ref<Component>> pendingComponents_;
   std::vector<Node*> subtreeScratch_;
+  class LivePass;
+  mutable std::deque<std::vector<Component*>> passLists_;  // stable: passes nest
+  mutable size_t passDepth_ = 0;
+  mutable std::vector<const Node*> walkStack_;
 };
 
 }  // namespace engine
