@@ -107,8 +107,10 @@ void MakeDisjoint(std::vector<SDL_Rect>& rects) {
 
 enum class Kind : uint8_t { Fill, Copy, Geometry };
 
+}  // namespace
+
 // One recorded drawing operation, in target pixels.
-struct Cmd {
+struct Renderer::Cmd {
   Kind kind = Kind::Fill;
   bool blend = true;
   // Writes exactly the pixels of `bounds` (unscaled copies and fills in software), so it can be
@@ -130,8 +132,6 @@ struct Cmd {
   uint32_t piece = 0;
   SDL_Rect bounds{};
 };
-
-}  // namespace
 
 struct Renderer::Frame {
   std::vector<Cmd> cmds;
@@ -172,6 +172,8 @@ namespace {
 
 // Where the commands of `now` differ in pixels from those of `before`: a command that is new,
 // gone or changed, or whose order against the unchanged ones changed, damages its bounds.
+using Cmd = Renderer::Cmd;
+
 std::vector<SDL_Rect> Damage(const Renderer::Frame& now, const Renderer::Frame& before) {
   std::vector<SDL_Rect> out;
   struct KeyHash {
@@ -583,37 +585,52 @@ void Renderer::DrawAll(const Frame& frame, bool clear) {
     SDL_SetRenderDrawColor(renderer_, frame.bar.r, frame.bar.g, frame.bar.b, 255);
     SDL_RenderClear(renderer_);
   }
-  for (const Cmd& c : frame.cmds) {
-    switch (c.kind) {
-      case Kind::Fill:
+  for (const Cmd& c : frame.cmds) Issue(frame, c, nullptr);
+}
+
+// Draws a command whole, or (software regions) only `part` of an exact one.
+void Renderer::Issue(const Frame& frame, const Cmd& c, const SDL_Rect* part) {
+  switch (c.kind) {
+    case Kind::Fill:
+      if (part && c.blend) {
+        FillTranslucent(*part, c.color);
+      } else {
         SDL_SetRenderDrawBlendMode(renderer_, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-        SDL_RenderFillRectF(renderer_, &c.dst);
-        break;
-      case Kind::Copy: {
-        SDL_Texture* tex = c.texture->Acquire(renderer_);
-        if (!tex) continue;
-        SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(tex, c.color.a);
-        SDL_SetTextureBlendMode(tex, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        if (part)
+          SDL_RenderFillRect(renderer_, part);
+        else
+          SDL_RenderFillRectF(renderer_, &c.dst);
+      }
+      break;
+    case Kind::Copy: {
+      SDL_Texture* tex = c.texture->Acquire(renderer_);
+      if (!tex) return;
+      SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
+      SDL_SetTextureAlphaMod(tex, c.color.a);
+      SDL_SetTextureBlendMode(tex, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      if (part && c.exact) {
+        const SDL_Rect src{c.src.x + part->x - c.bounds.x, c.src.y + part->y - c.bounds.y, part->w, part->h};
+        SDL_RenderCopy(renderer_, tex, &src, part);
+      } else {
         SDL_RenderCopyExF(renderer_, tex, &c.src, &c.dst, 0, nullptr, static_cast<SDL_RendererFlip>(c.flip));
-        break;
       }
-      case Kind::Geometry: {
-        SDL_Texture* tex = c.texture ? c.texture->Acquire(renderer_) : nullptr;
-        if (c.texture && !tex) continue;
-        if (tex) {
-          SDL_SetTextureColorMod(tex, 255, 255, 255);
-          SDL_SetTextureAlphaMod(tex, 255);
-          SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        }
-        SDL_RenderGeometry(renderer_, tex, &frame.vertices[c.firstVertex], static_cast<int>(c.vertexCount),
-                           &frame.indices[c.firstIndex], static_cast<int>(c.indexCount));
-        break;
-      }
+      break;
     }
-    ++drawCalls_;
+    case Kind::Geometry: {
+      SDL_Texture* tex = c.texture ? c.texture->Acquire(renderer_) : nullptr;
+      if (c.texture && !tex) return;
+      if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      }
+      SDL_RenderGeometry(renderer_, tex, &frame.vertices[c.firstVertex], static_cast<int>(c.vertexCount),
+                         &frame.indices[c.firstIndex], static_cast<int>(c.indexCount));
+      break;
+    }
   }
+  ++drawCalls_;
 }
 
 void Renderer::DrawRegions(const Frame& frame, std::vector<SDL_Rect> regions) {
@@ -656,42 +673,7 @@ void Renderer::DrawRegions(const Frame& frame, std::vector<SDL_Rect> regions) {
       for (const SDL_Rect& b : bands)
         if (!Empty(b)) SDL_RenderFillRect(renderer_, &b);
     }
-    for (auto it = plan.rbegin(); it != plan.rend(); ++it) {
-      const Cmd& c = frame.cmds[it->first];
-      const SDL_Rect& part = it->second;
-      if (c.kind == Kind::Fill) {
-        if (c.blend) {
-          FillTranslucent(part, c.color);
-        } else {
-          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-          SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
-          SDL_RenderFillRect(renderer_, &part);
-        }
-      } else if (c.kind == Kind::Copy) {
-        SDL_Texture* tex = c.texture->Acquire(renderer_);
-        if (!tex) continue;
-        SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(tex, c.color.a);
-        SDL_SetTextureBlendMode(tex, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        if (c.exact) {
-          const SDL_Rect src{c.src.x + part.x - c.bounds.x, c.src.y + part.y - c.bounds.y, part.w, part.h};
-          SDL_RenderCopy(renderer_, tex, &src, &part);
-        } else {
-          SDL_RenderCopyExF(renderer_, tex, &c.src, &c.dst, 0, nullptr, static_cast<SDL_RendererFlip>(c.flip));
-        }
-      } else {
-        SDL_Texture* tex = c.texture ? c.texture->Acquire(renderer_) : nullptr;
-        if (c.texture && !tex) continue;
-        if (tex) {
-          SDL_SetTextureColorMod(tex, 255, 255, 255);
-          SDL_SetTextureAlphaMod(tex, 255);
-          SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        }
-        SDL_RenderGeometry(renderer_, tex, &frame.vertices[c.firstVertex], static_cast<int>(c.vertexCount),
-                           &frame.indices[c.firstIndex], static_cast<int>(c.indexCount));
-      }
-      ++drawCalls_;
-    }
+    for (auto it = plan.rbegin(); it != plan.rend(); ++it) Issue(frame, frame.cmds[it->first], &it->second);
     pixelsDrawn_ += Area(region);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);

@@ -71,6 +71,7 @@ class Renderer {
   // Target pixels the last frame drew again (0 when it left the target as it was).
   int64_t pixelsDrawnLastFrame() const { return pixelsDrawnLast_; }
 
+  struct Cmd;    // one recorded drawing operation
   struct Frame;  // what a frame draws, as recorded
 
  private:
@@ -81,6 +82,7 @@ class Renderer {
   void RecordCopy(Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color color, int flip);
   void ExecuteFrame();
   void DrawAll(const Frame& frame, bool clear);
+  void Issue(const Frame& frame, const Cmd& c, const SDL_Rect* part);
   void DrawRegions(const Frame& frame, std::vector<SDL_Rect> regions);
   void FillTranslucent(const SDL_Rect& rect, SDL_Color color);
   SDL_Texture* TileFor(SDL_Color color);

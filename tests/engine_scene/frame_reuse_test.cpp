@@ -18,6 +18,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "scene_fixture.h"
+#include "tests/frame_comparison.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -59,32 +60,7 @@ TexturePtr Gradient(int w, int h) {
 
 class FrameReuseTest : public HeadlessTest {
  protected:
-  std::vector<uint32_t> Capture() {
-    SDL_Surface* s = app_->renderer()->offscreenSurface();
-    std::vector<uint32_t> out(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
-    for (int y = 0; y < s->h; ++y)
-      std::copy_n(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch), s->w,
-                  out.begin() + static_cast<std::ptrdiff_t>(y) * s->w);
-    return out;
-  }
-  // The largest difference of one channel between the target as the frames left it and the
-  // same frame drawn plainly; the next frame draws everything again.
-  int DifferenceFromPlainDrawing() {
-    Renderer* r = app_->renderer();
-    const auto reused = Capture();
-    r->SetReuse(false);
-    r->BeginFrame();
-    r->DrawScene(scene());
-    r->EndFrame();
-    const auto plain = Capture();
-    r->SetReuse(true);
-    int worst = 0;
-    for (size_t i = 0; i < plain.size(); ++i)
-      for (int shift = 0; shift < 32; shift += 8)
-        worst = std::max(worst, std::abs(static_cast<int>((reused[i] >> shift) & 0xFF) -
-                                         static_cast<int>((plain[i] >> shift) & 0xFF)));
-    return worst;
-  }
+  int DifferenceFromPlainDrawing() { return soltest::DifferenceFromPlainDrawing(*app_->renderer()); }
   Node* Box(const char* name, Node* parent, Vec2 size, Vec2 pos) {
     Node* n = Node::Create(name, parent);
     n->SetSize(size);

@@ -8,6 +8,7 @@
 #include "core/deal/hand_record.h"
 #include "engine/render/renderer.h"
 #include "table_fixture.h"
+#include "tests/frame_comparison.h"
 
 namespace sol::testing {
 namespace {
@@ -40,29 +41,7 @@ class ScreenshotTest : public TableTest {
         std::filesystem::create_directories(dir);
         ASSERT_TRUE(R().SaveScreenshot(dir / name));
     }
-    std::vector<uint32_t> Capture() {
-        SDL_Surface* s = R().offscreenSurface();
-        std::vector<uint32_t> out(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
-        for (int y = 0; y < s->h; ++y)
-            std::copy_n(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch), s->w,
-                        out.begin() + static_cast<std::ptrdiff_t>(y) * s->w);
-        return out;
-    }
-    // The largest channel difference between the target as the frames left it and this frame
-    // drawn plainly (clear, everything in order, every picture blended).
-    int DifferenceFromPlainDrawing() {
-        const auto kept = Capture();
-        R().SetReuse(false);
-        Render();
-        const auto plain = Capture();
-        R().SetReuse(true);
-        int worst = 0;
-        for (size_t i = 0; i < plain.size(); ++i)
-            for (int shift = 0; shift < 32; shift += 8)
-                worst = std::max(worst, std::abs(static_cast<int>((kept[i] >> shift) & 0xFF) -
-                                                 static_cast<int>((plain[i] >> shift) & 0xFF)));
-        return worst;
-    }
+    int DifferenceFromPlainDrawing() { return soltest::DifferenceFromPlainDrawing(R()); }
 };
 
 TEST_F(ScreenshotTest, DealtTableAtTheDesignSize) {
