@@ -168,63 +168,71 @@ struct Renderer::Tile {
   int64_t lastUsed = 0;
 };
 
-namespace {
-
-// Where the commands of `now` differ in pixels from those of `before`: a command that is new,
-// gone or changed, or whose order against the unchanged ones changed, damages its bounds.
 using Cmd = Renderer::Cmd;
 
-std::vector<SDL_Rect> Damage(const Renderer::Frame& now, const Renderer::Frame& before) {
-  std::vector<SDL_Rect> out;
+// Lists a changed frame needs, kept warm from frame to frame.
+struct Renderer::Scratch {
   struct KeyHash {
     size_t operator()(const std::pair<const void*, uint32_t>& k) const {
       return std::hash<const void*>()(k.first) ^ (std::hash<uint32_t>()(k.second) * 0x9E3779B97F4A7C15ull);
     }
   };
   std::unordered_map<std::pair<const void*, uint32_t>, size_t, KeyHash> byKey;
-  byKey.reserve(before.cmds.size());
-  for (size_t j = 0; j < before.cmds.size(); ++j) byKey.emplace(std::make_pair(before.cmds[j].key, before.cmds[j].piece), j);
-  std::vector<char> kept(before.cmds.size(), 0);
+  std::vector<char> kept, ordered;
   std::vector<std::pair<size_t, size_t>> same;  // (now index, before index) in now order
-  for (size_t i = 0; i < now.cmds.size(); ++i) {
-    const Cmd& c = now.cmds[i];
-    auto it = byKey.find({c.key, c.piece});
-    if (it != byKey.end() && !kept[it->second] && now.Same(c, before, before.cmds[it->second])) {
-      kept[it->second] = 1;
-      same.emplace_back(i, it->second);
-    } else {
-      out.push_back(c.bounds);
-    }
-  }
-  for (size_t j = 0; j < before.cmds.size(); ++j)
-    if (!kept[j]) out.push_back(before.cmds[j].bounds);
-  // The unchanged commands that keep their order: the longest increasing run of before-indices.
-  std::vector<size_t> tails, tailAt, parent(same.size(), SIZE_MAX);
-  for (size_t k = 0; k < same.size(); ++k) {
-    size_t b = same[k].second;
-    auto pos = std::lower_bound(tails.begin(), tails.end(), b);
-    size_t at = static_cast<size_t>(pos - tails.begin());
-    if (pos == tails.end()) {
-      tails.push_back(b);
-      tailAt.push_back(k);
-    } else {
-      *pos = b;
-      tailAt[at] = k;
-    }
-    if (at > 0) parent[k] = tailAt[at - 1];
-  }
-  std::vector<char> ordered(same.size(), 0);
-  for (size_t k = tailAt.empty() ? SIZE_MAX : tailAt.back(); k != SIZE_MAX; k = parent[k]) ordered[k] = 1;
-  for (size_t k = 0; k < same.size(); ++k)
-    if (!ordered[k]) out.push_back(now.cmds[same[k].first].bounds);
-  return out;
-}
+  std::vector<size_t> tails, tailAt, parent;
+  std::vector<SDL_Rect> regions, occluders;
+  std::vector<std::pair<size_t, SDL_Rect>> plan;
 
-}  // namespace
+  // Where the commands of `now` differ in pixels from those of `before`: a command that is new,
+  // gone or changed, or whose order against the unchanged ones changed, damages its bounds.
+  void Damage(const Renderer::Frame& now, const Renderer::Frame& before) {
+    regions.clear();
+    byKey.clear();
+    for (size_t j = 0; j < before.cmds.size(); ++j)
+      byKey.emplace(std::make_pair(before.cmds[j].key, before.cmds[j].piece), j);
+    kept.assign(before.cmds.size(), 0);
+    same.clear();
+    for (size_t i = 0; i < now.cmds.size(); ++i) {
+      const Cmd& c = now.cmds[i];
+      auto it = byKey.find({c.key, c.piece});
+      if (it != byKey.end() && !kept[it->second] && now.Same(c, before, before.cmds[it->second])) {
+        kept[it->second] = 1;
+        same.emplace_back(i, it->second);
+      } else {
+        regions.push_back(c.bounds);
+      }
+    }
+    for (size_t j = 0; j < before.cmds.size(); ++j)
+      if (!kept[j]) regions.push_back(before.cmds[j].bounds);
+    // The unchanged commands that keep their order: the longest increasing run of before-indices.
+    tails.clear();
+    tailAt.clear();
+    parent.assign(same.size(), SIZE_MAX);
+    for (size_t k = 0; k < same.size(); ++k) {
+      size_t b = same[k].second;
+      auto pos = std::lower_bound(tails.begin(), tails.end(), b);
+      size_t at = static_cast<size_t>(pos - tails.begin());
+      if (pos == tails.end()) {
+        tails.push_back(b);
+        tailAt.push_back(k);
+      } else {
+        *pos = b;
+        tailAt[at] = k;
+      }
+      if (at > 0) parent[k] = tailAt[at - 1];
+    }
+    ordered.assign(same.size(), 0);
+    for (size_t k = tailAt.empty() ? SIZE_MAX : tailAt.back(); k != SIZE_MAX; k = parent[k]) ordered[k] = 1;
+    for (size_t k = 0; k < same.size(); ++k)
+      if (!ordered[k]) regions.push_back(now.cmds[same[k].first].bounds);
+  }
+};
 
 // ---------------------------------------------------------------- set-up
 
-Renderer::Renderer() : frame_(std::make_unique<Frame>()), shown_(std::make_unique<Frame>()) {}
+Renderer::Renderer()
+    : frame_(std::make_unique<Frame>()), shown_(std::make_unique<Frame>()), scratch_(std::make_unique<Scratch>()) {}
 
 std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool vsync) {
   Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -552,9 +560,10 @@ void Renderer::ExecuteFrame() {
     backbufferValid_ = true;
     return;
   }
-  std::vector<SDL_Rect> regions;
+  std::vector<SDL_Rect>& regions = scratch_->regions;
+  regions.clear();
   if (!full) {
-    regions = Damage(now, before);
+    scratch_->Damage(now, before);
     for (auto& r : regions) r = Intersect(r, target);
     MakeDisjoint(regions);
     // Commands that do not draw the same in part are drawn whole: their region grows over them.
@@ -574,8 +583,8 @@ void Renderer::ExecuteFrame() {
     for (auto& r : regions) area += Area(r);
     if (area > static_cast<int64_t>(kRegionShare * static_cast<double>(Area(target)))) full = true;
   }
-  if (full) regions = {target};
-  DrawRegions(now, std::move(regions));
+  if (full) regions.assign(1, target);
+  DrawRegions(now, regions);
 }
 
 void Renderer::DrawAll(const Frame& frame, bool clear) {
@@ -633,10 +642,10 @@ void Renderer::Issue(const Frame& frame, const Cmd& c, const SDL_Rect* part) {
   ++drawCalls_;
 }
 
-void Renderer::DrawRegions(const Frame& frame, std::vector<SDL_Rect> regions) {
+void Renderer::DrawRegions(const Frame& frame, const std::vector<SDL_Rect>& regions) {
   const SDL_Rect target{0, 0, frame.width, frame.height};
-  std::vector<SDL_Rect> occluders;
-  std::vector<std::pair<size_t, SDL_Rect>> plan;
+  std::vector<SDL_Rect>& occluders = scratch_->occluders;
+  auto& plan = scratch_->plan;
   for (const SDL_Rect& region : regions) {
     const bool whole = SameRect(region, target);
     SDL_RenderSetClipRect(renderer_, whole ? nullptr : &region);

@@ -76,6 +76,7 @@ class Renderer {
 
  private:
   struct Tile;
+  struct Scratch;
   Renderer();
   void DrawNode(const Node& node, const Affine2D& parentWorld, const Rect& parentRect, float alpha);
   void RecordFill(const SDL_FRect& dst, SDL_Color color);
@@ -83,7 +84,7 @@ class Renderer {
   void ExecuteFrame();
   void DrawAll(const Frame& frame, bool clear);
   void Issue(const Frame& frame, const Cmd& c, const SDL_Rect* part);
-  void DrawRegions(const Frame& frame, std::vector<SDL_Rect> regions);
+  void DrawRegions(const Frame& frame, const std::vector<SDL_Rect>& regions);
   void FillTranslucent(const SDL_Rect& rect, SDL_Color color);
   SDL_Texture* TileFor(SDL_Color color);
   void DropTiles();
@@ -96,6 +97,7 @@ class Renderer {
   CanvasScaler scaler_;
   std::unique_ptr<Frame> frame_;  // being recorded
   std::unique_ptr<Frame> shown_;  // what the target shows
+  std::unique_ptr<Scratch> scratch_;
   bool executed_ = false;         // the frame's first flush ran
   bool reuse_ = true;
   bool redrawAll_ = true;         // the next frame may not rely on the target's pixels
