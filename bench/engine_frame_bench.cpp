@@ -150,7 +150,7 @@ void BM_DestroyNodes(benchmark::State& state) {
   }
   state.counters["nodes"] = n;
 }
-BENCHMARK(BM_DestroyNodes)->Arg(80)->Arg(640)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DestroyNodes)->Arg(80)->Arg(640)->Arg(5120)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
