@@ -3,25 +3,33 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/persistence_hooks.h"
 #include "config/quillon/config_tables.h"
 #include "config/quillon/kp_quillon.h"
 #include "core/deal/strategy/deal_strategy_registry.h"
 #include "core/player/player_data_module.h"
 #include "effects/win_anim_mgr.h"
+#include "engine/input/input.h"
 #include "engine/routines/timers.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/settings.h"
 #include "foundation/app_cnf/kp_app_cnf_manager.h"
+#include "foundation/download/kp_download_manager.h"
 #include "foundation/launcher/solitaire_launcher.h"
 #include "foundation/lifecycle/kpf_session_mgr.h"
 #include "foundation/lifecycle/loom.h"
 #include "foundation/log/kp_log.h"
+#include "foundation/network_time/network_time_helper.h"
+#include "foundation/network_time/network_time_panel.h"
 #include "foundation/singleton_obj.h"
 #include "resources/pre_load_assets_manager.h"
 #include "resources/resources_manager.h"
 #include "resources/sprite_atlas_loader.h"
+#include "resources/update_mgr.h"
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/main_area_controller.h"
 #include "table/modes/stage_data_manager.h"
@@ -33,6 +41,7 @@
 #include "ui/ui_registration.h"
 #include "ui/ui_startup.h"
 #include "ui/ui_view_manager.h"
+#include "ui/update_notice_entries.h"
 
 namespace sol {
 namespace {
@@ -142,6 +151,25 @@ void BuildSplash(engine::Node* parent, SolitaireLauncher* launcher) {
     };
 }
 
+// Until the start-up popup sequence exists: its two update entries, in its order, once the main
+// page is up; the page's buttons wait for them as they will for the sequence.
+bool g_noticesPending = false;
+
+engine::Routine ShowUpdateNoticesOnMainPage() {
+    co_await engine::WaitUntil([] { return AppWiring::IsMainPageShown(); });
+    auto whatsNew = [] {
+        auto done = [] { g_noticesPending = false; };
+        if (UpdateNoticeEntries::IsWhatsNewDue())
+            UpdateNoticeEntries::OpenWhatsNew(done);
+        else
+            done();
+    };
+    if (UpdateNoticeEntries::IsUpdateVersionDue())
+        UpdateNoticeEntries::OpenUpdateVersion(whatsNew);
+    else
+        whatsNew();
+}
+
 bool g_registered = false;
 
 }  // namespace
@@ -155,8 +183,13 @@ void AppWiring::RegisterModules() {
     auto& m = SolitaireLauncher::Modules();
     m.remoteConfig = StartConfigService;
     m.libManagers = [](engine::Node* holder) {
-        KPFSessionMgr::Instance().Init();
+        // The player data listen before the cold start, so the launch counts as a session.
         PlayerDataModule::Install();
+        KPFSessionMgr::Instance().Init();
+        PersistenceHooks::Install();
+        // Before any download starts: what a killed run left half-written goes.
+        KPDownloadManager::SweepPartFiles(engine::platform::DataDir());
+        SingletonObj::CreateIns<KPDownloadManager>(holder);
         SingletonObj::CreateIns<ResourcesManager>(holder)->Init();
         SingletonObj::CreateIns<SpriteAtlasLoader>(holder);
     };
@@ -167,6 +200,9 @@ void AppWiring::RegisterModules() {
     m.toastInit = [] { return ToastMgr::Init(); };
     m.setLanguage = [] { LocalizationManager::Instance().SetLanguageFromSystem(); };
     m.refreshGameData = {{"UserDataDB.Init", [] { PlayerDataModule::RefreshGameData(); }, {}}};
+    // The rewards' clock: the time server is asked here, off the main thread, so its answer is
+    // likely in when the day is first dated.
+    m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}}};
     m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}}};
     m.refreshGameModule[7] = {{"StageDataManager.Init",
                                [] {
@@ -174,8 +210,31 @@ void AppWiring::RegisterModules() {
                                    StageDataManager::InstallPositionSource();
                                    StageDataProgress::Install();
                                },
+                               {}},
+                              {"NetworkTimePanel",
+                               [] {
+                                   if (KPAppCnfManager::GetInstance().Runtime_Debug()) NetworkTimePanel::Install();
+                               },
                                {}}};
+    m.refreshGameModule[10] = {{"UpdateMgr.Init",
+                                [] {
+                                    if (KPQuillon::GameConfigIntValue("remote_res_switch", 0) != 1) return;
+                                    engine::Node* gameObj =
+                                        engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
+                                    SingletonObj::CreateIns<UpdateMgr>(gameObj)->Init();
+                                },
+                                {}},
+                               {"UpdateNotices",
+                                [] {
+                                    engine::Node* gameObj =
+                                        engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
+                                    if (!gameObj) return;
+                                    g_noticesPending = true;
+                                    engine::Routines::Start(gameObj->ownerId(), ShowUpdateNoticesOnMainPage());
+                                },
+                                {}}};
     m.mainAreaRefresh = MainAreaRefresh;
+    MainAreaController::Services().isPopupQueueEmpty = [] { return !g_noticesPending; };
 
     auto& modes = GameModeSwitch::Services();
     modes.attachControllers = [](engine::Node* gameArea, engine::Node*) { WinAnimMgr::AttachTo(gameArea); };
@@ -211,10 +270,29 @@ bool AppWiring::IsMainPageShown() {
     return c && c->refreshed() && !engine::Scene::Instance().Find("Launcher");
 }
 
-bool AppWiring::NoViewOpen() { return UIViewManager::Instance().IsNoViewOpen(); }
+bool AppWiring::UseServer(const std::string& url, std::string* why) {
+    std::string chosen = url.empty() ? engine::Settings::Instance().GetString(kServerUrlSetting) : url;
+    std::string reason;
+    if (KPAppCnfManager::GetInstance().UseServer(chosen, &reason)) return true;
+    if (!url.empty()) {
+        if (why) *why = reason;
+        return false;
+    }
+    // A stored address that no longer passes is dropped for this run; the game stays offline.
+    KPLog::LogWarning(std::string("setting ") + kServerUrlSetting + " ignored: " + reason);
+    return true;
+}
+
+bool AppWiring::BackKeyQuits() { return IsMainPageShown() && BackKeyReachesPage(); }
+
+bool AppWiring::BackKeyReachesPage() {
+    return engine::Input::GetKeyDown(engine::Key::Escape) && !UIViewManager::Instance().HandleBackKey();
+}
 
 void AppWiring::ResetForTests() {
     g_registered = false;
+    g_noticesPending = false;
+    PersistenceHooks::ResetForTests();
     SolitaireLauncher::ResetModulesForTests();
     GameModeSwitch::ResetServicesForTests();
     MainAreaController::ResetServicesForTests();

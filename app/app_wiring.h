@@ -2,6 +2,7 @@
 // Start-up wiring of the game: registers each module's launch steps and the services the mode
 // switch and the main page use, then builds the first screen (canvases, splash, launcher).
 #include <functional>
+#include <string>
 
 namespace engine {
 class Node;
@@ -26,8 +27,15 @@ public:
     static FirstScreen BuildFirstScreen();
     // The launch is over and the main page is up and bound.
     static bool IsMainPageShown();
-    // No view is open over the page (the back key then belongs to the page itself).
-    static bool NoViewOpen();
+    // The service addresses come from one server: `url` (--server), else the stored setting
+    // "server_url"; with neither nothing is requested. False (with the reason) when the address
+    // given is refused.
+    static bool UseServer(const std::string& url, std::string* why);
+    static constexpr const char* kServerUrlSetting = "server_url";
+    // This frame's back-key press, when no view took it: it belongs to the page itself.
+    static bool BackKeyReachesPage();
+    // The back key pressed on the main page itself: the program quits (called once a frame).
+    static bool BackKeyQuits();
     // Undoes RegisterModules and every process-wide service (tests).
     static void ResetForTests();
 };

@@ -7,6 +7,15 @@ if(SOL_SANITIZE)
                                                -fno-sanitize-recover=undefined)
   target_link_options(sol_options INTERFACE -fsanitize=${SOL_SANITIZE})
 endif()
+# Coverage for libFuzzer in every library; the fuzz targets themselves link -fsanitize=fuzzer.
+# clang 14's UBSan "function" check cannot place its data in coroutine frames' sections.
+if(SOL_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "SOL_BUILD_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)")
+  endif()
+  target_compile_options(sol_options INTERFACE -fsanitize=fuzzer-no-link -fno-sanitize=function)
+  target_link_options(sol_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # sol_module(<target> DEPS <libs...>): one library from every .cpp under the current folder
 # (recursively). A folder without sources yet gives an interface library of the same name.
@@ -35,6 +44,8 @@ function(sol_test name)
   target_compile_definitions(${name} PRIVATE SOL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              SOL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   include(GoogleTest)
+  # One variable per property: the discovery script splits a list value into separate arguments.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy"
+                                  ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
 endfunction()

@@ -134,7 +134,9 @@ engine::Routine WinAnimMgr::PlayTimeLimit(float seconds) {
 
 void WinAnimMgr::StopWinAnim() {
     engine::Routines::StopAll(ownerId());
-    engine::Tweens::KillEverything();
+    // The animation runs its tweens on this manager; the rest of the program's tweens (a view
+    // fading, a card of the table) are not the animation's and must reach their end.
+    engine::Tweens::KillAll(ownerId());
     if (curAnim) {
         curAnim->Finish(this);
         retired_ = std::move(curAnim);

@@ -21,6 +21,15 @@ class IResTables {
   virtual std::optional<RemoteResModel> FindRemoteRes(int bundleId) = 0;
   // The "remote_res_switch" configuration value (default 0).
   virtual int RemoteResSwitch() = 0;
+  // The configuration service has finished its start-up (the tables above are filled).
+  virtual bool IsConfigReady() { return true; }
+
+  // The downloader's records in the user database. Each throws on a database error; the writes
+  // return the number of rows changed.
+  virtual std::vector<RemoteResModel> AllRemoteRes() { return {}; }
+  virtual int InsertRemoteRes(const RemoteResModel&) { return 0; }
+  virtual int UpdateRemoteRes(const RemoteResModel&) { return 0; }
+  virtual int DeleteRemoteRes(int /*bundleId*/) { return 0; }
 };
 
 class ResTables {

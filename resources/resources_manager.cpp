@@ -9,6 +9,7 @@
 #include "engine/platform/paths.h"
 #include "foundation/log/kp_log.h"
 #include "foundation/singleton_obj.h"
+#include "resources/bundle_paths.h"
 #include "resources/res_tables.h"
 
 namespace sol {
@@ -22,13 +23,6 @@ ResourcesManager* gInstance = nullptr;
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
   return s;
-}
-
-// Folder, name and hash come from tables that a server may refresh: keep the location inside
-// its base folder.
-bool SafeLocationPart(const std::string& path, const std::string& nameAndHash) {
-  return engine::assets::IsSafeRelativePath(path.empty() ? nameAndHash : path + "/" + nameAndHash) &&
-         nameAndHash.find('/') == std::string::npos;
 }
 
 }  // namespace
@@ -50,7 +44,7 @@ ResourcesManager::~ResourcesManager() {
 
 void ResourcesManager::Init() {
   RawPath = "file://" + (engine::platform::PackageDir() / "bundles").string() + "/";
-  PersistPath = "file://" + engine::platform::DataDir().string() + "/";
+  PersistPath = "file://" + BundlePaths::PersistDir().string() + "/";
   if (loopHandle_) engine::Routines::Stop(loopHandle_);
   gInstance = this;
   loopHandle_ = engine::Routines::Start(this, MainLoadLoop());
@@ -193,11 +187,11 @@ std::string ResourcesManager::_GetAssetBundleURI(const BundleModel& row) const {
   std::string base;
   if (row.locate == static_cast<int>(E_BundleLocation::Persist)) base = PersistPath;
   if (row.locate == static_cast<int>(E_BundleLocation::Raw)) base = RawPath;
-  std::string fileName = Lower(row.name) + "_" + row.hash;
   if (base.empty()) return "_" + row.hash;
-  std::string path = Lower(row.path);
-  if (!SafeLocationPart(path, fileName)) return "_" + row.hash;
-  return base + (path.empty() ? "" : path + "/") + fileName;
+  // A folder, name or hash that is not plain names no file either.
+  auto file = BundlePaths::RelativeFile(Lower(row.path), Lower(row.name), row.hash);
+  if (!file) return "_" + row.hash;
+  return base + *file;
 }
 
 void ResourcesManager::BundleCheckAndRelease() {

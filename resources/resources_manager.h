@@ -44,7 +44,7 @@ class ResourcesManager : public engine::Component {
  public:
   static constexpr int BundleReleaseInterval = 30;
 
-  // Bases of bundle locations: the package's bundle folder and the data folder (downloads).
+  // Bases of bundle locations: the package's bundle folder and <data>/bundles (downloads).
   static std::string RawPath;
   static std::string PersistPath;
 

@@ -5,10 +5,12 @@ PKGS=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev
   libsqlite3-dev libsqlitecpp-dev nlohmann-json3-dev libfmt-dev
-  libcurl4-openssl-dev libssl-dev uuid-dev libzip-dev
+  libcurl4-openssl-dev libssl-dev uuid-dev libzip-dev libutf8proc-dev
   libtweeny-dev libimgui-dev libstb-dev libcpp-httplib-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-wqy-microhei
+  clang libclang-rt-14-dev
+  fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei
 )
 missing=()
 for p in "${PKGS[@]}"; do

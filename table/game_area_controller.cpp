@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/deal/hand_record.h"
 #include "core/player/player_level_manager.h"
 #include "core/player/saved_game_manager.h"
 #include "core/player/solitaire_game_table_info.h"
@@ -223,8 +224,10 @@ bool GameAreaController::RestoreSavedTable() {
                                                        "", std::to_string(row->Difficulty),
                                                        std::to_string(row->HandId), row->ReplayCount);
         }
+        // Only an unfinished game that is lost counts as failed; a new player and a won last
+        // game keep their state for the deal picker.
+        GamePrefsStore::SetLastGameState(GameEndState::FAIL);
     }
-    GamePrefsStore::SetLastGameState(GameEndState::FAIL);
     return false;
 }
 
@@ -288,34 +291,44 @@ void GameAreaController::_checkLastRoundStatus() {
 
 void GameAreaController::StartGame(NewGameMode mode) {
     if (!model_ || Data().PlayState() == GamePlayState::STARTING) return;
+    // The cards first: the deal creator reads how the last game ended, which the start below
+    // turns into "not started".
+    std::vector<int32_t> ids;
     if (mode == NewGameMode::Replay) {
-        const std::vector<int32_t> ids = Data().DealCardIds();
         KPLog::Log("GameReplay");
-        _beforeStartNewGame();
-        SolitaireGameTableInfo::Instance().InitOnStartNewGame();
-        if (!model_->NewGameFromIds(ids) && !model_->NewGame(NewGameMode::Random)) return;
+        ids = Data().DealCardIds();
+        if (!IsPermutationOfDeck(ids)) ids = model_->CreateNewCards(NewGameMode::Random);
     } else {
-        _beforeStartNewGame();
-        SolitaireGameTableInfo::Instance().InitOnStartNewGame();
-        if (!model_->NewGame(mode)) {
-            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay,
-                            "the deal creator gave no deck; no game dealt");
-            return;
-        }
+        ids = model_->CreateNewCards(mode);
     }
-    _startNewGame(nullptr);
+    DealIds(ids);
 }
 
 bool GameAreaController::StartGameWithDeal(const std::vector<int32_t>& dealIds) {
-    if (!model_ || Data().PlayState() == GamePlayState::STARTING) return false;
+    if (!model_ || Data().PlayState() == GamePlayState::STARTING || !IsDeck(dealIds)) return false;
     _checkLastRoundStatus();
+    return DealIds(dealIds);
+}
+
+bool GameAreaController::IsDeck(const std::vector<int32_t>& ids) {
+    if (IsPermutationOfDeck(ids)) return true;
+    KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "no deck to deal ({0} ids); no game dealt",
+                    static_cast<int>(ids.size()));
+    return false;
+}
+
+bool GameAreaController::DealIds(const std::vector<int32_t>& ids) {
+    // A deck that cannot be dealt leaves the table as it was.
+    if (!IsDeck(ids)) return false;
+    const GamePlayState before = Data().PlayState();
     _beforeStartNewGame();
     SolitaireGameTableInfo::Instance().InitOnStartNewGame();
-    if (!model_->NewGameFromIds(dealIds)) {
-        Data().SetPlayState(GamePlayState::INITIAL);
+    if (!model_->NewGameFromIds(ids)) {
+        // Later starts must not be refused as if this deal were still under way.
+        Data().SetPlayState(before);
         return false;
     }
-    _startNewGame(&dealIds);
+    _startNewGame(&ids);
     return true;
 }
 
@@ -671,6 +684,11 @@ void GameAreaController::StopTimingSaveGame() {
 
 void GameAreaController::TimingSaveGame() { SavedGameManager::Instance().SaveCurrentGame(); }
 
+bool GameAreaController::SaveIfPlaying() {
+    if (!model_ || !node()->activeInHierarchy() || !IsLiveState(Data().PlayState())) return false;
+    return SavedGameManager::Instance().SaveCurrentGame();
+}
+
 void GameAreaController::OnGameBack() {
     SavedGameManager::Instance().SaveCurrentGame();
     StopTimingSaveGame();
@@ -709,7 +727,8 @@ bool GameAreaController::_checkScoreRecordBreak() {
         return false;
     GamePrefsStore::IncScoreRecordBreakTimes();
     KPLog::Log("ScoreRecordBreaked " + std::to_string(GamePrefsStore::GetScoreRecordBreakTimes()));
-    CoreServices::UI().Open("UIRecordBreakView");
+    // The win animation follows the view's end, or its failure to open.
+    CoreServices::UI().Open("UIRecordBreakView", WhileAlive([](GameAreaController& t) { t.OnRecordBreakEnd(); }));
     return true;
 }
 
@@ -758,7 +777,8 @@ void GameAreaController::PlayFlyAnimation() {
     }
     SolitaireGameTableInfo::Instance().OnFlycardAnimationBegin();
     TableServices::WinAnim().PlayWinAnim(piles, [this] { OnFlyCardAnimationEnd(); });
-    // An animation that ended inside the call has moved the win on already.
+    // An animation that ended inside the call has moved the win on already. Nothing waits on the
+    // skip view: without it the animation ends by itself or at its time limit.
     if (Data().PlayState() == GamePlayState::FINISH_ANIMATION) CoreServices::UI().Open("UIFlyAnimSkipView");
 }
 
@@ -768,23 +788,35 @@ void GameAreaController::OnFlyCardAnimationEnd() {
     if (!UIViewManager::Instance().IsClosed("UIFlyAnimSkipView"))
         UIViewManager::Instance().Close("UIFlyAnimSkipView");
     Data().SetPlayState(GamePlayState::VICTORY_ANIMATION);
-    if (!ui::AppActionsHelper::Instance().TryShowRatePrompt([this] { ShowWinningView(); })) ShowWinningView();
+    if (!ui::AppActionsHelper::Instance().TryShowRatePrompt(
+            WhileAlive([](GameAreaController& t) { t.ShowWinningView(); })))
+        ShowWinningView();
 }
 
 void GameAreaController::ShowWinningView() {
-    PlayerLevelManager::Instance().OpenWinView();
-    if (CoreServices::UI().IsNoViewOpen()) {
-        // No win screen stands behind the table: the next deal follows after a short look.
-        engine::Timers::After(ownerId(), 1.5, [this] {
-            if (Data().PlayState() == GamePlayState::VICTORY_ANIMATION) StartNewGame(NewGameMode::Deal, true);
+    // The win screen deals the next game when it closes; without one the next deal follows
+    // after a short look at the table.
+    PlayerLevelManager::Instance().OpenWinView(WhileAlive([](GameAreaController& t) {
+        engine::Timers::After(t.ownerId(), WinScreenlessDealDelaySeconds, [&t] {
+            if (t.Data().PlayState() == GamePlayState::VICTORY_ANIMATION) t.StartNewGame(NewGameMode::Deal, true);
         });
-    }
+    }));
 }
 
 void GameAreaController::OnGameNoMoreMove() {
     KPLog::Log("GameNoMove");
-    CoreServices::UI().Open(CoreServices::Table().GetGameMode() == GameModeType::stage ? "UICheckNewDealView"
-                                                                                       : "UIFailView");
+    // A prompt that cannot open leaves the game open, as closing it without a choice would.
+    CoreServices::UI().Open(
+        CoreServices::Table().GetGameMode() == GameModeType::stage ? "UICheckNewDealView" : "UIFailView",
+        WhileAlive([](GameAreaController& t) { t.OnGameNoMoreMoveBack(); }));
+}
+
+std::function<void()> GameAreaController::WhileAlive(std::function<void(GameAreaController&)> step) {
+    // A view may answer after this table is gone.
+    engine::Ref<GameAreaController> self(this);
+    return [self, step = std::move(step)] {
+        if (GameAreaController* t = self.get()) step(*t);
+    };
 }
 
 void GameAreaController::OnGameNoMoreMoveBack() { GamePrefsStore::SetLastGameState(GameEndState::START); }

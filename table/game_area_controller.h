@@ -3,6 +3,7 @@
 // taps and drops into moves of the core's table model (the one place the piles change) and
 // animates what the model did, saves the running game, and ends it.
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,8 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     static constexpr double SaveIntervalSeconds = 10.0;
     // How long a game start waits for the interstitial before it deals anyway.
     static constexpr double AdWaitTimeoutSeconds = 8.0;
+    // How long a won table stays before the next deal when no win screen can open.
+    static constexpr double WinScreenlessDealDelaySeconds = 1.5;
 
     GameAreaController();
     ~GameAreaController() override;
@@ -89,6 +92,8 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     void StopTimingSaveGame();
     void TimingSaveGame();
     bool IsSaveTimerRunning() const { return saveTimer_ != 0 && engine::Timers::IsActive(saveTimer_); }
+    // The app leaves the foreground or quits: the game in play is saved; false when none is.
+    bool SaveIfPlaying();
     void OnGameBack();
     void SessionStart(int count);
     void SessionEnd(int64_t duration);
@@ -140,6 +145,9 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     void _initTable();
     bool RestoreSavedTable();
     void _checkLastRoundStatus();
+    // Starts the game of this deck; false, nothing changed, when it is not a deck.
+    bool DealIds(const std::vector<int32_t>& ids);
+    static bool IsDeck(const std::vector<int32_t>& ids);
     void _startNewGame(const std::vector<int32_t>* dealIds);
     void _beforeStartNewGame();
     void _initCardDisplay();
@@ -147,6 +155,8 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     void _onGameTableReady();
     void _showCannotMoveShakeAnim(TableCardView* card);
     bool _checkScoreRecordBreak();
+    // A step for a view's answer (its failure, its close) that runs only while this table exists.
+    std::function<void()> WhileAlive(std::function<void(GameAreaController&)> step);
     void AfterModelMove();
     CardViewTable ViewTable() const;
     void BindModel();

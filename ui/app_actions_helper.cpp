@@ -18,9 +18,11 @@ namespace sol::ui {
 bool AppActionsHelper::TryShowRatePrompt(std::function<void()> continuation) {
   if (continuation) rateContinuation_ = std::move(continuation);
   if (!IsRatePromptDue()) return false;
-  MarkRatePromptShown();
-  UIViewManager::Instance().Open("UIRateView", std::make_shared<FromMsg>(OpenFromPage::Game));
-  return true;
+  // The prompt counts as shown once it is on screen; a prompt that cannot open is asked again
+  // after a later win, and the interrupted flow goes on as if it had closed.
+  return UIViewManager::Instance().OpenOrFail(
+      "UIRateView", std::make_shared<FromMsg>(OpenFromPage::Game), [this] { InvokeRateFinishedCallback(); },
+      [this] { MarkRatePromptShown(); });
 }
 
 bool AppActionsHelper::IsRatePromptDue() const { return !HasRatePromptShown() && GetTotalWins() > 1; }
@@ -32,7 +34,6 @@ bool AppActionsHelper::HasRatePromptShown() const {
 void AppActionsHelper::MarkRatePromptShown() {
   auto& s = engine::Settings::Instance();
   s.SetString(kRateFirstShowKey, std::to_string(KPFTimeUtils::GetCurrentTimestamp().value));
-  s.Save();
 }
 
 int AppActionsHelper::GetTotalWins() {
@@ -63,12 +64,14 @@ bool GuideTipsHelper::IsGuideSwitchOn() const { return CoreServices::Config().Ge
 
 bool GuideTipsHelper::TryShowUserGuideTips() {
   if (!KPFAppInfo::IsNewUser() || !IsGuideSwitchOn() || engine::Settings::Instance().HasKey(kShownKey)) return false;
-  auto& s = engine::Settings::Instance();
-  s.SetInt(kShownKey, 1);
-  s.Save();
-  UIHooks::Get().Log("NewGuidanceAlertViewed");
-  UIViewManager::Instance().Open("UIGuidanceTipView");
-  return true;
+  // Marked only once on screen; a tip that cannot open lets the prompt queue go on.
+  return UIViewManager::Instance().OpenOrFail(
+      "UIGuidanceTipView", nullptr, [] { UIHooks::Get().ShowNextStartupPopup(); },
+      [] {
+        auto& s = engine::Settings::Instance();
+        s.SetInt(kShownKey, 1);
+        UIHooks::Get().Log("NewGuidanceAlertViewed");
+      });
 }
 
 }  // namespace sol

@@ -31,6 +31,10 @@ engine::Routine LoadingMgr::Init() {
     co_return;
   }
   engine::Node* window = prefab->Instantiate(top, UIViewManager::Instance().prefabContext());
+  if (!window) {
+    KPLog::LogFatal(KPErrorDomain::KPErrorDomain_UI, "LoadingMgr: loading window does not build");
+    co_return;
+  }
   window->SetActive(false);
   obj_ = window;
   instance_ = window->AddComponent<LoadingMgr>();

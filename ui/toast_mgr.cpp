@@ -35,6 +35,10 @@ engine::Routine ToastMgr::Init() {
     co_return;
   }
   engine::Node* window = prefab->Instantiate(top, UIViewManager::Instance().prefabContext());
+  if (!window) {
+    KPLog::LogFatal(KPErrorDomain::KPErrorDomain_UI, "ToastMgr: toast window does not build");
+    co_return;
+  }
   // Hidden until the first toast.
   window->SetActive(false);
   ToastMgr* mgr = SingletonObj::CreateIns<ToastMgr>();

@@ -1,5 +1,8 @@
 #include "ui/ui_base_view.h"
 
+#include <functional>
+#include <utility>
+
 #include "engine/assets/builtin_resources.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
@@ -68,6 +71,9 @@ void UIBaseView::OnOpened() {
 void UIBaseView::OnClosing() { UIViewManager::Instance().SetViewClosing(*this); }
 
 void UIBaseView::OnClosed() {
+  // A flow waiting on this view goes on once it is closed (taken, so it runs once).
+  std::function<void()> done;
+  if (auto* m = dynamic_cast<ClosedCallbackMsg*>(msg_.get())) done = std::exchange(m->onClosed, nullptr);
   // A finished fade-out must not replay if anything reads the animator again.
   if (auto* a = animator_.get(); a && a->controller() && a->controller()->parameters.count("FadeState"))
     a->SetInteger("FadeState", 0);
@@ -76,6 +82,7 @@ void UIBaseView::OnClosed() {
   OnDestroyed();
   engine::assets::BuiltinResources::UnloadUnusedAssets();
   engine::TextureCache::Instance().UnloadUnused();
+  if (done) done();
 }
 
 void UIBaseView::OnDestroyed() { UIViewManager::Instance().DestroyView(*this); }

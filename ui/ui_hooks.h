@@ -24,6 +24,9 @@ struct UIHooks {
   void Log(const std::string& event) const {
     if (logEvent) logEvent(event);
   }
+  void ShowNextStartupPopup() const {
+    if (showNextStartupPopup) showNextStartupPopup();
+  }
 };
 
 }  // namespace sol

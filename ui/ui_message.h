@@ -15,6 +15,13 @@ class UIMessageBase {
 };
 using UIMessagePtr = std::shared_ptr<UIMessageBase>;
 
+// For a flow that waits on the view: the base view runs `onClosed` once, when the view closes.
+class ClosedCallbackMsg : public UIMessageBase {
+ public:
+  explicit ClosedCallbackMsg(std::function<void()> onClosed) : onClosed(std::move(onClosed)) {}
+  std::function<void()> onClosed;
+};
+
 class FromMsg : public UIMessageBase {
  public:
   explicit FromMsg(OpenFromPage page = OpenFromPage::Game) : fromPage(page) {}

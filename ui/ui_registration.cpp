@@ -11,6 +11,7 @@
 #include "ui/ui_fade_in_out_animation.h"
 #include "ui/ui_view_manager.h"
 #include "ui/views/ui_message_box_view.h"
+#include "ui/views/ui_notice_views.h"
 #include "ui/views/ui_small_views.h"
 #include "ui/widgets/scroll_view_controller.h"
 #include "ui/widgets/ui_widgets.h"
@@ -23,21 +24,41 @@ using nlohmann::json;
 class UIViewService : public IUIService {
  public:
   bool IsNoViewOpen() const override { return UIViewManager::Instance().IsNoViewOpen(); }
-  void Open(std::string_view viewName) override { UIViewManager::Instance().Open(std::string(viewName)); }
+
+ protected:
+  void DoOpen(std::string_view viewName, OpenFailed onFailed) override {
+    UIViewManager::OpenFailedHandler failed;
+    if (onFailed) failed = [onFailed = std::move(onFailed)](const std::string&) { onFailed(); };
+    UIViewManager::Instance().Open(std::string(viewName), nullptr, std::move(failed));
+  }
 };
 
+using K = engine::prefab::FieldKind;
+
 template <class T>
-void Props(const char* name, std::function<void(T&, const json&)> apply = {}) {
+void Props(const char* name, std::vector<engine::prefab::FieldSpec> fields = {},
+           std::function<void(T&, const json&)> apply = {}) {
   if (!engine::ComponentRegistry::IsRegistered(name)) engine::ComponentRegistry::Register<T>(name);
   if (!apply) return;
-  engine::prefab::Prefab::RegisterProperties(name, [apply](engine::Component& c, const json& j,
-                                                           const engine::prefab::PrefabContext&) {
-    if (auto* t = dynamic_cast<T*>(&c)) apply(*t, j);
-  });
+  engine::prefab::Prefab::RegisterProperties(
+      name,
+      [apply](engine::Component& c, const json& j, const engine::prefab::PrefabContext&) {
+        if (auto* t = dynamic_cast<T*>(&c)) apply(*t, j);
+      },
+      {std::move(fields), {}});
+}
+
+// The nested template under "item"; null when there is none.
+std::shared_ptr<const engine::prefab::Prefab> ItemPrefab(const json& j) {
+  auto it = j.find("item");
+  if (it == j.end()) return nullptr;
+  std::string why;
+  auto p = engine::prefab::Prefab::FromJson(*it, &why);
+  return p ? std::make_shared<const engine::prefab::Prefab>(std::move(*p)) : nullptr;
 }
 
 void ApplyI18N(LocalizationBase& l, const json& j) {
-  if (auto it = j.find("I18N"); it != j.end() && it->is_number_integer()) l.SetI18N(it->get<int>());
+  if (auto it = j.find("I18N"); it != j.end()) l.SetI18N(it->get<int>());
 }
 
 }  // namespace
@@ -51,17 +72,21 @@ void RegisterUIComponents() {
   Props<UITransparentMaskView>("UITransparentMaskView");
   Props<UIRecordBreakView>("UIRecordBreakView");
   Props<UIGuidanceTipView>("UIGuidanceTipView");
-  Props<UIViewSettings>("UIViewSettings", [](UIViewSettings& s, const json& j) {
+  Props<UIWhatsNewView>("UIWhatsNewView");
+  Props<UIUpdateVersionTipView>("UIUpdateVersionTipView");
+  Props<UIViewSettings>("UIViewSettings",
+                        {{"openAnimationType", K::Int}, {"closeAnimationType", K::Int}, {"isBackKeyEnabled", K::Bool}},
+                        [](UIViewSettings& s, const json& j) {
     s.openAnimationType = j.value("openAnimationType", 0);
     s.closeAnimationType = j.value("closeAnimationType", 0);
     s.isBackKeyEnabled = j.value("isBackKeyEnabled", false);
   });
-  Props<UIFadeInOutAnimation>("UIFadeInOutAnimation",
+  Props<UIFadeInOutAnimation>("UIFadeInOutAnimation", {{"canvasAlpha", K::Number}},
                               [](UIFadeInOutAnimation& f, const json& j) { f.canvasAlpha = j.value("canvasAlpha", 1.f); });
-  Props<LocalizationText>("LocalizationText", [](LocalizationText& l, const json& j) { ApplyI18N(l, j); });
-  Props<LocalizationRichText>("LocalizationRichText", [](LocalizationRichText& l, const json& j) { ApplyI18N(l, j); });
-  Props<LocalizationImage>("LocalizationImage", [](LocalizationImage& l, const json& j) { ApplyI18N(l, j); });
-  Props<NumberIncrease>("NumberIncrease", [](NumberIncrease& n, const json& j) {
+  Props<LocalizationText>("LocalizationText", {{"I18N", K::Int}}, [](LocalizationText& l, const json& j) { ApplyI18N(l, j); });
+  Props<LocalizationRichText>("LocalizationRichText", {{"I18N", K::Int}}, [](LocalizationRichText& l, const json& j) { ApplyI18N(l, j); });
+  Props<LocalizationImage>("LocalizationImage", {{"I18N", K::Int}}, [](LocalizationImage& l, const json& j) { ApplyI18N(l, j); });
+  Props<NumberIncrease>("NumberIncrease", {{"type", K::Int}}, [](NumberIncrease& n, const json& j) {
     n.SetType(j.value("type", 0) == 1 ? NumberIncreaseType::Time : NumberIncreaseType::Number);
   });
   Props<SliderProgress>("SliderProgress");
@@ -70,7 +95,8 @@ void RegisterUIComponents() {
   Props<CustomViewPager>("CustomViewPager");
   Props<ClickScopeHelper>("ClickScopeHelper");
   Props<BtnClickSoundParam>("BtnClickSoundParam");
-  Props<ColorGradientComponent>("ColorGradientComponent", [](ColorGradientComponent& g, const json& j) {
+  Props<ColorGradientComponent>("ColorGradientComponent",
+                                {{"topColor", K::Color}, {"bottomColor", K::Color}, {"center", K::Number}}, [](ColorGradientComponent& g, const json& j) {
     auto color = [&](const char* key, engine::Color& out) {
       auto it = j.find(key);
       if (it != j.end() && it->is_array() && it->size() >= 3)
@@ -81,13 +107,10 @@ void RegisterUIComponents() {
     color("bottomColor", g.bottomColor);
     g.center = j.value("center", 0.5f);
   });
-  Props<ScrollViewController>("ScrollViewController", [](ScrollViewController& s, const json& j) {
-    if (auto it = j.find("item"); it != j.end()) {
-      std::string why;
-      if (auto p = engine::prefab::Prefab::FromJson(*it, &why))
-        s.SetItemPrefab(std::make_shared<const engine::prefab::Prefab>(std::move(*p)));
-    }
-  });
+  Props<ScrollViewController>("ScrollViewController", {{"item", K::Prefab}},
+                              [](ScrollViewController& s, const json& j) { s.SetItemPrefab(ItemPrefab(j)); });
+  Props<UIItemTemplate>("UIItemTemplate", {{"item", K::Prefab}},
+                        [](UIItemTemplate& t, const json& j) { t.SetItemPrefab(ItemPrefab(j)); });
 }
 
 void RegisterUIServices() {

@@ -69,20 +69,30 @@ void UIViewManager::DropDeadEntries() {
   stack_.erase(std::remove_if(stack_.begin(), stack_.end(), [](const auto& r) { return !r; }), stack_.end());
 }
 
-void UIViewManager::Open(const std::string& name, UIMessagePtr msg, OpenFailedHandler onFailed) {
+void UIViewManager::Open(const std::string& name, UIMessagePtr msg, OpenFailedHandler onFailed,
+                         OpenShownHandler onShown) {
   DropDeadEntries();
+  Waiter waiter{std::move(onFailed), std::move(onShown)};
   auto it = views_.find(name);
   if (it == views_.end()) {
-    LoadView(name, true, std::move(msg), std::move(onFailed));
+    LoadView(name, true, std::move(msg), std::move(waiter));
     return;
   }
   UIBaseView* view = it->second.view.get();
   if (!view) {
-    // Dropped while the template loads, but still told if that load fails.
-    if (onFailed) waitingFailed_[name].push_back(std::move(onFailed));
+    // Dropped while the template loads, but still told how that load ends.
+    if (waiter.failed || waiter.shown) waiting_[name].push_back(std::move(waiter));
     return;
   }
-  if (it->second.state != UIViewState::Closed) return;
+  if (it->second.state == UIViewState::Closing) {
+    KPLog::Log("UIViewManager: " + name + " is closing; the open request is dropped");
+    if (waiter.failed) waiter.failed(name);
+    return;
+  }
+  if (it->second.state != UIViewState::Closed) {
+    if (waiter.shown) waiter.shown();
+    return;
+  }
   view->SetUIMessageBaseClass(std::move(msg));
   view->node()->SetAsLastSibling();
   view->OnOpening();
@@ -96,73 +106,109 @@ void UIViewManager::Open(const std::string& name, UIMessagePtr msg, OpenFailedHa
   } else {
     view->OnOpened();
   }
+  if (waiter.shown) waiter.shown();
 }
 
-void UIViewManager::LoadView(const std::string& name, bool openAfterLoad, UIMessagePtr msg, OpenFailedHandler onFailed) {
+bool UIViewManager::OpenOrFail(const std::string& name, UIMessagePtr msg, std::function<void()> lateFailed,
+                               OpenShownHandler onShown) {
+  struct Pending {
+    bool returned = false;
+    bool failedAtOnce = false;
+  };
+  auto pending = std::make_shared<Pending>();
+  Open(
+      name, std::move(msg),
+      [pending, lateFailed = std::move(lateFailed)](const std::string&) {
+        if (!pending->returned) {
+          pending->failedAtOnce = true;
+        } else if (lateFailed) {
+          lateFailed();
+        }
+      },
+      std::move(onShown));
+  pending->returned = true;
+  return !pending->failedAtOnce;
+}
+
+void UIViewManager::LoadView(const std::string& name, bool openAfterLoad, UIMessagePtr msg, Waiter waiter) {
   if (views_.count(name)) return;
   auto id = UIViewIdFromName(name);
   if (!id) {
-    Fail(name, "no view of that name", onFailed);
+    Fail(name, "no view of that name", waiter);
     return;
   }
   views_[name] = Entry{UIViewState::Loading, {}};
   // A template answer that arrives after the manager was replaced (tests) finds the token expired.
   std::weak_ptr<int> alive = alive_;
   loader_(static_cast<int>(*id), [this, alive, name, openAfterLoad, msg = std::move(msg),
-                                  onFailed = std::move(onFailed)](engine::assets::AssetPtr asset) mutable {
+                                  waiter = std::move(waiter)](engine::assets::AssetPtr asset) mutable {
     if (alive.expired()) return;
-    OnViewLoaded(name, openAfterLoad, std::move(asset), std::move(msg), onFailed);
+    OnViewLoaded(name, openAfterLoad, std::move(asset), std::move(msg), std::move(waiter));
   });
 }
 
-void UIViewManager::Fail(const std::string& name, const std::string& why, const OpenFailedHandler& onFailed) {
+void UIViewManager::Fail(const std::string& name, const std::string& why, const Waiter& waiter) {
   auto it = views_.find(name);
   if (it != views_.end() && !it->second.view) views_.erase(it);
   KPLog::LogFatal(kUIDomain, "UIViewManager: {0} not opened: {1}", name, why);
-  if (onFailed) onFailed(name);
-  auto waiting = std::move(waitingFailed_[name]);
-  waitingFailed_.erase(name);
+  if (waiter.failed) waiter.failed(name);
+  auto waiting = std::move(waiting_[name]);
+  waiting_.erase(name);
   for (auto& w : waiting)
-    if (w) w(name);
+    if (w.failed) w.failed(name);
   auto listeners = failedListeners_;
   for (auto& [id, l] : listeners)
     if (l) l(name);
 }
 
 void UIViewManager::OnViewLoaded(const std::string& name, bool openAfterLoad, engine::assets::AssetPtr asset,
-                                 UIMessagePtr msg, const OpenFailedHandler& onFailed) {
+                                 UIMessagePtr msg, Waiter waiter) {
   auto it = views_.find(name);
-  if (it == views_.end() || it->second.state != UIViewState::Loading) return;
-  if (!asset) return Fail(name, "template missing", onFailed);
+  if (it == views_.end() || it->second.state != UIViewState::Loading)
+    return Fail(name, "the request was dropped while its template loaded", waiter);
+  if (!asset) return Fail(name, "template missing", waiter);
   engine::Node* root = uiRoot_.get();
-  if (!root) return Fail(name, "no UI root", onFailed);
+  if (!root) return Fail(name, "no UI root", waiter);
   auto json = engine::assets::As<engine::assets::JsonAsset>(asset);
-  if (!json || json->type() != engine::assets::AssetType::Prefab) return Fail(name, "template is not a prefab", onFailed);
+  if (!json || json->type() != engine::assets::AssetType::Prefab) return Fail(name, "template is not a prefab", waiter);
   std::string why;
   auto prefab = engine::prefab::Prefab::FromJson(json->document, &why);
-  if (!prefab) return Fail(name, "template does not parse: " + why, onFailed);
+  if (!prefab) return Fail(name, "template does not parse: " + why, waiter);
   engine::Node* node = prefab->Instantiate(root, prefabContext_);
+  if (!node) return Fail(name, "template does not build", waiter);
   node->SetName(name);
   auto* view = dynamic_cast<UIBaseView*>(node->GetComponentByName(name));
   if (!view) {
     engine::Destroy(node);
-    return Fail(name, "template root carries no " + name, onFailed);
+    return Fail(name, "template root carries no " + name, waiter);
   }
   view->SetName(name);
   view->SetGameArea(gameArea_);
   view->SetUIMessageBaseClass(msg);
   if (!view->Init()) {
     engine::Destroy(node);
-    return Fail(name, "template lacks what the view needs", onFailed);
+    return Fail(name, "template lacks what the view needs", waiter);
   }
   view->OnLoading();
   node->SetActive(false);
   it = views_.find(name);
-  if (it == views_.end()) return;
+  if (it == views_.end()) {
+    engine::Destroy(node);
+    return Fail(name, "the request was dropped while the view was set up", waiter);
+  }
   it->second.view = view;
   it->second.state = UIViewState::Closed;
-  waitingFailed_.erase(name);
-  if (openAfterLoad) Open(name, std::move(msg));
+  auto waiting = std::move(waiting_[name]);
+  waiting_.erase(name);
+  if (!openAfterLoad) return;
+  Open(name, std::move(msg), std::move(waiter.failed), std::move(waiter.shown));
+  // The later requests were for this same showing.
+  const auto state = GetViewState(name);
+  const bool shown = state == UIViewState::Opening || state == UIViewState::Opened;
+  for (auto& w : waiting) {
+    if (shown && w.shown) w.shown();
+    if (!shown && w.failed) w.failed(name);
+  }
 }
 
 void UIViewManager::Close(const std::string& name) {
@@ -259,14 +305,20 @@ void UIViewManager::DestroyView(UIBaseView& view) {
   engine::Destroy(view.node());
 }
 
-void UIViewManager::HandleBackKey() {
+bool UIViewManager::HandleBackKey() {
   int64_t frame = engine::Time::frameCount();
-  if (frame == lastBackFrame_) return;
+  if (frame == lastBackFrame_) return lastBackTaken_;
   lastBackFrame_ = frame;
+  DropDeadEntries();
+  // A view fading in has not reached the stack yet, but the press is still not the page's.
+  const bool opening = std::any_of(views_.begin(), views_.end(),
+                                   [](const auto& e) { return e.second.state == UIViewState::Opening; });
   UIBaseView* top = TopView();
-  if (!top || !top->isBackKeyEnabled || !top->IsActive()) return;
-  if (GetViewState(top->GetName()) != UIViewState::Opened) return;
+  lastBackTaken_ = top != nullptr || opening;
+  if (!top || !top->isBackKeyEnabled || !top->IsActive()) return lastBackTaken_;
+  if (GetViewState(top->GetName()) != UIViewState::Opened) return lastBackTaken_;
   top->OnBackPressed();
+  return lastBackTaken_;
 }
 
 int UIViewManager::AddOpenFailedListener(OpenFailedHandler handler) {

@@ -25,6 +25,8 @@ class UIViewManager : public Singleton<UIViewManager> {
   using TemplateLoader = std::function<void(int resId, TemplateCallback)>;
   // Told the name of a view whose open request failed (template missing, unusable or no root).
   using OpenFailedHandler = std::function<void(const std::string& name)>;
+  // Told that the view a request asked for is on screen (opening or open).
+  using OpenShownHandler = std::function<void()>;
 
   UIViewManager();
 
@@ -32,8 +34,16 @@ class UIViewManager : public Singleton<UIViewManager> {
   engine::Node* GetUIRoot() const { return uiRoot_.get(); }
   void SetGameArea(GameAreaController* area) { gameArea_ = area; }
 
-  // onFailed runs when this request ends without a view (only for a request that loads).
-  void Open(const std::string& name, UIMessagePtr msg = nullptr, OpenFailedHandler onFailed = {});
+  // Exactly one of the two handlers runs, now or when the template has loaded: onFailed when
+  // this request ends without the view (also when the view is just closing), onShown when the
+  // view is opening or open.
+  void Open(const std::string& name, UIMessagePtr msg = nullptr, OpenFailedHandler onFailed = {},
+            OpenShownHandler onShown = {});
+  // For a caller that goes on by itself when no view comes: false when the request failed
+  // during the call; a failure that comes later (the template loads in the background) runs
+  // lateFailed instead.
+  bool OpenOrFail(const std::string& name, UIMessagePtr msg, std::function<void()> lateFailed,
+                  OpenShownHandler onShown = {});
   void Close(const std::string& name);
   bool IsNoViewOpen() const { return stack_.empty(); }
   bool HasNoOpenView() const { return stack_.empty(); }
@@ -53,8 +63,11 @@ class UIViewManager : public Singleton<UIViewManager> {
   void SetViewClosed(UIBaseView& view);
   void DestroyView(UIBaseView& view);
 
-  // The back key: handled once per press, by the top view only.
-  void HandleBackKey();
+  // The back key: handled once per press, by the top view only. True when a view took this
+  // frame's press (the top view, also one whose back key is off, or one still opening); the page
+  // behind the views acts only on a press that no view took. Later calls in the same frame give
+  // the first call's answer.
+  bool HandleBackKey();
 
   // Every failed open request is also told here (for flows that wait on a view).
   int AddOpenFailedListener(OpenFailedHandler handler);
@@ -69,11 +82,15 @@ class UIViewManager : public Singleton<UIViewManager> {
     UIViewState state = UIViewState::Loading;
     engine::Ref<UIBaseView> view;
   };
-  void LoadView(const std::string& name, bool openAfterLoad, UIMessagePtr msg, OpenFailedHandler onFailed);
+  struct Waiter {
+    OpenFailedHandler failed;
+    OpenShownHandler shown;
+  };
+  void LoadView(const std::string& name, bool openAfterLoad, UIMessagePtr msg, Waiter waiter);
   void OnViewLoaded(const std::string& name, bool openAfterLoad, engine::assets::AssetPtr asset, UIMessagePtr msg,
-                    const OpenFailedHandler& onFailed);
+                    Waiter waiter);
   void SetViewState(const std::string& name, UIViewState state);
-  void Fail(const std::string& name, const std::string& why, const OpenFailedHandler& onFailed);
+  void Fail(const std::string& name, const std::string& why, const Waiter& waiter);
   void DropDeadEntries();
 
   engine::Ref<engine::Node> uiRoot_;
@@ -81,9 +98,11 @@ class UIViewManager : public Singleton<UIViewManager> {
   std::map<std::string, Entry, std::less<>> views_;
   std::vector<engine::Ref<UIBaseView>> stack_;
   std::vector<std::pair<int, OpenFailedHandler>> failedListeners_;
-  std::map<std::string, std::vector<OpenFailedHandler>, std::less<>> waitingFailed_;
+  // Requests that arrived while the template of their view was loading.
+  std::map<std::string, std::vector<Waiter>, std::less<>> waiting_;
   int nextListener_ = 1;
   int64_t lastBackFrame_ = -1;
+  bool lastBackTaken_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   TemplateLoader loader_;
   engine::prefab::PrefabContext prefabContext_;

@@ -17,6 +17,17 @@ std::string QuoteIdent(std::string_view name) {
     return out;
 }
 
+bool ContainsIdent(const std::vector<std::string>& names, std::string_view name) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (const auto& n : names) {
+        if (n.size() != name.size()) continue;
+        std::size_t i = 0;
+        while (i < n.size() && lower(n[i]) == lower(name[i])) ++i;
+        if (i == n.size()) return true;
+    }
+    return false;
+}
+
 void BindParams(SQLite::Statement& statement, const SqlParams& params) {
     for (std::size_t i = 0; i < params.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
@@ -146,6 +157,16 @@ bool SQLiteConnection::TableExists(std::string_view table) {
     SQLite::Statement statement(db_, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?");
     statement.bind(1, std::string(table));
     return statement.executeStep();
+}
+
+std::vector<std::string> SQLiteConnection::ColumnNames(std::string_view table) {
+    std::lock_guard lock(mutex_);
+    // table_info takes the name as a bound value, so it is never spliced into the statement.
+    SQLite::Statement statement(db_, "SELECT name FROM pragma_table_info(?)");
+    statement.bind(1, std::string(table));
+    std::vector<std::string> names;
+    while (statement.executeStep()) names.push_back(statement.getColumn(0).getString());
+    return names;
 }
 
 void SQLiteConnection::RunInTransaction(const std::function<void()>& work) {

@@ -100,6 +100,8 @@ class SQLiteConnection : public std::enable_shared_from_this<SQLiteConnection> {
     int Execute(std::string_view sql, const SqlParams& params = {});
     DeferredQuery Query(std::string sql, SqlParams params = {});
     bool TableExists(std::string_view table);
+    // The table's column names in order; empty when there is no such table.
+    std::vector<std::string> ColumnNames(std::string_view table);
 
     // Runs `work` inside one transaction: committed when it returns, rolled back when it throws
     // (the exception is passed on).
@@ -113,5 +115,7 @@ class SQLiteConnection : public std::enable_shared_from_this<SQLiteConnection> {
 
 // Identifier quoting for names that come from row schemas (never from outside input).
 std::string QuoteIdent(std::string_view name);
+// Whether `names` holds `name`; SQLite compares identifiers without ASCII case.
+bool ContainsIdent(const std::vector<std::string>& names, std::string_view name);
 
 }  // namespace sol

@@ -49,6 +49,33 @@ class TableMapping {
         }
     }
 
+    // Columns of the row type that the table in the database lacks (names compare without case,
+    // as SQLite's do). Empty when the table does not exist.
+    static std::vector<const FieldDesc<T>*> MissingColumns(SQLiteConnection& c) {
+        const std::vector<std::string> present = c.ColumnNames(TableName());
+        std::vector<const FieldDesc<T>*> missing;
+        if (present.empty()) return missing;
+        for (const auto& f : Schema().fields)
+            if (!ContainsIdent(present, f.column)) missing.push_back(&f);
+        return missing;
+    }
+
+    // Adds the missing columns that SQLite can add to a table in place (its values read as the
+    // row type's defaults). False when a key or unique column is missing: the table cannot serve
+    // the row type then. `added` receives the names of the columns added.
+    static bool AddMissingColumns(SQLiteConnection& c, std::vector<std::string>* added = nullptr) {
+        std::lock_guard lock(c.Mutex());
+        const auto missing = MissingColumns(c);
+        for (const auto* f : missing)
+            if (f->Has(kPrimaryKey) || f->Has(kAutoIncrement) || f->Has(kUnique)) return false;
+        for (const auto* f : missing) {
+            c.Execute("ALTER TABLE " + QuoteIdent(TableName()) + " ADD COLUMN " + QuoteIdent(f->column) + " " +
+                      SqlType(f->Kind()));
+            if (added) added->push_back(f->column);
+        }
+        return true;
+    }
+
     static void DropTable(SQLiteConnection& c) {
         c.Execute("DROP TABLE IF EXISTS " + QuoteIdent(TableName()));
     }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "config/abtest/kp_ab_test_local.h"
 #include "config/db/kp_db_util.h"
 #include "config/remote/kp_remote_config_manager.h"
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/routines/timers.h"
 #include "foundation/prefs/kp_preferences.h"
 
@@ -268,14 +270,7 @@ void KPQuillon::_OpenDatabase() {
     engine::LogInfo(_LogTag + " databasePath : " + path);
     for (int attempt = 0; attempt < 2 && !_connection; ++attempt) {
         try {
-            auto connection = KPDBUtil::GetSqLiteConnection(RawDbName);
-            std::lock_guard lock(connection->Mutex());
-            // Reading the schema fails on a damaged file. The tables can always be rebuilt from
-            // their CSV copies, so a write-ahead log without a sync per commit is enough: it keeps
-            // the database whole across a kill and makes the first fill fast.
-            connection->Db().exec("SELECT count(*) FROM sqlite_master");
-            connection->Db().exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-            _connection = connection;
+            _connection = OpenCheckedDatabase();
         } catch (const std::exception& e) {
             KPLog::LogFatal(kDomain, std::string("CreateSQLiteConnection : ") + e.what());
             _DiscardDatabaseFile();
@@ -284,12 +279,47 @@ void KPQuillon::_OpenDatabase() {
     // Without a database start-up still ends: reads give their defaults.
 }
 
+std::shared_ptr<SQLiteConnection> KPQuillon::OpenCheckedDatabase() {
+    auto connection = KPDBUtil::GetSqLiteConnection(RawDbName);
+    std::lock_guard lock(connection->Mutex());
+    // A damaged file fails here rather than in every later read. The tables can always be
+    // rebuilt from their CSV copies, so a write-ahead log without a sync per commit is enough:
+    // it keeps the database whole across a kill and makes the first fill fast.
+    bool sound = false;
+    {
+        SQLite::Statement check(connection->Db(), "PRAGMA quick_check");
+        sound = check.executeStep() && check.getColumn(0).getString() == "ok";
+    }
+    if (!sound) {
+        KPDBUtil::RemoveSqLiteConnection(RawDbName);
+        throw std::runtime_error("RawDatabase failed its integrity check");
+    }
+    connection->Db().exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    return connection;
+}
+
+namespace {
+
+bool HasColumns(SQLiteConnection& c, const ConfigTableType& type) {
+    const std::vector<std::string> present = c.ColumnNames(type.tableName);
+    for (const auto& column : type.columns)
+        if (!ContainsIdent(present, column)) return false;
+    return true;
+}
+
+}  // namespace
+
 void KPQuillon::_DiscardDatabaseFile() {
     _connection.reset();
     KPDBUtil::RemoveSqLiteConnection(RawDbName);
     const std::string path = KPDBUtil::GetDbFullPath(RawDbName);
     if (path.empty()) return;
     std::error_code ec;
+    // A folder in the database's place is not ours to delete: it moves aside.
+    if (std::filesystem::is_directory(path, ec)) {
+        const auto aside = engine::platform::MoveAside(path, ".damaged");
+        KPLog::LogFatal(kDomain, "RawDatabase path is a folder; moved to " + (aside ? aside->string() : "nowhere"));
+    }
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix, ec);
 }
 
@@ -307,16 +337,20 @@ void KPQuillon::_SetupUserStatus() {
             const std::string path = KPDBUtil::GetDbFullPath(RawDbName);
             std::error_code ec;
             const bool dbExists = std::filesystem::exists(path, ec);
-            if (!_connection) _connection = KPDBUtil::GetSqLiteConnection(RawDbName);
+            if (!_connection) _connection = OpenCheckedDatabase();
             std::unordered_set<std::string> tables;
             for (const auto& row :
                  CustomExecuteDeferredQuery(" SELECT name FROM sqlite_master WHERE type='table' "))
                 if (!row.empty())
                     if (const auto* name = std::get_if<std::string>(&row[0])) tables.insert(*name);
             std::string missing;
-            for (const auto& [name, info] : _csvFileNameModelMap)
-                if (info.RelatedModelType && !tables.count(info.RelatedModelType->tableName))
-                    missing += info.RelatedModelType->tableName + "  ";
+            for (const auto& [name, info] : _csvFileNameModelMap) {
+                if (!info.RelatedModelType) continue;
+                const ConfigTableType& type = *info.RelatedModelType;
+                // A table without a column its rows have (an older or damaged file) answers no
+                // query of that row type: it is rebuilt like a missing one.
+                if (!tables.count(type.tableName) || !HasColumns(*_connection, type)) missing += type.tableName + "  ";
+            }
             if (!missing.empty()) {
                 _isFirstInstall = true;
                 KPLog::LogFatal(kDomain, "_SetupUserStatus 数据表缺失：{0} dbExists:{1} + dbPath:{2}",

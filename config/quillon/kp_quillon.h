@@ -206,6 +206,8 @@ class KPQuillon {
     void _Initialize(Action finishAction);
     void _SetupUserStatus();
     void _OpenDatabase();
+    // The configuration database, opened and checked whole; throws when it is damaged.
+    static std::shared_ptr<SQLiteConnection> OpenCheckedDatabase();
     void _DiscardDatabaseFile();
     void _OnConfigReport(int status);
     void _OnAbTestReport(int status);

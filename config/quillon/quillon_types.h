@@ -70,6 +70,8 @@ struct ConfigTableType {
     // Reads one row from a record of text values (A/B records); none when a value does not convert.
     std::function<std::shared_ptr<ParsedRows>(const std::vector<std::pair<std::string, std::string>>& values)>
         fromRecord;
+    // Database columns of the row type, in schema order.
+    std::vector<std::string> columns;
 };
 
 template <class T>
@@ -111,6 +113,7 @@ const ConfigTableType& ConfigTableTypeOf() {
         ConfigTableType t;
         t.typeName = T::Schema().typeName;
         t.tableName = T::Schema().tableName;
+        for (const auto& f : T::Schema().fields) t.columns.push_back(f.column);
         t.parse = [](std::string_view content, int startIndex,
                      std::string_view fileName) -> std::shared_ptr<ParsedRows> {
             return std::make_shared<TypedParsedRows<T>>(

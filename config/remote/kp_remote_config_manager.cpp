@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kDomain = KPErrorDomain::KPErrorDomain_QRemoteConfig;
+// An index lists a few dozen tables; anything far larger is damage.
+constexpr std::uintmax_t kMaxIndexBytes = 1u << 20;
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -105,7 +107,12 @@ std::optional<IndexJsonModel> KPRemoteConfigManager::ParseIndexJsonModel(const s
         return std::nullopt;
     }
     if (!model.IsUsable()) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Json, "ParseIndexJsonModel error " + text);
+        // The text may be anything up to a whole damaged file: the log gets its start only.
+        constexpr size_t kShown = 200;
+        const std::string shown = text.size() <= kShown ? text
+                                                        : text.substr(0, kShown) + "... (" +
+                                                              std::to_string(text.size()) + " bytes)";
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Json, "ParseIndexJsonModel error " + shown);
         return std::nullopt;
     }
     return model;
@@ -126,9 +133,20 @@ void KPRemoteConfigManager::Init(bool isFirstInstall, bool isUpgradeUser, Submod
     const fs::path diskIndex = fs::path(FolderPath(_diskFolder)) / _indexJson;
 
     if (!isFirstInstall && !isUpgradeUser) {
-        if (auto text = ReadText(diskIndex)) {
-            UpdateCurrentIndexJsonModel(ParseIndexJsonModel(*text), "Disk");
+        std::optional<IndexJsonModel> disk;
+        std::error_code ec;
+        const auto size = fs::file_size(diskIndex, ec);
+        if (!ec && size > kMaxIndexBytes) {
+            KPLog::LogFatal(kDomain, "index.json is too large (" + std::to_string(size) + " bytes)");
+        } else if (auto text = ReadText(diskIndex)) {
+            disk = ParseIndexJsonModel(*text);
+        }
+        if (disk) {
+            UpdateCurrentIndexJsonModel(disk, "Disk");
         } else {
+            // A damaged index is kept aside and replaced by the shipped one, so the next start
+            // reads a good file instead of failing again.
+            if (fs::exists(diskIndex, ec)) engine::platform::MoveAside(diskIndex, ".corrupt");
             try {
                 const std::string builtIn = KPCSVUtil::GetAssetCsvContent("CSV/index");
                 WriteAllTextToDest(builtIn, diskIndex.string());

@@ -1,5 +1,7 @@
 #include "core/hint/hint_controller.h"
 
+#include <algorithm>
+
 #include "core/cards/card_view.h"
 #include "core/game_define.h"
 #include "core/rules/move_rules_engine.h"
@@ -65,6 +67,7 @@ void HintController::ShowHint(bool isOnlyCheck, bool isAuto) {
         return;
     }
     if (FindUnblockingMove(show)) return;
+    if (FindFoundationReturn(show)) return;
     const std::string checkText = isOnlyCheck ? "True" : "False";
     if (IsWasteStuck()) {
         KPLog::Log("Waring!! Waring!! No Card Can Move!!!!!!!!!!!!!!!!isOnlyCheck:" + checkText);
@@ -151,24 +154,68 @@ bool HintController::FindUnblockingMove(bool show, MoveRecord* found) const {
     return false;
 }
 
+std::vector<size_t> HintController::ReachableWasteIndices() const {
+    const size_t n = Data().WasteCards().size();
+    std::vector<size_t> out;
+    if (Data().IsDrawOne()) {
+        for (size_t i = 0; i < n; ++i) out.push_back(i);
+        return out;
+    }
+    for (size_t i = 2; i < n; i += 3) out.push_back(i);
+    if (n % 3 != 0) out.push_back(n - 1);
+    return out;
+}
+
 bool HintController::IsWasteStuck() const {
     // Cards left in the stock can still be drawn: never stuck.
     if (!Data().StockCards().empty()) return false;
     const Pile& waste = Data().WasteCards();
     if (waste.empty()) return true;
-    const MoveRulesEngine& rules = Rules();
-    auto hasTarget = [&](size_t i) { return rules.FindMoveForCard(waste[i], false).HasTarget(); };
-    if (Data().IsDrawOne()) {
-        for (size_t i = 0; i < waste.size(); ++i) {
-            if (hasTarget(i)) return false;
+    for (size_t i : ReachableWasteIndices()) {
+        if (Rules().FindMoveForCard(waste[i], false).HasTarget()) return false;
+    }
+    return true;
+}
+
+bool HintController::CanFollowOnto(const CardModel& base, const CardView* card, bool needsRecycle) const {
+    if (card->isShowingBack || card->card.rank + 1 != base.rank || card->card.colour == base.colour) return false;
+    if (card->positionStatus == CardAreaType::REVEALED) return !needsRecycle || Data().CanRecycleStock();
+    const auto& columns = Data().TableauColumns();
+    if (card->positionStatus != CardAreaType::SOLITAIRE || card->column < 0 ||
+        card->column >= static_cast<int>(columns.size()))
+        return false;
+    const Pile& col = columns[static_cast<size_t>(card->column)];
+    const auto at = std::find(col.begin(), col.end(), card);
+    if (at == col.end()) return false;
+    if (at == col.begin()) return true;  // its column empties
+    const CardView* below = *(at - 1);
+    if (below->isShowingBack) return true;
+    // The card below goes home once uncovered (not one of the base's suit: its foundation
+    // has just given the base up).
+    return below->card.suit != base.suit &&
+           Rules().FindMoveForCard(below, false).positionStatus == CardAreaType::RESULT;
+}
+
+bool HintController::FindFoundationReturn(bool show, MoveRecord* found) const {
+    const Pile& waste = Data().WasteCards();
+    const std::vector<size_t> reachable = ReachableWasteIndices();
+    for (const Pile& pile : Data().FoundationPiles()) {
+        if (pile.empty()) continue;
+        CardView* base = pile.back();
+        MoveRecord r = Rules().FindTableauTarget(base);
+        if (!r.HasTarget()) continue;
+        bool follows = false;
+        for (const Pile& col : Data().TableauColumns()) {
+            for (const CardView* c : col) follows = follows || CanFollowOnto(base->card, c, false);
         }
+        for (size_t i : reachable) follows = follows || CanFollowOnto(base->card, waste[i], i + 1 != waste.size());
+        if (!follows) continue;
+        r.cardList.push_back(base);
+        if (show) CoreServices::Table().ShowMoveHint(r, true);
+        if (found) *found = std::move(r);
         return true;
     }
-    for (size_t i = 2; i < waste.size(); i += 3) {
-        if (hasTarget(i)) return false;
-    }
-    if (waste.size() % 3 != 0 && hasTarget(waste.size() - 1)) return false;
-    return true;
+    return false;
 }
 
 void HintController::DecideNoMoreMoves(bool isOnlyCheck, bool isAuto) {

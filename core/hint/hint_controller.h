@@ -44,6 +44,10 @@ public:
     // A run that, moved to another column, frees the card below it for a foundation. The found
     // record (the run's first card first) is stored in `found` when given.
     bool FindUnblockingMove(bool show, MoveRecord* found = nullptr) const;
+    // A foundation card that can go back to a column where another card could then follow it:
+    // one that uncovers a face-down card, empties its column or frees the card below it for a
+    // foundation, or a waste card the player can reach. Such a game is not at a dead end.
+    bool FindFoundationReturn(bool show, MoveRecord* found = nullptr) const;
     bool IsWasteStuck() const;
 
     void DecideNoMoreMoves(bool isOnlyCheck, bool isAuto);
@@ -72,6 +76,9 @@ public:
 private:
     GameSessionData& Data() const;
     const MoveRulesEngine& Rules() const;
+    // Waste positions a player reaches by drawing through the stock again (the top included).
+    std::vector<size_t> ReachableWasteIndices() const;
+    bool CanFollowOnto(const CardModel& base, const CardView* card, bool needsRecycle) const;
     void ReadNewUserRules();
     int32_t WaitForBurst(int32_t index) const;
 

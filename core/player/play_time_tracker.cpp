@@ -25,7 +25,6 @@ int SaturatingAdd(int a, int b) {
 void AddToKey(const std::string& key, int seconds) {
     engine::Settings& s = Store();
     s.SetInt(key, SaturatingAdd(s.GetInt(key, 0), seconds));
-    s.Save();
 }
 
 }  // namespace
@@ -94,7 +93,6 @@ std::string PlayTimeTracker::GetFirstLoginDay() {
     if (s.HasKey(KeyFirstLoginDay)) return s.GetString(KeyFirstLoginDay);
     const std::string today = TodayKey();
     s.SetString(KeyFirstLoginDay, today);
-    s.Save();
     return today;
 }
 

@@ -113,7 +113,7 @@ float PlayerLevelManager::LevelProgress() const {
     return std::min(1.0f, static_cast<float>(exp) / static_cast<float>(need));
 }
 
-std::string PlayerLevelManager::OpenWinView() {
+std::string PlayerLevelManager::OpenWinView(IUIService::OpenFailed onFailed) {
     std::string view = WinningPage;
     if (CoreServices::Table().GetGameMode() == GameModeType::stage) {
         showPlace = ShowPlace::no;
@@ -122,7 +122,7 @@ std::string PlayerLevelManager::OpenWinView() {
     } else if (showPlace != ShowPlace::no && showPlace != ShowPlace::InWinning) {
         KPLog::LogFatal(KPErrorDomain::HandledExeption, "PlayerStatus, UpgradeLevel(), featureSwitch is out of control");
     }
-    CoreServices::UI().Open(view);
+    CoreServices::UI().Open(view, std::move(onFailed));
     return view;
 }
 
@@ -188,6 +188,11 @@ void InitialItemsGranter::GrantInitialItems() {
             KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Json, "PlayerInitRewards is not a list of ids: {0}", text);
             granted.clear();
         }
+    }
+    if (!granted.empty() && UserDataDB::Instance().WasRecreated()) {
+        // The items went with the database they were granted into.
+        KPLog::LogWarning("the user database was created anew; the starting items are granted again");
+        granted.clear();
     }
     bool added = false;
     for (const InitRow& row : rows) {

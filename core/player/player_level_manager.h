@@ -9,6 +9,7 @@
 
 #include "config/rows/user_rows.h"
 #include "core/game_define.h"
+#include "core/services/ui_service.h"
 #include "foundation/singleton.h"
 
 namespace sol {
@@ -31,7 +32,8 @@ public:
     float LevelProgress() const;
     bool IsShownInWinning() const { return showPlace == ShowPlace::InWinning; }
     // Opens the view that shows a won game and returns its name.
-    std::string OpenWinView();
+    // Opens the win page or the level-up view; onFailed runs when neither can be shown.
+    std::string OpenWinView(IUIService::OpenFailed onFailed = {});
     void GrantLevelDrop();
 
     // Adds experience to the stored player row under the level rule; returns the levels gained.

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 #include "foundation/lifecycle/session_clock.h"
 #include "foundation/log/kp_log.h"
@@ -63,15 +64,23 @@ std::shared_ptr<SQLiteConnection> SqliteConnectionCache::ReplaceDamaged(const st
     Cache().erase(name);
     const std::string path = GetDatabasePath(name);
     if (path.empty()) throw std::invalid_argument("bad database name: " + name);
-    const std::string aside = path + ".damaged-" + std::to_string(SessionClock::Current().UtcNowMs());
+    const std::string suffix = ".damaged-" + std::to_string(SessionClock::Current().UtcNowMs());
     std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    if (ec) std::filesystem::remove(path, ec);
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
+    // The log files go with the file they belong to.
+    for (const char* part : {"-wal", "-shm", "-journal"})
+        if (std::filesystem::exists(path + part, ec)) engine::platform::MoveAside(path + part, suffix);
+    const auto moved = engine::platform::MoveAside(path, suffix);
+    const std::string aside = moved ? moved->string() : std::string("nowhere");
+    if (!moved) std::filesystem::remove(path, ec);
     KPLog::LogFatal(KPErrorDomain::HandledExeption, "damaged database {0} moved to {1}; starting a new one", path, aside);
     auto connection = SQLiteConnection::Open(path);
     Cache()[name] = connection;
     return connection;
+}
+
+void SqliteConnectionCache::Forget(const std::string& name) {
+    std::lock_guard lock(CacheMutex());
+    Cache().erase(name);
 }
 
 void SqliteConnectionCache::ResetForTests() {

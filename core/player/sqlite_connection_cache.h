@@ -21,6 +21,8 @@ public:
     // Closes the connection of `name`, moves a damaged file aside and opens a fresh database.
     static std::shared_ptr<SQLiteConnection> ReplaceDamaged(const std::string& name);
 
+    // Drops the cached connection of `name` (it closes when its last holder lets go).
+    static void Forget(const std::string& name);
     static void ResetForTests();
 };
 

@@ -109,7 +109,6 @@ void UserBehaviourCounters::AddDaySessionCount(int64_t localMs) {
     const std::string key = KeySessionCountTodayPrefix + DayKey(localMs);
     engine::Settings& st = Store();
     st.SetInt(key, ClampToInt(static_cast<int64_t>(st.GetInt(key, 0)) + 1));
-    st.Save();
 }
 
 int UserBehaviourCounters::GetDaySessionTime(int64_t localMs) {
@@ -120,7 +119,6 @@ void UserBehaviourCounters::AddDaySessionTime(int64_t localMs, int64_t milliseco
     const std::string key = KeySessionTimeTodayPrefix + DayKey(localMs);
     engine::Settings& st = Store();
     st.SetInt(key, ClampToInt(static_cast<int64_t>(st.GetInt(key, 0)) + milliseconds));
-    st.Save();
 }
 
 void UserBehaviourCounters::AddCurrentSessionTime(int64_t localMs) {

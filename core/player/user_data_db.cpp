@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <filesystem>
 #include <functional>
 
 #include <SQLiteCpp/Exception.h>
@@ -95,11 +96,29 @@ const std::vector<std::string>& UserDataDB::TableNames() {
 bool UserDataDB::Init() { return Init(CurrentAppVersion()); }
 
 bool UserDataDB::OpenChecked() {
+    const std::string path = SqliteConnectionCache::GetDatabasePath(SqliteConnectionCache::UserDatabaseName);
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::directory) {
+        // Nothing of ours can be in a folder of that name: it moves aside for a new database.
+        return Replace("UserDatabase is a folder");
+    }
+    if (status.type() == std::filesystem::file_type::regular && std::filesystem::file_size(path, ec) == 0 && !ec) {
+        KPLog::LogWarning("UserDatabase " + path + " is empty; its tables are created anew");
+    }
     bool damaged = false;
     try {
         connection = SqliteConnectionCache::GetConnection(SqliteConnectionCache::UserDatabaseName);
-        SQLite::Statement check(connection->Db(), "PRAGMA quick_check");
-        if (check.executeStep() && check.getColumn(0).getString() == "ok") return true;
+        bool sound = false;
+        {
+            SQLite::Statement check(connection->Db(), "PRAGMA quick_check");
+            sound = check.executeStep() && check.getColumn(0).getString() == "ok";
+        }
+        if (sound) {
+            if (sqlite3_db_readonly(connection->Db().getHandle(), "main") == 1) return MakeWritable(path);
+            UseWriteAheadLog();
+            return true;
+        }
         KPLog::LogFatal(kDomain, "UserDatabase failed its integrity check");
         damaged = true;
     } catch (const SQLite::Exception& e) {
@@ -115,8 +134,14 @@ bool UserDataDB::OpenChecked() {
         connection.reset();
         return false;
     }
+    return Replace(nullptr);
+}
+
+bool UserDataDB::Replace(const char* why) {
+    if (why) KPLog::LogFatal(kDomain, why);
     try {
         connection = SqliteConnectionCache::ReplaceDamaged(SqliteConnectionCache::UserDatabaseName);
+        UseWriteAheadLog();
         return true;
     } catch (const std::exception& e) {
         KPLog::LogFatal(kDomain, std::string("UserDatabase cannot be created: ") + e.what());
@@ -125,9 +150,53 @@ bool UserDataDB::OpenChecked() {
     }
 }
 
+bool UserDataDB::MakeWritable(const std::string& path) {
+    // A write-protected file opens read-only and every write of the run would fail.
+    connection.reset();
+    SqliteConnectionCache::Forget(SqliteConnectionCache::UserDatabaseName);
+    std::error_code ec;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ec);
+    KPLog::LogWarning("UserDatabase " + path + " was write-protected; " +
+                      (ec ? "it stays read-only: " + ec.message() : std::string("made writable again")));
+    try {
+        connection = SqliteConnectionCache::GetConnection(SqliteConnectionCache::UserDatabaseName);
+        if (!ec) UseWriteAheadLog();
+        return true;
+    } catch (const std::exception& e) {
+        KPLog::LogFatal(kDomain, std::string("UserDatabase cannot be opened: ") + e.what());
+        connection.reset();
+        return false;
+    }
+}
+
+void UserDataDB::UseWriteAheadLog() {
+    // A commit appends to the log without waiting for the disk, and the log survives a kill of the
+    // process; the disk catches up at checkpoints (Checkpoint at quit, and SQLite's own).
+    std::lock_guard lock(connection->Mutex());
+    connection->Db().exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+}
+
+void UserDataDB::Checkpoint() {
+    if (!connection) return;
+    try {
+        std::lock_guard lock(connection->Mutex());
+        connection->Db().exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const std::exception& e) {
+        KPLog::LogWarning(std::string("UserDatabase checkpoint failed: ") + e.what());
+    }
+}
+
 bool UserDataDB::AllTablesExist() {
     for (const auto& name : TableNames()) {
         if (!connection->TableExists(name)) return false;
+    }
+    return true;
+}
+
+bool UserDataDB::NoTableExists() {
+    for (const auto& name : TableNames()) {
+        if (connection->TableExists(name)) return false;
     }
     return true;
 }
@@ -144,6 +213,23 @@ void UserDataDB::CreateTables() {
     });
 }
 
+bool UserDataDB::RepairColumns() {
+    std::vector<std::string> added;
+    const bool ok = TableMapping<UserDataModel>::AddMissingColumns(*connection, &added) &&
+                    TableMapping<ItemDataModel>::AddMissingColumns(*connection, &added) &&
+                    TableMapping<PlayerModel>::AddMissingColumns(*connection, &added) &&
+                    TableMapping<RemoteResModel>::AddMissingColumns(*connection, &added) &&
+                    TableMapping<WinAnimDataModel>::AddMissingColumns(*connection, &added) &&
+                    TableMapping<UnlockModel>::AddMissingColumns(*connection, &added) &&
+                    TableMapping<CardTableModel>::AddMissingColumns(*connection, &added);
+    if (!added.empty()) {
+        std::string names;
+        for (const auto& n : added) names += (names.empty() ? "" : ", ") + n;
+        KPLog::LogWarning("UserDatabase lacked columns the game writes; added: " + names);
+    }
+    return ok;
+}
+
 bool UserDataDB::Init(const std::string& appVersion) {
     engine::Settings& prefs = engine::Settings::Instance();
     const std::string stored = prefs.GetString(VersionKey, "");
@@ -157,14 +243,21 @@ bool UserDataDB::Init(const std::string& appVersion) {
         // A set-up that failed half-way, or a damaged file replaced above, leaves tables missing
         // although the version is stored: look before trusting it.
         const bool missing = !AllTablesExist();
+        wasRecreated = !firstRun && NoTableExists();
         if (firstRun || upgrade || missing) {
             CreateTables();
             updateOldData();
         }
-        if (stored != appVersion) {
-            prefs.SetString(VersionKey, appVersion);
-            prefs.Save();
+        // Tables of another shape (an older build, a damaged file) would fail every write.
+        if (!RepairColumns()) {
+            if (!Replace("UserDatabase tables lack their key columns; the file is set aside for a new one")) {
+                isInitialised = false;
+                return false;
+            }
+            CreateTables();
+            wasRecreated = !firstRun;
         }
+        if (stored != appVersion) prefs.SetString(VersionKey, appVersion);
         isInitialised = true;
         return true;
     } catch (const std::exception& e) {

@@ -17,12 +17,18 @@ class UserDataDB : public Singleton<UserDataDB> {
 public:
     static constexpr const char* VersionKey = "UserDataApplicationVersionKey";
 
-    // Start-up set-up: opens the database (replacing a damaged file by a new one), creates the
-    // tables when any is missing or the version changed, moves old data, and stores the version
+    // Start-up set-up: opens the database (replacing a damaged file, or a folder in its place, by a
+    // new one), creates the tables when any is missing or the version changed, moves old data, adds
+    // columns the tables lack (a table without its key sets the file aside), and stores the version
     // only after that succeeded.
     bool Init();
     bool Init(const std::string& appVersion);
     bool IsInitialised() const { return isInitialised; }
+    // The database an earlier run set up was gone, empty or replaced at this start: records kept
+    // beside it about its rows, like the granted starting items, no longer hold.
+    bool WasRecreated() const { return wasRecreated; }
+    // Moves the write-ahead log into the database file and syncs it (at quit).
+    void Checkpoint();
     std::shared_ptr<SQLiteConnection> Connection() const { return connection; }
 
     int AddRound(const HandRecordRef& hand, int drawCount, int result, int score, int time, int moves,
@@ -72,13 +78,21 @@ public:
 
 private:
     bool OpenChecked();
+    // Sets the file aside (logging `why` when given) and opens a new one.
+    bool Replace(const char* why);
+    bool MakeWritable(const std::string& path);
+    void UseWriteAheadLog();
     bool AllTablesExist();
+    bool NoTableExists();
     void CreateTables();
+    // Adds the columns the tables lack; false when a key column is missing.
+    bool RepairColumns();
     void updateOldData();
     bool Ready(const char* notReadyMessage);
 
     std::shared_ptr<SQLiteConnection> connection;
     bool isInitialised = false;
+    bool wasRecreated = false;
 };
 
 }  // namespace sol

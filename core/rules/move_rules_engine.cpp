@@ -6,6 +6,28 @@
 #include "core/services/core_services.h"
 
 namespace sol {
+namespace {
+
+struct HalfWidths {
+    int left = MoveRulesEngine::kDropHalfWidth;
+    int right = MoveRulesEngine::kDropHalfWidth;
+};
+
+// A pile's drop window gives up half of its reach on each side where a neighbouring pile that
+// also accepts the card lies on screen (pile index + 1 lies left of the pile in the right-hand
+// layout and right of it in the left-hand one).
+template <class XOf, class Accepts>
+HalfWidths DropHalfWidths(int index, int count, XOf xOf, Accepts accepts) {
+    HalfWidths w;
+    const float x = xOf(index);
+    for (int n : {index - 1, index + 1}) {
+        if (n < 0 || n >= count || !accepts(n)) continue;
+        (xOf(n) > x ? w.right : w.left) = MoveRulesEngine::kDropHalfWidth / 2;
+    }
+    return w;
+}
+
+}  // namespace
 
 bool MoveRulesEngine::CanPlaceOnTableau(const std::vector<Pile>& columns, const CardModel& card, int c) {
     if (c < 0 || c >= static_cast<int>(columns.size())) return false;
@@ -85,9 +107,10 @@ MoveRecord MoveRulesEngine::FindFoundationDropTarget(const CardView* card, Table
     for (int f = 0; f < n; ++f) {
         if (!CanPlaceOnFoundation(piles, card->card, f)) continue;
         const TablePoint p = CoreServices::Table().FoundationPosition(f);
-        const int wR = (f + 1 < n && CanPlaceOnFoundation(piles, card->card, f + 1)) ? kDropHalfWidth / 2 : kDropHalfWidth;
-        const int wL = (f > 0 && CanPlaceOnFoundation(piles, card->card, f - 1)) ? kDropHalfWidth / 2 : kDropHalfWidth;
-        if (p.x - wL < q.x && q.x < p.x + wR && std::fabs(q.y - p.y) < kDropHalfHeight) {
+        const HalfWidths w = DropHalfWidths(
+            f, n, [](int i) { return CoreServices::Table().FoundationPosition(i).x; },
+            [&](int i) { return CanPlaceOnFoundation(piles, card->card, i); });
+        if (p.x - w.left < q.x && q.x < p.x + w.right && std::fabs(q.y - p.y) < kDropHalfHeight) {
             return Target(card, CardAreaType::RESULT, f);
         }
     }
@@ -100,9 +123,10 @@ MoveRecord MoveRulesEngine::FindTableauDropTarget(const CardView* card, TablePoi
     for (int c = 0; c < n; ++c) {
         if (!CanPlaceOnTableau(columns, card->card, c)) continue;
         const TablePoint p = CoreServices::Table().TableauColumnPosition(c);
-        const int wR = (c + 1 < n && CanPlaceOnTableau(columns, card->card, c + 1)) ? kDropHalfWidth / 2 : kDropHalfWidth;
-        const int wL = (c > 0 && CanPlaceOnTableau(columns, card->card, c - 1)) ? kDropHalfWidth / 2 : kDropHalfWidth;
-        if (p.x - wL < q.x && q.x < p.x + wR && q.y < p.y + kDropHalfHeight &&
+        const HalfWidths w = DropHalfWidths(
+            c, n, [](int i) { return CoreServices::Table().TableauColumnPosition(i).x; },
+            [&](int i) { return CanPlaceOnTableau(columns, card->card, i); });
+        if (p.x - w.left < q.x && q.x < p.x + w.right && q.y < p.y + kDropHalfHeight &&
             q.y > GetNextSlotY(c) - kDropHalfHeight) {
             return Target(card, CardAreaType::SOLITAIRE, c);
         }

@@ -60,14 +60,14 @@ void GameTableModel::Place(CardView* v, CardAreaType area, int column, int row, 
     }
 }
 
-bool GameTableModel::NewGame(NewGameMode way) {
+bool GameTableModel::NewGame(NewGameMode way) { return NewGameFromIds(CreateNewCards(way)); }
+
+std::vector<int32_t> GameTableModel::CreateNewCards(NewGameMode way) {
     DealCreator& creator = DealCreator::Instance();
     creator.BindGameData(data_);
     creator.CreateNewCards(way);
     creator.BindGameData(nullptr);
-    if (!data_->DealNewTable(creator.Cards(), views_)) return false;
-    OnDealtInternal();
-    return true;
+    return creator.CardIds();
 }
 
 bool GameTableModel::NewGameFromIds(const std::vector<int32_t>& dealIds) {
@@ -381,9 +381,13 @@ bool GameTableModel::Undo() {
     Pile& waste = data_->WasteCards();
     switch (r.type) {
         case OperationType::REVEAL_HINT_CARD: {
+            // The whole record is checked before a pile changes.
             if (waste.size() < r.cardList.size()) return broken("waste too short");
+            if (!std::equal(r.cardList.begin(), r.cardList.end(),
+                            waste.end() - static_cast<std::ptrdiff_t>(r.cardList.size()))) {
+                return broken("waste does not end with the drawn cards");
+            }
             for (size_t i = r.cardList.size(); i-- > 0;) {
-                if (waste.back() != r.cardList[i]) return broken("waste does not end with the drawn cards");
                 waste.pop_back();
                 Place(r.cardList[i], CardAreaType::HINT, -1, static_cast<int>(stock.size()), true);
                 stock.push_back(r.cardList[i]);
@@ -392,7 +396,10 @@ bool GameTableModel::Undo() {
             break;
         }
         case OperationType::RESET_HINT_CARD: {
-            if (stock.size() != r.cardList.size()) return broken("stock does not hold the recycled cards");
+            // The recycle turned the waste (its record, bottom first) over onto the stock.
+            if (stock.size() != r.cardList.size() || !std::equal(stock.begin(), stock.end(), r.cardList.rbegin())) {
+                return broken("stock does not hold the recycled cards");
+            }
             stock.clear();
             for (CardView* v : r.cardList) {
                 Place(v, CardAreaType::REVEALED, -1, static_cast<int>(waste.size()), false);

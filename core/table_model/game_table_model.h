@@ -53,6 +53,9 @@ public:
     // the first move.
     bool NewGame(NewGameMode way);
     bool NewGameFromIds(const std::vector<int32_t>& dealIds);
+    // The deck of the next game by the deal creator (which reads how the last game ended, so ask
+    // before that state changes); NewGameFromIds then deals it.
+    std::vector<int32_t> CreateNewCards(NewGameMode way);
     void ApplyModes(DrawMode draw, ScoringMode scoring);
     // Restores a saved table; false (nothing usable) when the record is damaged.
     bool Restore(std::string_view tableText);

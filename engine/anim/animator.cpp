@@ -1,8 +1,11 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 
+#include "engine/assets/asset.h"
 #include "engine/core/log.h"
 #include "engine/prefab/prefab.h"
 #include "engine/scene/component_registry.h"
@@ -15,19 +18,66 @@ namespace {
 
 using nlohmann::json;
 
+// The list to walk when a member is absent (a reference: a member is never copied).
+const json& Empty() {
+  static const json empty = json::array();
+  return empty;
+}
+
+// Optional members: absent keeps the default, present with another kind is an error.
+bool OptMember(const json& j, const char* key, json::value_t kind, const json*& out) {
+  out = nullptr;
+  auto it = j.find(key);
+  if (it == j.end()) return true;
+  if (it->type() != kind) return false;
+  out = &*it;
+  return true;
+}
+
+bool OptText(const json& j, const char* key, std::string& out) {
+  auto it = j.find(key);
+  if (it == j.end()) return true;
+  if (!it->is_string()) return false;
+  out = it->get<std::string>();
+  return true;
+}
+
+bool OptBool(const json& j, const char* key, bool& out) {
+  auto it = j.find(key);
+  if (it == j.end()) return true;
+  if (!it->is_boolean()) return false;
+  out = it->get<bool>();
+  return true;
+}
+
+using assets::JsonFloat;
+
+bool OptFloat(const json& j, const char* key, float& out) {
+  auto it = j.find(key);
+  return it == j.end() || JsonFloat(*it, out);
+}
+
+bool OptInt(const json& j, const char* key, int& out) {
+  auto it = j.find(key);
+  if (it == j.end()) return true;
+  if (!it->is_number()) return false;
+  double d = it->get<double>();
+  if (d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) return false;
+  out = static_cast<int>(d);
+  return true;
+}
+
 bool ReadKeys(const json& keys, AnimTrack& track, std::string& error) {
   if (!keys.is_array()) return error = "keys of " + track.property + " are not a list", false;
   for (const auto& k : keys) {
-    if (!k.is_array() || k.size() < 2 || !k[0].is_number()) return error = "malformed key in " + track.property, false;
     AnimKey key;
-    key.time = k[0].get<float>();
+    if (!k.is_array() || k.size() < 2 || !JsonFloat(k[0], key.time)) return error = "malformed key in " + track.property, false;
     if (track.property == "sprite") {
       if (!k[1].is_string()) return error = "sprite key without a name", false;
       key.text = k[1].get<std::string>();
     } else {
       for (size_t i = 1; i < k.size() && i <= 2; ++i) {
-        if (!k[i].is_number()) return error = "malformed key in " + track.property, false;
-        key.v[i - 1] = k[i].get<float>();
+        if (!JsonFloat(k[i], key.v[i - 1])) return error = "malformed key in " + track.property, false;
       }
       if (k.size() == 2) key.v[1] = key.v[0];
     }
@@ -85,59 +135,66 @@ std::optional<AnimatorController> AnimatorController::FromJson(const json& j, st
       c.parameters[p.key()] = *p == "trigger";
     }
   }
-  if (auto it = j.find("clips"); it != j.end()) {
-    if (!it->is_object()) return fail("clips is not an object");
-    for (auto cl = it->begin(); cl != it->end(); ++cl) {
+  const json* list = nullptr;
+  if (!OptMember(j, "clips", json::value_t::object, list)) return fail("clips is not an object");
+  if (list) {
+    for (auto cl = list->begin(); cl != list->end(); ++cl) {
       const json& cj = *cl;
       if (!cj.is_object()) return fail("clip " + cl.key() + " is not an object");
       AnimClip clip;
       clip.name = cl.key();
-      clip.length = cj.value("length", 0.f);
-      if (clip.length < 0) return fail("clip " + clip.name + " has a negative length");
-      for (const auto& tj : cj.value("tracks", json::array())) {
-        if (!tj.is_object() || !tj.contains("property") || !tj["property"].is_string())
-          return fail("clip " + clip.name + ": malformed track");
+      const json *tracks = nullptr, *events = nullptr;
+      if (!OptFloat(cj, "length", clip.length) || clip.length < 0)
+        return fail("clip " + clip.name + ": length is not a number of seconds");
+      if (!OptMember(cj, "tracks", json::value_t::array, tracks) || !OptMember(cj, "events", json::value_t::array, events))
+        return fail("clip " + clip.name + ": tracks or events is not a list");
+      for (const auto& tj : tracks ? *tracks : Empty()) {
         AnimTrack t;
-        t.path = tj.value("path", "");
+        const json* keys = nullptr;
+        if (!tj.is_object() || !tj.contains("property") || !tj["property"].is_string() || !OptText(tj, "path", t.path) ||
+            !OptMember(tj, "keys", json::value_t::array, keys))
+          return fail("clip " + clip.name + ": malformed track");
         t.property = tj["property"].get<std::string>();
         if (!KnownProperty(t.property)) return fail("clip " + clip.name + ": unknown property " + t.property);
-        if (!ReadKeys(tj.value("keys", json::array()), t, why)) return fail("clip " + clip.name + ": " + why);
+        if (keys && !ReadKeys(*keys, t, why)) return fail("clip " + clip.name + ": " + why);
         clip.tracks.push_back(std::move(t));
       }
-      for (const auto& ej : cj.value("events", json::array())) {
-        if (!ej.is_object() || !ej.contains("function") || !ej["function"].is_string() ||
-            (ej.contains("time") && !ej["time"].is_number()))
+      for (const auto& ej : events ? *events : Empty()) {
+        AnimEvent e;
+        if (!ej.is_object() || !ej.contains("function") || !ej["function"].is_string() || !OptFloat(ej, "time", e.time))
           return fail("clip " + clip.name + ": malformed event");
-        clip.events.push_back({std::clamp(ej.value("time", 0.f), 0.f, clip.length), ej["function"].get<std::string>()});
+        e.time = std::clamp(e.time, 0.f, clip.length);
+        e.function = ej["function"].get<std::string>();
+        clip.events.push_back(std::move(e));
       }
       std::stable_sort(clip.events.begin(), clip.events.end(),
                        [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
       c.clips[clip.name] = std::move(clip);
     }
   }
-  for (const auto& sj : j.value("states", json::array())) {
+  if (!OptMember(j, "states", json::value_t::array, list)) return fail("states is not a list");
+  for (const auto& sj : list ? *list : Empty()) {
     if (!sj.is_object() || !sj.contains("name") || !sj["name"].is_string()) return fail("a state without a name");
     State s;
     s.name = sj["name"].get<std::string>();
-    if (sj.contains("clip") && sj["clip"].is_string()) s.clip = sj["clip"].get<std::string>();
+    if (!OptText(sj, "clip", s.clip) || !OptBool(sj, "loop", s.loop) || !OptFloat(sj, "speed", s.speed) || s.speed < 0)
+      return fail("state " + s.name + ": clip, loop or speed of the wrong kind");
     if (!s.clip.empty() && !c.clips.count(s.clip)) return fail("state " + s.name + " names a missing clip " + s.clip);
-    s.loop = sj.value("loop", false);
-    s.speed = sj.value("speed", 1.f);
     c.states.push_back(std::move(s));
   }
   auto hasState = [&](const std::string& n) {
     return std::any_of(c.states.begin(), c.states.end(), [&](const State& s) { return s.name == n; });
   };
-  c.defaultState = j.value("defaultState", c.states.empty() ? std::string() : c.states.front().name);
+  if (!c.states.empty()) c.defaultState = c.states.front().name;
+  if (!OptText(j, "defaultState", c.defaultState)) return fail("defaultState is not text");
   if (!c.defaultState.empty() && !hasState(c.defaultState)) return fail("default state " + c.defaultState + " is missing");
-  for (const auto& tj : j.value("transitions", json::array())) {
-    if (!tj.is_object()) return fail("malformed transition");
+  if (!OptMember(j, "transitions", json::value_t::array, list)) return fail("transitions is not a list");
+  for (const auto& tj : list ? *list : Empty()) {
     Transition t;
-    t.from = tj.value("from", "Any");
-    t.to = tj.value("to", "");
-    t.trigger = tj.value("trigger", "");
-    t.intParam = tj.value("int", "");
-    t.equals = tj.value("equals", 0);
+    t.from = "Any";
+    if (!tj.is_object() || !OptText(tj, "from", t.from) || !OptText(tj, "to", t.to) ||
+        !OptText(tj, "trigger", t.trigger) || !OptText(tj, "int", t.intParam) || !OptInt(tj, "equals", t.equals))
+      return fail("malformed transition");
     if (!hasState(t.to) || (t.from != "Any" && !hasState(t.from))) return fail("transition to or from a missing state");
     if (t.trigger.empty() == t.intParam.empty()) return fail("a transition needs one trigger or one int condition");
     const std::string& p = t.trigger.empty() ? t.intParam : t.trigger;
@@ -306,9 +363,12 @@ void Animator::Step(float seconds) {
     return true;
   };
   if (s->loop && clip.length > 0) {
-    while (time_ > clip.length) {
+    // A step spanning many passes (a clip far shorter than a frame, a huge speed) fires the
+    // events of a few passes and folds the rest, so it never spins.
+    if (!std::isfinite(time_)) time_ = clip.length;
+    for (int pass = 0; time_ > clip.length; ++pass) {
       if (!fire(prev, clip.length)) return;
-      time_ -= clip.length;
+      time_ = pass < 8 ? time_ - clip.length : std::fmod(time_, clip.length);
       prev = -1.f;
     }
     if (!fire(prev, time_)) return;
@@ -347,7 +407,12 @@ void RegisterAnimatorPrefabType() {
           return;
         }
         a->SetController(std::make_shared<const AnimatorController>(std::move(*controller)));
-      });
+      },
+      {{{"controller", prefab::FieldKind::Object}},
+       [](const nlohmann::json& j, std::string& error) {
+         auto it = j.find("controller");
+         return it == j.end() || AnimatorController::FromJson(*it, &error).has_value();
+       }});
 }
 
 }  // namespace engine

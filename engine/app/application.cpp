@@ -8,17 +8,22 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/debug/debug_overlay.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
+#include "engine/net/http.h"
+#include "engine/net/udp.h"
 #include "engine/platform/app_events.h"
+#include "engine/platform/app_identity.h"
 #include "engine/platform/paths.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/time/scheduler.h"
 #include "engine/time/time.h"
+#include "engine/video/video_player.h"
 
 namespace engine {
 
@@ -61,10 +66,13 @@ Application::~Application() {
   if (focusToken_) platform::AppEvents::RemoveListener(focusToken_);
   if (pauseToken_) platform::AppEvents::RemoveListener(pauseToken_);
   Scene::Instance().Clear();
+  net::Http::Shutdown();
+  net::Udp::Shutdown();
   ResetSchedulersForTests();
   if (enginePanel_) DebugOverlay::Instance().RemovePanel(enginePanel_);
   DebugOverlay::Instance().Shutdown();
   TextRenderer::Instance().Shutdown();
+  audio::AudioSystem::Instance().Close();
   renderer_.reset();
   if (window_) SDL_DestroyWindow(window_);
   if (sdlReady_) {
@@ -74,7 +82,13 @@ Application::~Application() {
   }
 }
 
+void Application::RequestQuit(int exitCode) { platform::RequestQuit(exitCode); }
+
+bool Application::quitRequested() const { return platform::QuitRequested(); }
+
 bool Application::Init() {
+  // A new run: a quit asked for by an earlier one (tests run several) is not this one's.
+  platform::ClearQuitRequest();
   if (!options_.dataDir.empty()) {
     platform::SetDataDir(options_.dataDir);
     platform::DataDir();  // made now, so a bad folder shows up at start
@@ -91,6 +105,7 @@ bool Application::Init() {
   if (options_.headless) {
     renderer_ = Renderer::CreateOffscreen(static_cast<int>(canvas.x), static_cast<int>(canvas.y));
     fakeClock_ = &Time::UseFakeClock();
+    video::VideoPlayer::SetLockstep(true);  // frames follow the fake clock, not the worker's speed
   } else {
     int w = options_.windowWidth, h = options_.windowHeight;
     if (w <= 0 || h <= 0) {
@@ -116,6 +131,8 @@ bool Application::Init() {
       });
     }
     Time::SetClock(std::make_shared<RealClock>());
+    // Headless runs keep the silent backend.
+    audio::AudioSystem::Instance().Open();
   }
   if (!renderer_) return false;
   renderer_->SetCanvasSize(canvas);
@@ -126,7 +143,7 @@ bool Application::Init() {
 
 int Application::Run() {
   if (!renderer_) return 1;
-  while (!quit_) {
+  while (!platform::QuitRequested()) {
     StepFrame();
     if (options_.frames > 0 && framesRun_ >= options_.frames) break;
     if (!options_.headless) {
@@ -138,8 +155,9 @@ int Application::Run() {
       if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
   }
-  if (!options_.screenshot.empty() && !SaveScreenshot(options_.screenshot)) return 2;
-  return 0;
+  const int code = platform::ExitCode();
+  if (!options_.screenshot.empty() && !SaveScreenshot(options_.screenshot) && code == 0) return 2;
+  return code;
 }
 
 bool Application::SaveScreenshot(const std::string& file) {
@@ -165,7 +183,7 @@ void Application::StepFrame() {
   scene.FlushDestroyed();
   if (!options_.headless || options_.renderHeadless) Render();
   ++framesRun_;
-  if (options_.quitOnEscape && Input::GetKeyDown(Key::Escape)) quit_ = true;
+  if (options_.quitOnEscape && Input::GetKeyDown(Key::Escape)) platform::RequestQuit();
 }
 
 void Application::Render() {
@@ -189,7 +207,7 @@ void Application::PollEvents() {
 void Application::HandleEvent(const SDL_Event& e) {
   platform::AppEvents::HandleSdlEvent(e);
   if (e.type == SDL_QUIT) {
-    quit_ = true;
+    platform::RequestQuit();
     return;
   }
   if (DebugOverlay::Instance().ProcessEvent(e)) return;
@@ -207,6 +225,12 @@ void Application::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (!e.key.repeat) Input::OnKey(Input::FromSdlKeycode(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+      break;
+    case SDL_TEXTINPUT:
+      Input::OnTextInput(e.text.text);
+      break;
+    case SDL_TEXTEDITING:
+      Input::OnTextEditing(e.edit.text);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

@@ -42,12 +42,14 @@ class Application {
 
   // SDL, the window or offscreen target, the renderer, the clock. False on failure (logged).
   bool Init();
-  // Runs frames until quit or the frame limit, then writes the screenshot. Returns the exit code.
+  // Runs frames until quit or the frame limit, then writes the screenshot. Returns the exit code:
+  // the quit request's (platform::ExitCode), else 2 for a screenshot that could not be written.
   int Run();
   // One frame; headless runs advance the fake clock by exactly 1/60 s first.
   void StepFrame();
-  void RequestQuit() { quit_ = true; }
-  bool quitRequested() const { return quit_; }
+  // The process-wide quit request (platform::RequestQuit), which Run honours.
+  void RequestQuit(int exitCode = 0);
+  bool quitRequested() const;
   bool SaveScreenshot(const std::string& file);
 
   // Called after the scene's LateUpdate each frame (game-level per-frame work).
@@ -70,7 +72,6 @@ class Application {
   std::unique_ptr<Renderer> renderer_;
   FakeClock* fakeClock_ = nullptr;
   bool sdlReady_ = false;
-  bool quit_ = false;
   int64_t framesRun_ = 0;
   double nextFrameAt_ = 0;
   int focusToken_ = 0, pauseToken_ = 0, enginePanel_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 namespace engine::assets {
 namespace {
@@ -58,6 +60,33 @@ SpritePtr SpriteAtlasAsset::GetSprite(std::string_view spriteName) const {
   return nullptr;
 }
 
+nlohmann::json ParseJson(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return nlohmann::json(nlohmann::json::value_t::discarded);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return nlohmann::json::parse(text, nullptr, false);
+}
+
+bool JsonFloat(const nlohmann::json& v, float& out) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 bool TypeServes(AssetType stored, AssetType wanted) {
   if (wanted == AssetType::Object || wanted == stored) return true;
   return wanted == AssetType::Sprite && stored == AssetType::Texture;
@@ -83,7 +112,7 @@ AssetPtr Decode(AssetType stored, AssetType wanted, const std::string& name, con
       return std::make_shared<TextureAsset>(name, tex);
     }
     case AssetType::Atlas: {
-      auto doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+      auto doc = ParseJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
       if (doc.is_discarded() || !doc.is_object() || !doc.contains("texture") || !doc["texture"].is_string() ||
           !doc.contains("sprites") || !doc["sprites"].is_array())
         return fail("atlas description is malformed");
@@ -114,7 +143,7 @@ AssetPtr Decode(AssetType stored, AssetType wanted, const std::string& name, con
     case AssetType::Prefab:
     case AssetType::Clip:
     case AssetType::Animator: {
-      auto doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+      auto doc = ParseJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
       if (doc.is_discarded()) return fail("JSON does not parse");
       return std::make_shared<JsonAsset>(stored, name, std::move(doc));
     }

@@ -25,6 +25,14 @@ std::optional<AssetType> ParseAssetType(std::string_view name);
 // The type a file of the built-in resources folder holds, by its extension.
 std::optional<AssetType> AssetTypeOfFile(std::string_view fileName);
 
+// Parses the JSON of an asset, a manifest or a template. Discarded when malformed or nested
+// deeper than kMaxJsonDepth: documents are copied and walked recursively, so an absurd depth in
+// a downloaded file would overflow the stack.
+constexpr int kMaxJsonDepth = 256;
+nlohmann::json ParseJson(std::string_view text);
+// A JSON number that fits a float (finite, within its range).
+bool JsonFloat(const nlohmann::json& v, float& out);
+
 class Asset {
  public:
   Asset(AssetType type, std::string name) : type_(type), name_(std::move(name)) {}

@@ -45,7 +45,7 @@ bool ReadEntry(zip_t* z, const char* entryName, std::vector<uint8_t>& out, zip_u
 }
 
 bool ParseManifest(const std::vector<uint8_t>& bytes, BundleManifest& m, std::string& error) {
-  auto doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  auto doc = ParseJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (doc.is_discarded() || !doc.is_object()) {
     error = "manifest.json does not parse";
     return false;

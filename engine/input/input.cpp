@@ -14,6 +14,8 @@ struct State {
   std::array<bool, 3> mouseHeld{}, mouseDown{}, mouseUp{};
   Vec2 mouse;
   std::vector<std::pair<Key, bool>> injected;
+  std::string text, composition;
+  std::vector<std::pair<bool, std::string>> injectedText;  // (is composition, text)
 };
 State& S() {
   static State s;
@@ -37,9 +39,35 @@ void Input::BeginFrame() {
   s.up.fill(false);
   s.mouseDown.fill(false);
   s.mouseUp.fill(false);
+  s.text.clear();
   auto injected = std::move(s.injected);
   s.injected.clear();
   for (auto& [k, d] : injected) OnKey(k, d);
+  auto texts = std::move(s.injectedText);
+  s.injectedText.clear();
+  for (auto& [composing, t] : texts) composing ? OnTextEditing(t) : OnTextInput(t);
+}
+
+const std::string& Input::textInput() { return S().text; }
+const std::string& Input::compositionText() { return S().composition; }
+
+void Input::OnTextInput(std::string_view text) {
+  State& s = S();
+  s.text.append(text);
+  // A commit ends the composition it came from.
+  s.composition.clear();
+}
+
+void Input::OnTextEditing(std::string_view composition) { S().composition = std::string(composition); }
+
+void Input::SetTextInputWanted(bool wanted) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (wanted) {
+    SDL_StartTextInput();
+  } else if (SDL_HasScreenKeyboardSupport()) {
+    // Desktop text input stays on (the debug console reads it too); a phone hides its keyboard.
+    SDL_StopTextInput();
+  }
 }
 
 void Input::OnKey(Key key, bool down) {
@@ -61,6 +89,8 @@ void Input::OnMouseButton(int button, bool down) {
 
 void Input::OnMouseMove(Vec2 p) { S().mouse = p; }
 void Input::InjectKey(Key key, bool down) { S().injected.emplace_back(key, down); }
+void Input::InjectText(std::string text) { S().injectedText.emplace_back(false, std::move(text)); }
+void Input::InjectComposition(std::string composition) { S().injectedText.emplace_back(true, std::move(composition)); }
 void Input::Reset() { S() = State{}; }
 
 Key Input::FromSdlKeycode(int32_t k) {

@@ -1,6 +1,8 @@
 #pragma once
 // Keys and mouse buttons polled per frame. Escape is the phone's back key.
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/math.h"
@@ -37,13 +39,24 @@ class Input {
   // Last pointer position on the canvas.
   static Vec2 mousePosition();
 
+  // Text the keyboard or an input method committed during the frame (UTF-8, as the platform
+  // sent it), and the composition an input method is showing now (empty when none).
+  static const std::string& textInput();
+  static const std::string& compositionText();
+  // Asks for text input (the screen keyboard on a phone) while a text field is being edited.
+  static void SetTextInputWanted(bool wanted);
+
   // Frame loop: clears last frame's edges and applies injected events.
   static void BeginFrame();
   static void OnKey(Key key, bool down);
   static void OnMouseButton(int button, bool down);
   static void OnMouseMove(Vec2 canvasPosition);
+  static void OnTextInput(std::string_view text);
+  static void OnTextEditing(std::string_view composition);
   // Headless: take effect at the next BeginFrame.
   static void InjectKey(Key key, bool down);
+  static void InjectText(std::string text);
+  static void InjectComposition(std::string composition);
   static void Reset();
 
   static Key FromSdlKeycode(int32_t sdlKeycode);

@@ -20,6 +20,7 @@ namespace {
 
 std::atomic<int> g_headless{-1};  // -1 unset
 std::atomic<bool> g_quit{false};
+std::atomic<int> g_exitCode{0};
 
 }  // namespace
 
@@ -75,9 +76,19 @@ bool IsHeadless() {
   return driver == nullptr || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
 }
 
-void RequestQuit() { g_quit = true; }
+void RequestQuit(int exitCode) {
+  if (exitCode != 0) g_exitCode = exitCode;
+  g_quit = true;
+}
 bool QuitRequested() { return g_quit.load(); }
-void ClearQuitRequest() { g_quit = false; }
+int ExitCode() { return g_exitCode.load(); }
+void SetFailureExitCode(int exitCode) {
+  if (exitCode != 0) g_exitCode = exitCode;
+}
+void ClearQuitRequest() {
+  g_quit = false;
+  g_exitCode = 0;
+}
 
 void MoveTaskToBack() {
   SDL_Window* window = IsHeadless() ? nullptr : SDL_GetKeyboardFocus();

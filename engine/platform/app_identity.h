@@ -23,9 +23,18 @@ int VersionCodeFromName(const std::string& name);
 void SetHeadless(bool headless);
 bool IsHeadless();
 
-// A quit asked for by the game (a back key on the main page, a dialog); the frame loop polls it.
-void RequestQuit();
+// The one quit request of the process: the game's (a back key on the main page, a dialog's
+// button), the window's close and the frame loop's own all end the loop here. `exitCode` is
+// what the process ends with; a failure code is kept over a later 0.
+void RequestQuit(int exitCode = 0);
 bool QuitRequested();
+// The exit code the run ends with, whatever ends it: the last failure code asked for (by a
+// quit request or by SetFailureExitCode), else 0.
+int ExitCode();
+// A fatal error the run cannot recover from: the process ends with `exitCode` (not 0) even when
+// it is stopped another way (a frame limit, a closed window) before anyone quits.
+void SetFailureExitCode(int exitCode);
+// A new run: no quit asked for, exit code 0.
 void ClearQuitRequest();
 
 // Sends the app to the background while it keeps running: the window is minimised; headless,

@@ -1,10 +1,8 @@
 #include "engine/platform/settings.h"
 
 #include <memory>
-#include <system_error>
+#include <mutex>
 
-#include "engine/core/log.h"
-#include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 
 namespace engine {
@@ -27,91 +25,34 @@ Settings& Settings::Instance() {
 
 void Settings::ResetForTests() {
     std::lock_guard lock(g_globalMutex);
+    Global().reset();
     Global() = std::make_unique<Settings>(platform::DataDir() / "settings.json");
 }
 
-Settings::Settings(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+Settings::Settings(std::filesystem::path file) : store_(std::move(file), "stored settings") {}
 
-void Settings::Load() {
-    dirty_ = false;
-    auto loaded = platform::LoadJsonObjectFile(file_, "stored settings");
-    writable_ = loaded.has_value();
-    values_ = loaded ? std::move(*loaded) : nlohmann::json::object();
-}
-
-void Settings::Reload() {
-    std::lock_guard lock(mutex_);
-    Load();
-}
+void Settings::Reload() { store_.Reload(); }
 
 int Settings::GetInt(std::string_view key, int defaultValue) const {
-    std::lock_guard lock(mutex_);
-    auto it = values_.find(key);
-    if (it == values_.end() || !it->is_number_integer()) return defaultValue;
-    return it->get<int>();
+    return store_.Get(key, defaultValue, platform::JsonStore::IsInt);
 }
 
 float Settings::GetFloat(std::string_view key, float defaultValue) const {
-    std::lock_guard lock(mutex_);
-    auto it = values_.find(key);
-    if (it == values_.end() || !it->is_number_float()) return defaultValue;
-    return it->get<float>();
+    return store_.Get(key, defaultValue, platform::JsonStore::IsFloat);
 }
 
 std::string Settings::GetString(std::string_view key, std::string_view defaultValue) const {
-    std::lock_guard lock(mutex_);
-    auto it = values_.find(key);
-    if (it == values_.end() || !it->is_string()) return std::string(defaultValue);
-    return it->get<std::string>();
+    return store_.Get(key, std::string(defaultValue), platform::JsonStore::IsText);
 }
 
-template <class T>
-void Settings::Set(std::string_view key, T value) {
-    std::lock_guard lock(mutex_);
-    values_[std::string(key)] = value;
-    dirty_ = true;
-}
+void Settings::SetInt(std::string_view key, int value) { store_.Put(key, value); }
+void Settings::SetFloat(std::string_view key, float value) { store_.Put(key, static_cast<double>(value)); }
+void Settings::SetString(std::string_view key, std::string_view value) { store_.Put(key, std::string(value)); }
+bool Settings::HasKey(std::string_view key) const { return store_.Contains(key); }
+void Settings::DeleteKey(std::string_view key) { store_.Erase(key); }
+void Settings::DeleteAll() { store_.Clear(); }
 
-void Settings::SetInt(std::string_view key, int value) { Set(key, value); }
-void Settings::SetFloat(std::string_view key, float value) { Set(key, static_cast<double>(value)); }
-void Settings::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
-
-bool Settings::HasKey(std::string_view key) const {
-    std::lock_guard lock(mutex_);
-    return values_.contains(key);
-}
-
-void Settings::DeleteKey(std::string_view key) {
-    std::lock_guard lock(mutex_);
-    if (values_.erase(std::string(key)) > 0) dirty_ = true;
-}
-
-void Settings::DeleteAll() {
-    std::lock_guard lock(mutex_);
-    values_ = nlohmann::json::object();
-    dirty_ = true;
-}
-
-bool Settings::Save() {
-    std::string text;
-    {
-        std::lock_guard lock(mutex_);
-        if (!writable_) return false;
-        text = values_.dump();
-        dirty_ = false;
-    }
-    if (platform::WriteFileAtomic(file_, text)) return true;
-    std::lock_guard lock(mutex_);
-    dirty_ = true;
-    return false;
-}
-
-bool Settings::SaveIfDirty() {
-    {
-        std::lock_guard lock(mutex_);
-        if (!dirty_) return true;
-    }
-    return Save();
-}
+bool Settings::Save() { return store_.Save(); }
+bool Settings::SaveIfDirty() { return store_.WriteIfDirty(); }
 
 }  // namespace engine

@@ -1,14 +1,14 @@
 #pragma once
 // The engine's stored key-value settings: typed values in one JSON file of the data folder.
-// Setters only mark the store dirty; Save() (the frame loop calls SaveIfDirty once a frame, and
-// once at quit) writes the whole file atomically. A damaged file is set aside and the store starts
-// empty, so one bad file never stops the game; a file that cannot be read is never written over.
+// A change is written by the background store writer within its batch delay, and every store is
+// written at once at quit and at a move to the background (StoreWriter::FlushAll); Save() writes
+// at once. A damaged file is set aside and the store starts empty, so one bad file never stops the
+// game; a file that cannot be read is never written over.
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "engine/platform/json_store.h"
 
 namespace engine {
 
@@ -29,25 +29,19 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    // Writes the file now, on the caller's thread.
     bool Save();
     bool SaveIfDirty();
     // Drops the in-memory values and reads the file again (tests reopen the store this way).
     void Reload();
-    // Points the process-wide store at the current data folder and reloads it.
+    // Points the process-wide store at the current data folder and reloads it (the old store
+    // writes what it holds first).
     static void ResetForTests();
 
-    const std::filesystem::path& File() const { return file_; }
+    const std::filesystem::path& File() const { return store_.File(); }
 
 private:
-    void Load();
-    template <class T>
-    void Set(std::string_view key, T value);
-
-    std::filesystem::path file_;
-    mutable std::mutex mutex_;
-    nlohmann::json values_ = nlohmann::json::object();
-    bool dirty_ = false;
-    bool writable_ = true;  // false when the file exists but could not be read
+    platform::JsonStore store_;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,8 +31,23 @@ struct PrefabContext {
   std::function<TexturePtr(std::string_view texture)> texture;
 };
 
-// Sets a component's fields from its JSON object.
+// Sets a component's fields from its JSON object (one that passed the type's schema).
 using PropertyApplier = std::function<void(Component&, const nlohmann::json&, const PrefabContext&)>;
+
+// What a member of a component's JSON body must be. Int: a whole number within int; Number: a
+// finite number within float; Color: 3 or 4 numbers; Vec2 / Vec4: 2 / 4 numbers; Prefab: a
+// nested node tree.
+enum class FieldKind { Bool, Int, Number, Text, Color, Vec2, Vec4, Object, Prefab };
+struct FieldSpec {
+  std::string key;
+  FieldKind kind;
+};
+// What a component type's body may hold: listed members must have their kind (absent ones keep
+// the component's defaults, unlisted ones are ignored); `check` looks deeper where it must.
+struct ComponentSchema {
+  std::vector<FieldSpec> fields;
+  std::function<bool(const nlohmann::json& body, std::string& error)> check;
+};
 
 class Prefab {
  public:
@@ -39,12 +55,17 @@ class Prefab {
   static std::optional<Prefab> FromJson(nlohmann::json document, std::string* error);
   static std::optional<Prefab> Parse(std::string_view text, std::string* error);
 
-  // Property appliers by class name; the engine's images are registered by default.
-  static void RegisterProperties(const std::string& className, PropertyApplier applier);
+  // Property appliers and body schemas by class name; the engine's images are registered by
+  // default.
+  static void RegisterProperties(const std::string& className, PropertyApplier applier, ComponentSchema schema = {});
+  // The tree's shape and every component body against its type's schema; the error names the
+  // node and the member. Component types nobody registered pass (they warn when built).
+  static bool Validate(const nlohmann::json& document, std::string* error);
 
   const std::string& rootName() const;
   int nodeCount() const { return nodeCount_; }
-  // The new root, last child of parent (or a scene root when parent is null).
+  // The new root, last child of parent (or a scene root when parent is null). Null when a
+  // component refused its body: the part already built is destroyed, nothing stays half-made.
   Node* Instantiate(Node* parent, const PrefabContext& context = {}) const;
 
  private:

@@ -113,6 +113,7 @@ enum class Kind : uint8_t { Fill, Copy, Geometry };
 struct Renderer::Cmd {
   Kind kind = Kind::Fill;
   bool blend = true;
+  bool additive = false;  // triangles added to what is below instead of blended over it
   // Writes exactly the pixels of `bounds` (unscaled copies and fills in software), so it can be
   // trimmed and drawn in part with the same pixels as in whole.
   bool exact = false;
@@ -147,7 +148,7 @@ struct Renderer::Frame {
   }
   // Same pixels wherever it is drawn over the same background.
   bool Same(const Cmd& a, const Frame& other, const Cmd& b) const {
-    if (a.kind != b.kind || a.blend != b.blend || a.flip != b.flip || a.serial != b.serial || a.version != b.version ||
+    if (a.kind != b.kind || a.blend != b.blend || a.additive != b.additive || a.flip != b.flip || a.serial != b.serial || a.version != b.version ||
         Packed(a.color) != Packed(b.color) || !SameRect(a.bounds, b.bounds))
       return false;
     if (a.kind == Kind::Geometry) {
@@ -361,15 +362,17 @@ void Renderer::DrawNode(const Node& node, const Affine2D& parentWorld, const Rec
   for (auto& child : node.children()) DrawNode(*child, world, local, alpha);
 }
 
-void Renderer::AddTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                            int indexCount) {
+void Renderer::AddTriangles(Texture* texture, BlendMode blend, const Vertex* vertices, int vertexCount,
+                            const int* indices, int indexCount) {
   Frame& f = *frame_;
   const uint64_t serial = texture ? texture->serial() : 0;
-  // Consecutive triangles of one texture are one command (one call).
+  const bool additive = blend == BlendMode::Additive;
+  // Consecutive triangles of one texture and blend mode are one command (one call).
   if (f.cmds.empty() || f.cmds.back().kind != Kind::Geometry || f.cmds.back().texture != texture ||
-      f.cmds.back().serial != serial) {
+      f.cmds.back().serial != serial || f.cmds.back().additive != additive) {
     Cmd c;
     c.kind = Kind::Geometry;
+    c.additive = additive;
     c.texture = texture;
     c.serial = serial;
     c.version = texture ? texture->version() : 0;
@@ -492,11 +495,12 @@ void Renderer::RecordCopy(Texture* texture, const SDL_Rect& src, const SDL_FRect
   if (d.w <= 0 || d.h <= 0) return;
   const bool unscaled = src.w == d.w && src.h == d.h && flip == SDL_FLIP_NONE;
   if (!unscaled) {
-    // Scaled or mirrored: drawn whole (a clipped scaled copy may sample other texels).
+    // Scaled or mirrored: drawn whole (a clipped scaled copy may sample other texels); opaque
+    // pixels (a video frame) still stretch without blending, several times faster.
     c.src = src;
     c.dst = dst;
     c.bounds = Around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
-    c.blend = true;
+    c.blend = !(reuse_ && color.a == 255 && texture->CornerInset(src.x, src.y, src.w, src.h) == 0);
     c.piece = piece_++;
     frame_->cmds.push_back(c);
     return;
@@ -629,10 +633,14 @@ void Renderer::Issue(const Frame& frame, const Cmd& c, const SDL_Rect* part) {
     case Kind::Geometry: {
       SDL_Texture* tex = c.texture ? c.texture->Acquire(renderer_) : nullptr;
       if (c.texture && !tex) return;
+      // A texture draws with its own blend mode, flat colour with the renderer's.
+      const SDL_BlendMode mode = c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
       if (tex) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(tex, mode);
+      } else {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
       }
       SDL_RenderGeometry(renderer_, tex, &frame.vertices[c.firstVertex], static_cast<int>(c.vertexCount),
                          &frame.indices[c.firstIndex], static_cast<int>(c.indexCount));

@@ -29,6 +29,9 @@ struct Vertex {
   Color color;
 };
 
+// How drawn pixels combine with the target: over it by alpha, or added to it (glows, sparks).
+enum class BlendMode { Alpha, Additive };
+
 class Renderer {
  public:
   static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window, bool vsync);
@@ -63,7 +66,12 @@ class Renderer {
   bool SaveScreenshot(const std::filesystem::path& file);
 
   // Triangles in canvas space; a null texture draws flat colour.
-  void AddTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+  void AddTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+    AddTriangles(texture, BlendMode::Alpha, vertices, vertexCount, indices, indexCount);
+  }
+  // Consecutive triangles of one texture and blend mode go out as one draw call.
+  void AddTriangles(Texture* texture, BlendMode blend, const Vertex* vertices, int vertexCount, const int* indices,
+                    int indexCount);
   // Quad corners in order bottom-left, bottom-right, top-right, top-left.
   void AddQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color);
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 
 #ifndef SOL_FONT_LATIN
 #define SOL_FONT_LATIN "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
@@ -23,30 +24,14 @@ namespace engine {
 
 namespace {
 
-// Next code point of UTF-8 text; malformed bytes read as U+FFFD one byte at a time.
-char32_t NextCodePoint(std::string_view s, size_t& i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-  if (len == 0 || i + len > s.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-  for (int k = 1; k < len; ++k) {
-    unsigned char cc = static_cast<unsigned char>(s[i + k]);
-    if ((cc >> 6) != 2) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  i += len;
+// The next character and the bytes that show it: a malformed sequence shows as U+FFFD, so the
+// font never sees bytes that are not UTF-8.
+char32_t NextChar(std::string_view s, size_t& i, std::string_view& bytes) {
+  size_t start = i;
+  bool valid = false;
+  char32_t cp = utf8::Next(s, i, &valid);
+  bytes = valid ? s.substr(start, i - start) : utf8::kReplacementBytes;
   return cp;
-}
-
-bool IsWide(char32_t cp) {
-  return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-         (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF) || (cp >= 0x3000 && cp <= 0x303F);
 }
 
 bool ParseHexColor(std::string_view hex, Color& out) {
@@ -224,9 +209,8 @@ std::vector<TextRenderer::Line> TextRenderer::Layout(std::string_view text, cons
       piece.runs.back().text.append(bytes);
     };
     while (i < t.size()) {
-      size_t start = i;
-      char32_t cp = NextCodePoint(t, i);
-      std::string_view bytes = t.substr(start, i - start);
+      std::string_view bytes;
+      char32_t cp = NextChar(t, i, bytes);
       if (cp == '\n') {
         endPiece();
         piece.newline = true;
@@ -241,7 +225,7 @@ std::vector<TextRenderer::Line> TextRenderer::Layout(std::string_view text, cons
       piece.space = isSpace;
       TTF_Font* latin = Font(false, span.bold, span.size);
       bool cjk = !latin || !TTF_GlyphIsProvided32(latin, static_cast<Uint32>(cp));
-      if (IsWide(cp)) {
+      if (utf8::Width(cp) > 1) {
         endPiece();
         addChar(bytes, cjk);
         endPiece();
@@ -271,13 +255,13 @@ std::vector<TextRenderer::Line> TextRenderer::Layout(std::string_view text, cons
       for (auto& r : p.runs) {
         std::string_view t = r.text;
         for (size_t i = 0; i < t.size();) {
-          size_t start = i;
-          NextCodePoint(t, i);
+          std::string_view bytes;
+          NextChar(t, i, bytes);
           Piece one;
           one.lineSkip = p.lineSkip;
           one.ascent = p.ascent;
           Run part = r;
-          part.text = std::string(t.substr(start, i - start));
+          part.text = std::string(bytes);
           int w = 0, h = 0;
           TTF_SizeUTF8(part.font, part.text.c_str(), &w, &h);
           part.width = static_cast<float>(w);

@@ -140,6 +140,29 @@ void Texture::Adopt(SDL_Surface* surface) {
   height_ = surface->h;
 }
 
+std::shared_ptr<Texture> Texture::CreateStreaming(int width, int height, std::string name) {
+  if (width <= 0 || height <= 0) return nullptr;
+  SDL_Surface* s = NewSurface(width, height);
+  if (!s) return nullptr;
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 255));
+  std::shared_ptr<Texture> t(new Texture());
+  t->name_ = std::move(name);
+  t->Adopt(s);
+  t->streaming_ = true;
+  return t;
+}
+
+bool Texture::UpdatePixels(const uint8_t* pixels, int pitch) {
+  const int row = width_ * (surface_ ? surface_->format->BytesPerPixel : 0);
+  if (!surface_ || !pixels || pitch < row) return false;
+  auto* dst = static_cast<uint8_t*>(surface_->pixels);
+  for (int y = 0; y < height_; ++y)
+    std::copy_n(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch), static_cast<size_t>(row),
+                dst + static_cast<size_t>(y) * static_cast<size_t>(surface_->pitch));
+  MarkDirty();
+  return true;
+}
+
 Texture::~Texture() {
   if (decode_) {
     std::unique_lock lock(decode_->mutex);
@@ -260,6 +283,8 @@ void Texture::MarkDirty() {
 }
 
 int Texture::CornerInset(int x, int y, int w, int h) {
+  // Opaque by kind, and measuring every new frame would cost more than drawing it.
+  if (streaming_) return 0;
   if (!opacityMeasured_) {
     insets_.clear();
     EnsurePixels();
@@ -278,6 +303,7 @@ bool Texture::FullyOpaque() { return CornerInset(0, 0, width_, height_) == 0; }
 
 SDL_Texture* Texture::Acquire(SDL_Renderer* renderer) {
   if (!renderer || renderer != g_liveRenderer) return nullptr;
+  if (streaming_) return AcquireStreaming(renderer);
   if (decode_ && !FinishDecode()) return nullptr;
   if (GpuCurrent() && !dirty_) return gpu_;
   if (!surface_ && !(encoded_ && DecodeNow())) return nullptr;
@@ -301,6 +327,25 @@ SDL_Texture* Texture::Acquire(SDL_Renderer* renderer) {
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
   }
+  return gpu_;
+}
+
+SDL_Texture* Texture::AcquireStreaming(SDL_Renderer* renderer) {
+  bool current = gpu_ && gpuGeneration_ == g_liveGeneration && renderer == g_liveRenderer;
+  if (!current) {
+    if (gpu_ && gpuGeneration_ == g_liveGeneration) SDL_DestroyTexture(gpu_);
+    gpu_ = SDL_CreateTexture(renderer, surface_->format->format, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    gpuGeneration_ = g_liveGeneration;
+    if (!gpu_) {
+      LogError("Texture: streaming texture '" + name_ + "' failed: " + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+    dirty_ = true;
+  }
+  if (dirty_ && SDL_UpdateTexture(gpu_, nullptr, surface_->pixels, surface_->pitch) != 0)
+    LogError("Texture: update of '" + name_ + "' failed: " + SDL_GetError());
+  dirty_ = false;
   return gpu_;
 }
 

@@ -32,6 +32,10 @@ class Texture {
   static std::shared_ptr<Texture> FromEncoded(const std::vector<uint8_t>& bytes, std::string name = {});
   // Tightly packed 8-bit RGBA rows.
   static std::shared_ptr<Texture> FromRGBA(int width, int height, const uint8_t* rgba, std::string name = {});
+  // Opaque pixels that change every frame (video): the GPU copy is one streaming texture updated
+  // in place on the next draw instead of a texture created anew. Its pixels are ARGB8888 words (B,
+  // G, R, A in memory), the renderers' own order, so drawing converts nothing. Starts black.
+  static std::shared_ptr<Texture> CreateStreaming(int width, int height, std::string name = {});
 
   ~Texture();
   Texture(const Texture&) = delete;
@@ -55,6 +59,9 @@ class Texture {
   // See OpacityMap::CornerInset; -1 until the pixels were seen.
   int CornerInset(int x, int y, int w, int h);
   bool FullyOpaque();
+  // Copies rows of pixels in the surface's format (pitch bytes apart) into it and marks it for
+  // upload. False when the pitch is too short for a row.
+  bool UpdatePixels(const uint8_t* pixels, int pitch);
 
   // The texture on this renderer, uploaded when missing or stale.
   SDL_Texture* Acquire(SDL_Renderer* renderer);
@@ -75,6 +82,7 @@ class Texture {
   void Adopt(SDL_Surface* surface);
   void MeasureOpacity();
 
+  SDL_Texture* AcquireStreaming(SDL_Renderer* renderer);
   SDL_Surface* surface_ = nullptr;
   // The file a picture came from, to decode again for a new renderer.
   std::shared_ptr<const std::vector<uint8_t>> encoded_;
@@ -83,6 +91,7 @@ class Texture {
   SDL_Texture* gpu_ = nullptr;
   uint64_t gpuGeneration_ = 0;
   bool dirty_ = false;
+  bool streaming_ = false;
   int width_ = 0, height_ = 0;
   uint64_t serial_ = 0, version_ = 0;
   OpacityMap opacity_;

@@ -1,5 +1,7 @@
 #include "engine/time/scheduler.h"
 
+#include "engine/net/http.h"
+#include "engine/net/udp.h"
 #include "engine/routines/routine.h"
 #include "engine/routines/timers.h"
 #include "engine/tween/tween.h"
@@ -7,6 +9,9 @@
 namespace engine {
 
 void TickSchedulers() {
+  // Answers first, so a routine waiting on one sees it in the frame it arrived.
+  net::Http::Update();
+  net::Udp::Update();
   Routines::Tick();
   Timers::Tick();
   Tweens::Tick();

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-// Runs this frame's routines, then timers, then tweens. The frame loop calls it once a frame,
-// after the scene's Update.
+// Delivers finished web requests, then runs this frame's routines, timers and tweens. The frame
+// loop calls it once a frame, after the scene's Update.
 void TickSchedulers();
 
 // Drops every routine, timer and tween (tests and shutdown).

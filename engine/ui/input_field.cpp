@@ -1,5 +1,6 @@
 #include "engine/ui/input_field.h"
 
+#include "engine/core/utf8.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
@@ -8,7 +9,8 @@
 namespace engine {
 
 void InputField::SetText(std::string t, bool notify) {
-  if (characterLimit > 0 && static_cast<int>(t.size()) > characterLimit) t.resize(characterLimit);
+  t = utf8::Printable(t);
+  if (characterLimit > 0) t = std::string(utf8::Prefix(t, static_cast<size_t>(characterLimit)));
   if (t == text_) return;
   text_ = std::move(t);
   Refresh();
@@ -18,42 +20,52 @@ void InputField::SetText(std::string t, bool notify) {
     if (l) l(text_);
 }
 
+void InputField::SetFocused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  composition_.clear();
+  Input::SetTextInputWanted(focused);
+  Refresh();
+}
+
+void InputField::ActivateInputField() {
+  if (interactable) SetFocused(true);
+}
+
 void InputField::DeactivateInputField() {
   if (!focused_) return;
-  focused_ = false;
+  SetFocused(false);
   auto ls = endEdit_;
   for (auto& l : ls)
     if (l) l(text_);
 }
 
+void InputField::OnDisable() { SetFocused(false); }
+
 void InputField::OnPointerClick(PointerEventData&) {
-  if (interactable && GroupsAllowInteraction(node())) focused_ = true;
+  if (interactable && GroupsAllowInteraction(node())) SetFocused(true);
 }
 
 void InputField::Update() {
   if (!focused_) return;
-  std::string t = text_;
-  // The key state has no modifiers: letters come in lower case.
-  for (int k = static_cast<int>(Key::A); k <= static_cast<int>(Key::Z); ++k)
-    if (Input::GetKeyDown(static_cast<Key>(k))) t += static_cast<char>('a' + (k - static_cast<int>(Key::A)));
-  for (int k = static_cast<int>(Key::Num0); k <= static_cast<int>(Key::Num9); ++k)
-    if (Input::GetKeyDown(static_cast<Key>(k))) t += static_cast<char>('0' + (k - static_cast<int>(Key::Num0)));
-  if (Input::GetKeyDown(Key::Space)) t += ' ';
-  if (Input::GetKeyDown(Key::Backspace) && !t.empty()) {
-    // Drop a whole UTF-8 sequence.
-    size_t cut = t.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;
-    t.resize(cut);
-  }
+  std::string t = text_ + Input::textInput();
+  std::string composing = utf8::Printable(Input::compositionText());
+  // While an input method composes, Backspace and Return belong to the composition.
+  if (composing.empty() && composition_.empty() && Input::GetKeyDown(Key::Backspace)) utf8::PopBack(t);
+  bool endEdit = composing.empty() && composition_.empty() && Input::GetKeyDown(Key::Return);
+  bool compositionChanged = composing != composition_;
+  composition_ = std::move(composing);
   SetText(std::move(t));
-  if (Input::GetKeyDown(Key::Return)) DeactivateInputField();
+  if (compositionChanged) Refresh();
+  if (endEdit) DeactivateInputField();
 }
 
 void InputField::Refresh() {
   if (!node()) return;
+  const std::string shown = text_ + composition_;
   if (Node* n = node()->Find(textPath))
-    if (auto* label = n->GetComponent<Text>()) label->SetText(text_);
-  if (Node* p = node()->Find(placeholderPath)) p->SetActive(text_.empty());
+    if (auto* label = n->GetComponent<Text>()) label->SetText(shown);
+  if (Node* p = node()->Find(placeholderPath)) p->SetActive(shown.empty());
 }
 
 }  // namespace engine

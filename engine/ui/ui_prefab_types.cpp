@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animator.h"
+#include "engine/fx/particle_system.h"
 #include "engine/input/event_trigger.h"
 #include "engine/prefab/prefab.h"
 #include "engine/scene/component_registry.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/video/video_player.h"
 
 namespace engine {
 namespace {
@@ -42,12 +44,17 @@ void Get(const json& j, const char* key, T& out) {
   }
 }
 
+using K = prefab::FieldKind;
+
 template <class T>
-void Register(const char* name, std::function<void(T&, const json&)> apply) {
+void Register(const char* name, std::vector<prefab::FieldSpec> fields, std::function<void(T&, const json&)> apply) {
   if (!ComponentRegistry::IsRegistered(name)) ComponentRegistry::Register<T>(name);
-  prefab::Prefab::RegisterProperties(name, [apply](Component& c, const json& j, const prefab::PrefabContext&) {
-    if (auto* t = dynamic_cast<T*>(&c)) apply(*t, j);
-  });
+  prefab::Prefab::RegisterProperties(
+      name,
+      [apply](Component& c, const json& j, const prefab::PrefabContext&) {
+        if (auto* t = dynamic_cast<T*>(&c)) apply(*t, j);
+      },
+      {std::move(fields), {}});
 }
 
 }  // namespace
@@ -56,7 +63,11 @@ void RegisterUIPrefabTypes() {
   static bool done = false;
   if (done) return;
   done = true;
-  Register<Text>("Text", [](Text& t, const json& j) {
+  Register<Text>("Text",
+                 {{"text", K::Text}, {"color", K::Color}, {"raycastTarget", K::Bool}, {"fontSize", K::Int},
+                  {"bold", K::Bool}, {"wrap", K::Bool}, {"richText", K::Bool}, {"lineSpacing", K::Number},
+                  {"alignH", K::Text}, {"alignV", K::Text}},
+                 [](Text& t, const json& j) {
     Get(j, "text", t.text);
     ReadColor(j, "color", t.color);
     Get(j, "raycastTarget", t.raycastTarget);
@@ -69,24 +80,30 @@ void RegisterUIPrefabTypes() {
     t.settings.alignH = h == "center" ? TextAlignH::Center : h == "right" ? TextAlignH::Right : TextAlignH::Left;
     t.settings.alignV = v == "middle" ? TextAlignV::Middle : v == "bottom" ? TextAlignV::Bottom : TextAlignV::Top;
   });
-  Register<Button>("Button", [](Button& b, const json& j) {
+  Register<Button>("Button", {{"interactable", K::Bool}, {"pressedColor", K::Color}}, [](Button& b, const json& j) {
     Get(j, "interactable", b.interactable);
     ReadColor(j, "pressedColor", b.pressedColor);
   });
-  Register<CanvasGroup>("CanvasGroup", [](CanvasGroup& g, const json& j) {
+  Register<CanvasGroup>("CanvasGroup",
+                        {{"alpha", K::Number}, {"interactable", K::Bool}, {"blocksRaycasts", K::Bool}},
+                        [](CanvasGroup& g, const json& j) {
     Get(j, "alpha", g.alpha);
     Get(j, "interactable", g.interactable);
     Get(j, "blocksRaycasts", g.blocksRaycasts);
   });
-  Register<EventTrigger>("EventTrigger", [](EventTrigger&, const json&) {});
-  Register<Toggle>("Toggle", [](Toggle& t, const json& j) {
+  Register<EventTrigger>("EventTrigger", {}, [](EventTrigger&, const json&) {});
+  Register<Toggle>("Toggle", {{"interactable", K::Bool}, {"graphic", K::Text}, {"isOn", K::Bool}},
+                   [](Toggle& t, const json& j) {
     Get(j, "interactable", t.interactable);
     Get(j, "graphic", t.graphicPath);
     bool on = false;
     Get(j, "isOn", on);
     t.SetIsOn(on, false);
   });
-  Register<Slider>("Slider", [](Slider& s, const json& j) {
+  Register<Slider>("Slider",
+                   {{"interactable", K::Bool}, {"minValue", K::Number}, {"maxValue", K::Number},
+                    {"wholeNumbers", K::Bool}, {"fill", K::Text}, {"handle", K::Text}, {"value", K::Number}},
+                   [](Slider& s, const json& j) {
     Get(j, "interactable", s.interactable);
     Get(j, "minValue", s.minValue);
     Get(j, "maxValue", s.maxValue);
@@ -97,20 +114,27 @@ void RegisterUIPrefabTypes() {
     Get(j, "value", v);
     s.SetValue(v, false);
   });
-  Register<ScrollRect>("ScrollRect", [](ScrollRect& s, const json& j) {
+  Register<ScrollRect>("ScrollRect",
+                       {{"horizontal", K::Bool}, {"vertical", K::Bool}, {"viewport", K::Text}, {"content", K::Text}},
+                       [](ScrollRect& s, const json& j) {
     Get(j, "horizontal", s.horizontal);
     Get(j, "vertical", s.vertical);
     Get(j, "viewport", s.viewportPath);
     Get(j, "content", s.contentPath);
   });
-  Register<InputField>("InputField", [](InputField& f, const json& j) {
+  Register<InputField>("InputField", {{"interactable", K::Bool}, {"characterLimit", K::Int}, {"text", K::Text}},
+                       [](InputField& f, const json& j) {
     Get(j, "interactable", f.interactable);
     Get(j, "characterLimit", f.characterLimit);
     std::string t;
     Get(j, "text", t);
     f.SetText(t, false);
   });
-  Register<LayoutGroup>("LayoutGroup", [](LayoutGroup& g, const json& j) {
+  Register<LayoutGroup>("LayoutGroup",
+                        {{"axis", K::Text}, {"spacing", K::Number}, {"paddingLeft", K::Number},
+                         {"paddingRight", K::Number}, {"paddingTop", K::Number}, {"paddingBottom", K::Number},
+                         {"centerCross", K::Bool}},
+                        [](LayoutGroup& g, const json& j) {
     g.axis = j.value("axis", "vertical") == "horizontal" ? LayoutGroup::Axis::Horizontal : LayoutGroup::Axis::Vertical;
     Get(j, "spacing", g.spacing);
     Get(j, "paddingLeft", g.paddingLeft);
@@ -120,6 +144,8 @@ void RegisterUIPrefabTypes() {
     Get(j, "centerCross", g.centerCross);
   });
   RegisterAnimatorPrefabType();
+  fx::RegisterParticlePrefabType();
+  video::RegisterVideoPrefabType();
 }
 
 }  // namespace engine

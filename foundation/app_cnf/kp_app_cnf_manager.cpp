@@ -1,11 +1,14 @@
 #include "foundation/app_cnf/kp_app_cnf_manager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/net/http.h"
 #include "engine/platform/alert_dialog.h"
 #include "engine/platform/app_identity.h"
 #include "engine/platform/atomic_file.h"
@@ -47,22 +50,38 @@ std::vector<std::string> Split(std::string_view line, char sep) {
     return cells;
 }
 
-// The configuration's secrets and service keys: the dump names them but never shows them.
-bool IsMasked(std::string_view name) {
-    static constexpr std::string_view kMasked[] = {"Flurry_Key", "AppsFlyer_Key", "ES_Secret", "AB_Secret",
-                                                   "GE_Secret",  "Applovin_Id",   "Admob_Id"};
-    for (auto m : kMasked) {
-        if (m == name) return true;
-    }
-    return false;
+// The host of an address the web layer accepted ("http://[::1]:8765/x" gives "[::1]").
+std::string HostOfUrl(std::string_view url) {
+    size_t scheme = url.find("://");
+    std::string_view rest = scheme == std::string_view::npos ? url : url.substr(scheme + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (size_t at = rest.rfind('@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
+    if (!rest.empty() && rest.front() == '[') return std::string(rest.substr(0, rest.find(']') + 1));
+    return std::string(rest.substr(0, rest.find(':')));
+}
+
+// Every setting but the free-text description is a key, an address or an identifier of the
+// build's services: the dump says whether it is set, never what it is.
+bool IsMasked(std::string_view name) { return name != "Description"; }
+
+// A whole number from `min` up to the largest int; anything else is refused with its text.
+void IntField(const nlohmann::json& j, const char* key, int min, int& out) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if (!it->is_number()) throw std::runtime_error(std::string(key) + " is not a number");
+    const double v = it->get<double>();
+    if (v != std::floor(v) || v < min || v > std::numeric_limits<int>::max())
+        throw std::runtime_error(std::string(key) + " out of range: " + it->dump());
+    out = static_cast<int>(v);
 }
 
 template <class E>
 E EnumFromJson(const nlohmann::json& j, const char* const* names, int count) {
     if (j.is_number_integer()) {
-        int v = j.get<int>();
-        if (v < 0 || v >= count) throw std::runtime_error("enum value out of range: " + std::to_string(v));
-        return static_cast<E>(v);
+        const bool inRange = j.is_number_unsigned() ? j.get<uint64_t>() < static_cast<uint64_t>(count)
+                                                    : j.get<int64_t>() >= 0 && j.get<int64_t>() < count;
+        if (!inRange) throw std::runtime_error("enum value out of range: " + j.dump());
+        return static_cast<E>(j.get<int>());
     }
     if (j.is_string()) {
         auto s = j.get<std::string>();
@@ -105,21 +124,20 @@ void KPAppCnfManager::LoadAppInfoFromJson(std::string_view json) {
     auto j = nlohmann::json::parse(json, nullptr, false);
     if (!j.is_object()) throw std::runtime_error("app info is not a JSON object");
     KPAppInfo info;
-    try {
-        if (j.contains("GameVersion")) info.GameVersion = j.at("GameVersion").get<int>();
-        if (j.contains("RuntimeDebug")) info.RuntimeDebug = j.at("RuntimeDebug").get<bool>();
-        if (j.contains("LogLevel")) info.LogLevel = EnumFromJson<KPLogType>(j.at("LogLevel"), kLogTypeNames, 8);
-        if (j.contains("LogImpls")) {
-            info.LogImpls.clear();
-            for (const auto& item : j.at("LogImpls")) {
-                info.LogImpls.push_back(EnumFromJson<KPLogImpl>(item, kLogImplNames, 5));
-            }
-        }
-        if (j.contains("SLMaxRecordCount")) info.SLMaxRecordCount = j.at("SLMaxRecordCount").get<int>();
-        if (j.contains("ESBatchCount")) info.ESBatchCount = j.at("ESBatchCount").get<int>();
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(e.what());
+    IntField(j, "GameVersion", 0, info.GameVersion);
+    if (auto it = j.find("RuntimeDebug"); it != j.end()) {
+        if (!it->is_boolean()) throw std::runtime_error("RuntimeDebug is not true or false");
+        info.RuntimeDebug = it->get<bool>();
     }
+    if (auto it = j.find("LogLevel"); it != j.end())
+        info.LogLevel = EnumFromJson<KPLogType>(*it, kLogTypeNames, 8);
+    if (auto it = j.find("LogImpls"); it != j.end()) {
+        if (!it->is_array()) throw std::runtime_error("LogImpls is not a list");
+        info.LogImpls.clear();
+        for (const auto& item : *it) info.LogImpls.push_back(EnumFromJson<KPLogImpl>(item, kLogImplNames, 5));
+    }
+    IntField(j, "SLMaxRecordCount", 0, info.SLMaxRecordCount);
+    IntField(j, "ESBatchCount", 1, info.ESBatchCount);
     _info = std::move(info);
 }
 
@@ -133,10 +151,41 @@ void KPAppCnfManager::LoadAppInfo() {
 KPAppCnfManager::Value KPAppCnfManager::_GetValueForKey(std::string_view key) const {
     if (!_metas) return std::nullopt;
     std::string wanted = Lower(key);
+    for (const auto& env : _serverAddresses) {
+        if (Lower(env.key) == wanted) return env.value;
+    }
     for (const auto& env : *_metas) {
         if (Lower(env.key) == wanted) return env.value;
     }
     return std::nullopt;
+}
+
+bool KPAppCnfManager::UseServer(std::string_view url, std::string* why) {
+    std::string base(url);
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    if (base.empty()) {
+        _serverBase.clear();
+        _serverAddresses.clear();
+        return true;
+    }
+    std::string reason;
+    if (base.find_first_of("?#") != std::string::npos) {
+        reason = "a server address has no query or fragment";
+    } else {
+        engine::net::Http::IsAllowedUrl(base, &reason);
+    }
+    if (!reason.empty()) {
+        if (why) *why = reason;
+        return false;
+    }
+    _serverBase = base;
+    _serverAddresses = {{"Remote_Config_Url_Template", base + "/config/{version_name}"},
+                        {"AB_Config_Url", base + "/ab/config"},
+                        {"AB_Report_Url", base + "/collect/ab"},
+                        {"Remote_Res_Url", base + "/res"},
+                        {"Http_Date_Url", base + "/time"},
+                        {"sntp_host", HostOfUrl(base) + ":" + std::to_string(kServerSntpPort)}};
+    return true;
 }
 
 std::string KPAppCnfManager::_XYZ_Version_Name() {
@@ -200,7 +249,9 @@ bool KPAppInfoUtil::ShowLoadFailureAlert() {
     request.message = "The app configuration could not be loaded, so the game cannot start. "
                       "Please reinstall the app.\n\n" + *failure;
     request.buttons = {"Quit"};
-    engine::platform::AlertDialog::Show(std::move(request), [](int) { engine::platform::RequestQuit(); });
+    engine::platform::SetFailureExitCode(StartupFailedExitCode);
+    engine::platform::AlertDialog::Show(std::move(request),
+                                        [](int) { engine::platform::RequestQuit(StartupFailedExitCode); });
     return true;
 }
 

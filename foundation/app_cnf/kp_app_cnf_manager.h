@@ -81,6 +81,10 @@ public:
     Value Applovin_Id() const { return _GetValueForKey("Applovin_Id"); }
     Value Admob_Id() const { return _GetValueForKey("Admob_Id"); }
     Value Remote_Res_Url() const { return _GetValueForKey("Remote_Res_Url"); }
+    // The time server as "host:port" (port 123 when left out) and the page whose "Date" header is
+    // the second time source.
+    Value Sntp_Host() const { return _GetValueForKey("sntp_host"); }
+    Value Http_Date_Url() const { return _GetValueForKey("Http_Date_Url"); }
 
     int Game_Version() const { return _info.GameVersion; }
     bool Runtime_Debug() const { return _info.RuntimeDebug; }
@@ -89,8 +93,18 @@ public:
     int SL_Max_Record_Count() const { return _info.SLMaxRecordCount; }
     int ES_Batch_Count() const { return _info.ESBatchCount; }
 
-    // First entry whose key equals `key` ignoring case; nullopt when none or not loaded.
+    // First entry whose key equals `key` ignoring case; nullopt when none or not loaded. The
+    // addresses of a server given with UseServer come before the table's.
     Value _GetValueForKey(std::string_view key) const;
+
+    // Points the service addresses at one server of ours ("http://127.0.0.1:8765"): the remote
+    // tables at <base>/config/{version_name}, the A/B request at <base>/ab/config, the A/B report
+    // at <base>/collect/ab, the remote bundles at <base>/res, the HTTP date at <base>/time and the
+    // time server at the same host on UDP port kServerSntpPort. False (with the reason) for an
+    // address the web layer would refuse; nothing changes then. An empty url clears it.
+    bool UseServer(std::string_view url, std::string* why = nullptr);
+    static constexpr int kServerSntpPort = 8766;
+    const std::string& ServerBase() const { return _serverBase; }
 
 private:
     KPAppCnfManager() = default;
@@ -98,6 +112,8 @@ private:
     KPAppInfo _info;
     std::optional<std::vector<KPAppEnv>> _metas;
     std::optional<std::string> _loadFailure;
+    std::string _serverBase;
+    std::vector<KPAppEnv> _serverAddresses;
 };
 
 // Loads the configuration at start-up.
@@ -112,8 +128,10 @@ public:
     // "file://" + the package folder.
     static std::string UniversalStreamAssetPath();
     // When the table failed to load: shows an alert naming the failure with one "Quit" button
-    // that asks the app to quit, and returns true. False (nothing shown) when it loaded.
+    // that asks the app to quit, and returns true. False (nothing shown) when it loaded. The run
+    // ends with StartupFailedExitCode however it ends.
     static bool ShowLoadFailureAlert();
+    static constexpr int StartupFailedExitCode = 1;
     static constexpr const char* AppEnvAssetPath = "/app_cnf/app_env.data";
 };
 

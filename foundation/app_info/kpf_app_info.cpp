@@ -7,14 +7,13 @@
 #include <mutex>
 #include <random>
 
-#include <uuid/uuid.h>
-
 #include "engine/platform/app_identity.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/locale.h"
 #include "engine/platform/settings.h"
 #include "foundation/log/kp_log.h"
 #include "foundation/prefs/kp_preferences.h"
+#include "foundation/utils/kp_utils.h"
 #include "foundation/utils/kp_value_utils.h"
 
 namespace sol {
@@ -33,14 +32,6 @@ std::string Lower(std::string s) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return s;
-}
-
-std::string NewGuid() {
-    uuid_t id;
-    uuid_generate_random(id);
-    char text[37];
-    uuid_unparse_lower(id, text);
-    return text;
 }
 
 bool ParseInt64(const std::string& text, int64_t& value) {
@@ -113,7 +104,7 @@ void KPFAppInfo::SetGetAdIDDelegate(std::function<void(bool)> delegate) {
 std::string KPFAppInfo::GetUUid() {
     std::string id = KPPreferences::GetString(PREF_KEY_UUID, "");
     if (id.empty()) {
-        id = NewGuid();
+        id = KPUtils::NewGuid();
         KPPreferences::SetString(PREF_KEY_UUID, id);
     }
     return id;

@@ -59,7 +59,6 @@ void SetGdprUser(int decision) {
     D().isGdprUser = decision;
     auto& settings = engine::Settings::Instance();
     settings.SetInt(KPGdpr::PREFS_KEY_GDPR_USER_STATE, decision);
-    settings.Save();
     GdprState old = D().curState;
     UpdateGdprState();
     if (old != D().curState) {
@@ -75,7 +74,6 @@ void SetGranted(int value) {
     D().isGranted = value;
     auto& settings = engine::Settings::Instance();
     settings.SetInt(KPGdpr::PREFS_KEY_GRANTED_STATE, value);
-    settings.Save();
     GdprState old = D().curState;
     UpdateGdprState();
     if (old != D().curState) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/log.h"
+#include "engine/platform/app_identity.h"
 #include "engine/platform/paths.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -111,6 +112,8 @@ void KPLauncher::_StartLaunch() {
         engine::Routines::Start(ownerId(), _Launch());
     } catch (...) {
         KPLog::LogFatal(KPErrorDomain::HandledExeption, kConfigBrokenMessage);
+        // Nothing further starts; whoever ends the run hears that it failed.
+        engine::platform::SetFailureExitCode(KPAppInfoUtil::StartupFailedExitCode);
     }
 }
 

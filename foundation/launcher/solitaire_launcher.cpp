@@ -7,6 +7,7 @@
 #include "foundation/lifecycle/loom.h"
 #include "foundation/log/kp_log.h"
 #include "foundation/prefs/kp_preferences.h"
+#include "foundation/upgrade/kp_upgrade_helper.h"
 
 namespace sol {
 namespace {
@@ -59,6 +60,12 @@ std::vector<std::string> SolitaireLauncher::GetTables() const {
 }
 
 void SolitaireLauncher::_AppUpgrade() {
+    MoveOldPreferences();
+    // After the move: the upgrade steps tell a new player by the moved first-login version.
+    KPUpgradeMgr::Instance().StartUpgrade(SolitaireUpgradeSets());
+}
+
+void SolitaireLauncher::MoveOldPreferences() {
     if (KPPreferences::HasKey(kMigratedKey)) return;
     if (!engine::Settings::Instance().HasKey(KPFConstants::PREF_KEY_COLD_LAUNCH_COUNT)) return;
     std::vector<std::string> strings = {"pref_key_country",

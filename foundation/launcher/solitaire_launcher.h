@@ -94,6 +94,8 @@ protected:
     void _StartRecordPipeline() override;
 
 private:
+    // The one-time move of older preference keys into KPPreferences.
+    void MoveOldPreferences();
     engine::Routine _RefreshCoreplay();
     engine::Routine RunSteps(const std::vector<LaunchStep>& steps);
     engine::Node* MainCanvas();

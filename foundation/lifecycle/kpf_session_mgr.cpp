@@ -192,9 +192,7 @@ void KPFSessionMgr::EndSessionLocked(int64_t durationMs) {
     }
 }
 
-void KPFSessionMgr::HandleApplicationToBackground(bool /*isPlayerActivity*/) {
-    std::lock_guard lock(mutex_);
-    if (!initialised_) return;
+void KPFSessionMgr::StoreBackgroundMoveLocked() {
     const int64_t wall = NowWall();
     _isApplicationInBackground = true;
     _lastAppToBackTime = wall;
@@ -204,8 +202,31 @@ void KPFSessionMgr::HandleApplicationToBackground(bool /*isPlayerActivity*/) {
     if (!prefs_->HasKey(PREF_KEY_FIRST_APPLICATION_END_TIME_MARKED)) {
         WriteTime(PREF_KEY_FIRST_APPLICATION_END_TIME, wall);
     }
+}
+
+void KPFSessionMgr::HandleApplicationToBackground(bool /*isPlayerActivity*/) {
+    std::lock_guard lock(mutex_);
+    if (!initialised_) return;
+    StoreBackgroundMoveLocked();
     const uint64_t generation = ++backgroundGeneration_;
     if (timer_) timer_->Schedule(_sessionIntervalFromToBackground, [this, generation] { DelayedEnd(generation); });
+}
+
+void KPFSessionMgr::HandleApplicationQuit() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!initialised_) return;
+        // Already in the background: the duration was taken when the app left the foreground.
+        if (!_isApplicationInBackground) StoreBackgroundMoveLocked();
+        // A delayed end still waiting has nothing left to decide.
+        ++backgroundGeneration_;
+        if (timer_) timer_->Cancel();
+        if (!_isSessionStarted) return;
+        prefs_->DeleteKey(PREF_KEY_SESSION_DURATION_NEED_TO_REPORT);
+        _isApplicationInSessionEnd = true;
+        EndSessionLocked(_sessionDuration);
+    }
+    KPLog::Log("-->>xx session end");
 }
 
 void KPFSessionMgr::DelayedEnd(uint64_t generation) {

@@ -84,9 +84,14 @@ public:
     // The lifecycle report handlers (reporting thread).
     void HandleApplicationToBackground(bool isPlayerActivity);
     void HandleApplicationToForeground(bool isPlayerActivity);
+    // The program is quitting: it leaves the foreground for good, so the session's duration is
+    // stored as at a move to the background and the session ends at once instead of 10 s later.
+    // The end listeners are queued on Loom like every end; the caller runs the queue.
+    void HandleApplicationQuit();
 
 private:
     void StartSessionLocked();
+    void StoreBackgroundMoveLocked();
     void EndSessionLocked(int64_t durationMs);
     void DelayedEnd(uint64_t generation);
     void AddTodayFocusCountLocked();

@@ -1,6 +1,9 @@
 #include "foundation/log/file_log.h"
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
+#include <vector>
 #include <ctime>
 
 #include "engine/core/log.h"
@@ -16,6 +19,23 @@ std::string LocalGeneralDateTime() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%m/%d/%Y %H:%M:%S", &local);
     return buf;
+}
+
+// Removes the oldest run logs (named by their start time) beyond `keep`.
+void PruneOldLogs(const std::filesystem::path& folder, int keep) {
+    std::vector<std::pair<long long, std::filesystem::path>> logs;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        const auto& p = e.path();
+        const std::string stem = p.stem().string();
+        if (p.extension() != ".log" || stem.empty() || stem.size() > 18 ||
+            stem.find_first_not_of("0123456789") != std::string::npos || !e.is_regular_file(ec))
+            continue;
+        logs.emplace_back(std::stoll(stem), p);
+    }
+    if (static_cast<int>(logs.size()) <= keep) return;
+    std::sort(logs.begin(), logs.end());
+    for (size_t i = 0; i + static_cast<size_t>(keep) < logs.size(); ++i) std::filesystem::remove(logs[i].second, ec);
 }
 
 }  // namespace
@@ -40,6 +60,7 @@ void FileLog::Open() {
             file_.clear();
             return;
         }
+        PruneOldLogs(_Path, MaxLogFiles);
     } catch (...) {
         file_.clear();
         return;

@@ -1,5 +1,6 @@
 #pragma once
-// One log file per run, named by the run's start as a UTC file time with ".log".
+// One log file per run, named by the run's start as a UTC file time with ".log". The folder keeps
+// the files of the last MaxLogFiles runs.
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -17,6 +18,7 @@ public:
     static constexpr const char* AssertPrefix = "[Assert]";
     static constexpr const char* ExceptionPrefix = "[Exception]";
     static constexpr const char* UnHandledExceptionPrefix = "[UnhandledException]";
+    static constexpr int MaxLogFiles = 20;
 
     explicit FileLog(std::filesystem::path path);
     ~FileLog() override;

@@ -1,5 +1,6 @@
 #include "foundation/log/kp_log.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/core/log.h"
@@ -85,12 +86,15 @@ bool TryFormatComposite(std::string_view format, const LogArgs& args, std::strin
         auto [end, ec] = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
         if (ec != std::errc() || end != indexText.data() + indexText.size() || indexText.empty()) return false;
         if (index >= args.size()) return false;
-        int width = 0;
+        long long width = 0;
         if (size_t comma = head.find(','); comma != std::string_view::npos) {
             std::string_view w = head.substr(comma + 1);
             while (!w.empty() && w.front() == ' ') w.remove_prefix(1);
             auto [wend, wec] = std::from_chars(w.data(), w.data() + w.size(), width);
             if (wec != std::errc() || wend != w.data() + w.size()) return false;
+            // No sink shows more than LogCapacity characters of a message: a wider field only
+            // costs memory.
+            width = std::clamp<long long>(width, -LogConstValue::LogCapacity, LogConstValue::LogCapacity);
         }
         const std::string& arg = args[index];
         size_t pad = static_cast<size_t>(width < 0 ? -width : width);

@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "engine/core/log.h"
-#include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/settings.h"
 
@@ -14,99 +13,54 @@ namespace sol {
 KPDesktopPreferences::KPDesktopPreferences()
     : KPDesktopPreferences(engine::platform::DataDir() / PREF_NAMES) {}
 
-KPDesktopPreferences::KPDesktopPreferences(std::filesystem::path file) : file_(std::move(file)) {
-    Load();
-}
+KPDesktopPreferences::KPDesktopPreferences(std::filesystem::path file)
+    : store_(std::move(file), "framework preferences") {}
 
-void KPDesktopPreferences::Load() {
-    auto loaded = engine::platform::LoadJsonObjectFile(file_, "framework preferences");
-    writable_ = loaded.has_value();
-    if (loaded) values_ = std::move(*loaded);
-}
+using engine::platform::JsonStore;
 
-void KPDesktopPreferences::Commit() {
-    if (!writable_) return;
-    if (!engine::platform::WriteFileAtomic(file_, values_.dump())) {
-        engine::LogError("framework preferences: cannot write " + file_.string());
-    }
-}
-
-void KPDesktopPreferences::SetString(const std::string& key, const std::string& value) {
-    std::lock_guard lock(mutex_);
-    values_[key] = value;
-    Commit();
-}
-
+void KPDesktopPreferences::SetString(const std::string& key, const std::string& value) { store_.Put(key, value); }
 std::string KPDesktopPreferences::GetString(const std::string& key, const std::string& defaultValue) {
-    std::lock_guard lock(mutex_);
-    auto it = values_.find(key);
-    return it != values_.end() && it->is_string() ? it->get<std::string>() : defaultValue;
+    return store_.Get(key, defaultValue, JsonStore::IsText);
 }
-
-void KPDesktopPreferences::SetInt(const std::string& key, int value) {
-    std::lock_guard lock(mutex_);
-    values_[key] = value;
-    Commit();
-}
-
+void KPDesktopPreferences::SetInt(const std::string& key, int value) { store_.Put(key, value); }
 int KPDesktopPreferences::GetInt(const std::string& key, int defaultValue) {
-    std::lock_guard lock(mutex_);
-    auto it = values_.find(key);
-    return it != values_.end() && it->is_number_integer() ? it->get<int>() : defaultValue;
+    return store_.Get(key, defaultValue, JsonStore::IsInt);
 }
-
-void KPDesktopPreferences::SetFloat(const std::string& key, float value) {
-    std::lock_guard lock(mutex_);
-    values_[key] = static_cast<double>(value);
-    Commit();
-}
-
+void KPDesktopPreferences::SetFloat(const std::string& key, float value) { store_.Put(key, static_cast<double>(value)); }
 float KPDesktopPreferences::GetFloat(const std::string& key, float defaultValue) {
-    std::lock_guard lock(mutex_);
-    auto it = values_.find(key);
-    return it != values_.end() && it->is_number_float() ? static_cast<float>(it->get<double>())
-                                                        : defaultValue;
+    return static_cast<float>(store_.Get(key, static_cast<double>(defaultValue), JsonStore::IsFloat));
 }
-
-bool KPDesktopPreferences::HasKey(const std::string& key) {
-    std::lock_guard lock(mutex_);
-    return values_.contains(key);
-}
-
-void KPDesktopPreferences::DeleteKey(const std::string& key) {
-    std::lock_guard lock(mutex_);
-    if (values_.erase(key) > 0) Commit();
-}
-
-void KPDesktopPreferences::DeleteAll() {
-    std::lock_guard lock(mutex_);
-    values_ = nlohmann::json::object();
-    Commit();
-}
+bool KPDesktopPreferences::HasKey(const std::string& key) { return store_.Contains(key); }
+void KPDesktopPreferences::DeleteKey(const std::string& key) { store_.Erase(key); }
+void KPDesktopPreferences::DeleteAll() { store_.Clear(); }
 
 void KPDesktopPreferences::MigratePrefsData(const std::vector<std::string>& savedStringList,
                                             const std::vector<std::string>& savedIntList,
                                             const std::vector<std::string>& savedFloatList) {
     auto& settings = engine::Settings::Instance();
-    std::lock_guard lock(mutex_);
     // A key is copied only when the engine holds it with the listed type: two reads with
     // different defaults agree only when the stored value was used.
+    nlohmann::json copied = nlohmann::json::object();
     for (const auto& key : savedStringList) {
         if (!settings.HasKey(key)) continue;
         std::string a = settings.GetString(key, "a"), b = settings.GetString(key, "b");
-        if (a == b) values_[key] = a;
+        if (a == b) copied[key] = a;
     }
     for (const auto& key : savedIntList) {
         if (!settings.HasKey(key)) continue;
         int a = settings.GetInt(key, 0), b = settings.GetInt(key, 1);
-        if (a == b) values_[key] = a;
+        if (a == b) copied[key] = a;
     }
     for (const auto& key : savedFloatList) {
         if (!settings.HasKey(key)) continue;
         float a = settings.GetFloat(key, 0.0f), b = settings.GetFloat(key, 1.0f);
-        if (a == b) values_[key] = static_cast<double>(a);
+        if (a == b) copied[key] = static_cast<double>(a);
     }
-    Commit();
+    // One change, so one write.
+    store_.Modify([&](nlohmann::json& v) {
+        for (auto& [key, value] : copied.items()) v[key] = value;
+        return !copied.empty();
+    });
 }
 
 // ---- engine-settings store -------------------------------------------------------------------

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/json_store.h"
+
 namespace sol {
 
 class KPPreferencesPlatformApi {
@@ -30,10 +32,11 @@ public:
                                   const std::vector<std::string>& savedFloatList) = 0;
 };
 
-// The desktop store: the JSON file "kp_default_prefs" in the data folder, rewritten atomically
-// on every change so a crash leaves the old or the new content. A damaged file is kept aside as
-// "kp_default_prefs.corrupt" and the store starts empty; a file that exists but cannot be read
-// is never overwritten (changes then stay in memory).
+// The desktop store: the JSON file "kp_default_prefs" in the data folder. Changes are written off
+// the calling thread in batches (within the store writer's batch delay, and at once at quit and at
+// a move to the background), each write replacing the file atomically so a crash leaves the old or
+// the new content. A damaged file is kept aside as "kp_default_prefs.corrupt" and the store starts
+// empty; a file that exists but cannot be read is never overwritten (changes then stay in memory).
 class KPDesktopPreferences final : public KPPreferencesPlatformApi {
 public:
     static constexpr const char* PREF_NAMES = "kp_default_prefs";
@@ -55,16 +58,10 @@ public:
                           const std::vector<std::string>& savedIntList,
                           const std::vector<std::string>& savedFloatList) override;
 
-    const std::filesystem::path& File() const { return file_; }
+    const std::filesystem::path& File() const { return store_.File(); }
 
 private:
-    void Load();
-    void Commit();  // caller holds mutex_
-
-    std::filesystem::path file_;
-    std::mutex mutex_;
-    nlohmann::json values_ = nlohmann::json::object();
-    bool writable_ = true;
+    engine::platform::JsonStore store_;
 };
 
 // Stores everything in the engine's stored settings and saves at once on every set.

@@ -4,10 +4,19 @@
 #include <system_error>
 
 #include <openssl/evp.h>
+#include <uuid/uuid.h>
 
 #include "engine/platform/paths.h"
 
 namespace sol {
+
+std::string KPUtils::NewGuid() {
+    uuid_t id;
+    uuid_generate_random(id);
+    char text[37];
+    uuid_unparse_lower(id, text);
+    return text;
+}
 
 std::string KPUtils::StreamingAssetsPath() { return engine::platform::PackageDir().string(); }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Existence tests that know the app package, and the MD5 text digest.
+// Existence tests that know the app package, the MD5 text digest and new GUIDs.
 #include <string>
 #include <string_view>
 
@@ -13,6 +13,8 @@ public:
     static bool IsStreamingAssetsFile(const std::string& path);
     // MD5 of the UTF-8 bytes as 32 lower-case hexadecimal digits.
     static std::string MD5EncryptString(std::string_view str);
+    // A new random GUID in its 36-character lower-case hyphenated form.
+    static std::string NewGuid();
     // The package folder as the existence tests compare it.
     static std::string StreamingAssetsPath();
 };

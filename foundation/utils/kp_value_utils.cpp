@@ -1,5 +1,6 @@
 #include "foundation/utils/kp_value_utils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -358,8 +359,10 @@ public:
         pos_ += s.size();
         return true;
     }
-    // Between min and max digits, greedy.
+    // Between min and max digits, greedy. No date part has more than nine digits: a wider field
+    // fails instead of overflowing.
     bool Digits(int min, int max, int64_t& value) {
+        max = std::min(max, 9);
         value = 0;
         int count = 0;
         while (count < max && pos_ < text_.size() && IsDigit(text_[pos_])) {

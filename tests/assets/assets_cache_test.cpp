@@ -31,7 +31,8 @@ TEST_F(AvailabilityTest, RemoteBundlesCountOnlyWithACurrentDownloadAndTheSwitchO
     return r;
   };
   const std::vector<Case> cases = {
-      {"switch off", 0, row("h3", -1), {{10, true}, {11, true}, {12, true}, {13, false}, {14, false}, {15, false}, {16, false}, {99, false}}},
+      // Bundle 2 is at locate 0, which names no file: nothing can load from it.
+      {"switch off", 0, row("h3", -1), {{10, true}, {11, true}, {12, false}, {13, false}, {14, false}, {15, false}, {16, false}, {99, false}}},
       {"switch on, downloaded", 1, row("h3", -1), {{13, true}, {14, false}, {15, false}}},
       {"switch on, old hash", 1, row("old", -1), {{13, false}}},
       {"switch on, not yet downloaded", 1, row("h3", 2), {{13, false}}},

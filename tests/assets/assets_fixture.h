@@ -82,11 +82,40 @@ class FakeTables : public sol::IResTables {
   std::vector<sol::ResModel> ResRows() override { return res; }
   std::vector<sol::BundleModel> BundleRows() override { return bundles; }
   std::vector<sol::ResCacheModel> ResCacheRows() override { return cache; }
+  bool failDb = false;  // every downloader-row call throws, as a broken database does
+
   std::optional<sol::RemoteResModel> FindRemoteRes(int id) override {
+    Check();
     auto it = remote.find(id);
     return it == remote.end() ? std::nullopt : std::optional(it->second);
   }
   int RemoteResSwitch() override { return remoteSwitch; }
+  std::vector<sol::RemoteResModel> AllRemoteRes() override {
+    Check();
+    std::vector<sol::RemoteResModel> out;
+    for (const auto& [id, r] : remote) out.push_back(r);
+    return out;
+  }
+  int InsertRemoteRes(const sol::RemoteResModel& r) override {
+    Check();
+    return remote.emplace(r.bundleId, r).second ? 1 : 0;
+  }
+  int UpdateRemoteRes(const sol::RemoteResModel& r) override {
+    Check();
+    auto it = remote.find(r.bundleId);
+    if (it == remote.end()) return 0;
+    it->second = r;
+    return 1;
+  }
+  int DeleteRemoteRes(int id) override {
+    Check();
+    return static_cast<int>(remote.erase(id));
+  }
+
+ private:
+  void Check() const {
+    if (failDb) throw std::runtime_error("database is locked");
+  }
 };
 
 struct LogLine {

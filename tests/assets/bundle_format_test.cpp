@@ -83,6 +83,13 @@ TEST_F(BundleFormatTest, RefusesDamagedOrForeignBundles) {
        "unknown asset type"},
       {"not a zip at all",
        [&](const auto& p) { engine::platform::WriteFileAtomic(p, "plain text"); return std::string(); }, "zip"},
+      {"manifest nested beyond reason",
+       [&](const auto& p) {
+         WriteBundle(p, "b", Files(), std::nullopt,
+                     R"({"name":"b","hash":"x","assets":[],"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}");
+         return std::string();
+       },
+       "parse"},
   };
   for (const auto& c : cases) {
     auto path = root_ / "case";
@@ -91,6 +98,23 @@ TEST_F(BundleFormatTest, RefusesDamagedOrForeignBundles) {
     EXPECT_FALSE(AssetBundle::Open(path, expected, &error)) << c.what;
     EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.what << ": " << error;
   }
+}
+
+TEST(AssetJsonTest, DocumentsNestedBeyondReasonAreRefusedNotRecursedInto) {
+  // Templates are copied and walked recursively; a deep one from a download must not get there.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string nested = "{\"name\":\"A\",\"x\":" + deep + "}";
+  for (auto type : {engine::assets::AssetType::Prefab, engine::assets::AssetType::Animator, engine::assets::AssetType::Atlas}) {
+    std::string why;
+    EXPECT_FALSE(engine::assets::DecodeAsset(type, type, "deep", std::vector<uint8_t>(nested.begin(), nested.end()), {}, &why));
+    EXPECT_FALSE(why.empty());
+  }
+  EXPECT_TRUE(engine::assets::ParseJson(nested).is_discarded());
+  // Brackets inside strings do not count; a sound document at the limit parses.
+  EXPECT_FALSE(engine::assets::ParseJson("{\"s\":\"" + std::string(1000, '[') + "\\\"\"}").is_discarded());
+  const int limit = engine::assets::kMaxJsonDepth;
+  EXPECT_FALSE(engine::assets::ParseJson(std::string(limit, '[') + std::string(limit, ']')).is_discarded());
+  EXPECT_TRUE(engine::assets::ParseJson(std::string(limit + 1, '[') + std::string(limit + 1, ']')).is_discarded());
 }
 
 TEST_F(BundleFormatTest, BuiltinResourcesStayInsideTheirFolderAndUnloadWhatNobodyHolds) {

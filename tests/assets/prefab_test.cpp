@@ -3,6 +3,7 @@
 #include "engine/prefab/prefab.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/ui_prefab_types.h"
 
 namespace {
 
@@ -88,18 +89,58 @@ TEST_F(PrefabTest, MalformedPrefabsInstantiateNothing) {
       {"rect of the wrong shape", R"({"name": "A", "rect": {"pivot": [1]}})"},
       {"component without a type", R"({"name": "A", "components": [{"color": [1, 1, 1]}]})"},
       {"children not a list", R"({"name": "A", "children": {}})"},
+      // Component bodies are checked against their type before anything is built.
+      {"sprite as text", R"({"name": "A", "components": [{"type": "Image", "sprite": "panel"}]})"},
+      {"sprite name as a number", R"({"name": "A", "components": [{"type": "Image", "sprite": {"name": 3}}]})"},
+      {"colour beyond float", R"({"name": "A", "components": [{"type": "Image", "color": [1e300, 0, 0]}]})"},
+      {"uv rect of three", R"({"name": "A", "components": [{"type": "RawImage", "uvRect": [0, 0, 1]}]})"},
+      {"font size as text", R"({"name": "A", "components": [{"type": "Text", "fontSize": "big"}]})"},
+      {"font size beyond int", R"({"name": "A", "components": [{"type": "Text", "fontSize": 1e300}]})"},
+      {"alignment as a number", R"({"name": "A", "components": [{"type": "Text", "alignH": 1}]})"},
+      {"layout axis as a list", R"({"name": "A", "components": [{"type": "LayoutGroup", "axis": []}]})"},
+      {"alpha as text", R"({"name": "A", "components": [{"type": "CanvasGroup", "alpha": "1"}]})"},
+      {"controller not an object", R"({"name": "A", "components": [{"type": "Animator", "controller": []}]})"},
+      {"loop as text",
+       R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Animator", "controller":
+           {"states": [{"name": "S", "loop": "yes"}]}}]}]})"},
+      {"rotation beyond float", R"({"name": "A", "rect": {"rotation": 1e300}})"},
   };
+  engine::RegisterUIPrefabTypes();
   for (const auto& [what, text] : cases) {
     std::string error;
     EXPECT_FALSE(engine::prefab::Prefab::Parse(text, &error)) << what;
     EXPECT_FALSE(error.empty()) << what;
   }
+  std::string error;
+  EXPECT_FALSE(engine::prefab::Prefab::Validate(
+      nlohmann::json::parse(R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Text", "fontSize": "big"}]}]})"),
+      &error));
+  EXPECT_EQ(error, "B: Text.fontSize is not a whole number");
   std::string deep = R"({"name": "n"})";
   for (int i = 0; i < 100; ++i) deep = R"({"name": "n", "children": [)" + deep + "]}";
-  std::string error;
   EXPECT_FALSE(engine::prefab::Prefab::Parse(deep, &error));
   EXPECT_NE(error.find("deeper"), std::string::npos) << error;
   EXPECT_TRUE(engine::Scene::Instance().roots().empty());
+}
+
+// A type that declared no schema and throws on a body it cannot take.
+class UIThrowingProbe : public engine::Component {};
+
+TEST_F(PrefabTest, AComponentThatRefusesItsBodyLeavesNoHalfBuiltTree) {
+  engine::ComponentRegistry::Register<UIThrowingProbe>("UIThrowingProbe");
+  engine::prefab::Prefab::RegisterProperties(
+      "UIThrowingProbe", [](engine::Component&, const nlohmann::json& j, const engine::prefab::PrefabContext&) {
+        (void)j.at("needed").get<int>();
+      });
+  std::string error;
+  auto prefab = engine::prefab::Prefab::Parse(
+      R"({"name": "Window", "children": [{"name": "Built"}, {"name": "Last", "components": [{"type": "UIThrowingProbe"}]}]})",
+      &error);
+  ASSERT_TRUE(prefab) << error;
+  engine::Node* parent = engine::Node::Create("Canvas");
+  EXPECT_EQ(prefab->Instantiate(parent), nullptr);
+  engine::Scene::Instance().FlushDestroyed();
+  EXPECT_EQ(parent->childCount(), 0);
 }
 
 }  // namespace

@@ -125,12 +125,22 @@ TEST_F(ResourcesManagerTest, EveryFailureAnswersOnceWithItsMessage) {
          engine::platform::WriteFileAtomic(root / "package/bundles/test" / ("twelve_" + t.bundles.back().hash), "junk");
        },
        1200, "GetContent 错误：AssetBundle is null", false},
+      // A sound bundle waits at the escaped place: only the guard stands between it and a load.
       {"folder leaving the package",
-       [this](FakeTables& t, auto&) {
-         AddBundle(13, "thirteen", {{1300, "a.txt"}});
-         t.bundles.back().path = "../../etc";
+       [this](FakeTables&, const std::filesystem::path& root) {
+         AddBundle(13, "thirteen", {{1300, "a.txt"}}, "", 1, "../../outside");
+         ASSERT_TRUE(std::filesystem::exists(root / "outside" / ("thirteen_" + tables_->bundles.back().hash)));
        },
        1300, "网络 错误", false},
+      {"downloaded folder leaving the data folder",
+       [this](FakeTables& t, const std::filesystem::path& root) {
+         // From the data folder, ../package/bundles/test is the packaged bundle's folder.
+         AddBundle(15, "fifteen", {{1500, "a.txt"}});
+         ASSERT_TRUE(std::filesystem::exists(root / "package/bundles/test" / ("fifteen_" + t.bundles.back().hash)));
+         t.bundles.back().locate = 2;
+         t.bundles.back().path = "../package/bundles/test";
+       },
+       1500, "网络 错误", false},
       {"asset name the bundle lacks",
        [this](FakeTables& t, auto&) {
          AddBundle(14, "fourteen", {{1400, "a.txt"}});
@@ -221,7 +231,12 @@ TEST_F(ResourcesManagerTest, BundleLocationsFollowTheLocateColumn) {
   EXPECT_EQ(m._GetAssetBundleURI(row), sol::ResourcesManager::PersistPath + "theme/front/front01_9f2c");
   row.locate = 4;
   EXPECT_EQ(m._GetAssetBundleURI(row), "_9f2c");
-  EXPECT_EQ(sol::ResourcesManager::PersistPath, "file://" + (root_ / "data").string() + "/");
+  EXPECT_EQ(sol::ResourcesManager::PersistPath, "file://" + (root_ / "data" / "bundles").string() + "/");
+  row.locate = 2;
+  for (const char* path : {"../../etc", "/etc", "a\\b", "theme//front"}) {
+    row.path = path;
+    EXPECT_EQ(m._GetAssetBundleURI(row), "_9f2c") << path << " names no file";
+  }
 }
 
 }  // namespace
@@ -231,9 +246,9 @@ namespace {
 TEST_F(ResourcesManagerTest, DownloadedBundlesLoadFromTheDataFolder) {
   AddBundle(20, "remote", {{2000, "r.txt"}}, "", 2);
   const auto& row = tables_->bundles.back();
-  std::filesystem::create_directories(root_ / "data" / "test");
+  std::filesystem::create_directories(root_ / "data" / "bundles" / "test");
   std::filesystem::rename(root_ / "package/bundles/test" / ("remote_" + row.hash),
-                          root_ / "data/test" / ("remote_" + row.hash));
+                          root_ / "data/bundles/test" / ("remote_" + row.hash));
   Answer a;
   Manager().RequestLoadAsset(2000, Recorder(a));
   ASSERT_TRUE(RunUntil([&] { return a.calls > 0; }));

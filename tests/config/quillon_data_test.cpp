@@ -104,7 +104,7 @@ struct BrokenRows : ParsedRows {
     std::vector<std::pair<std::string, std::string>> Fields() const override { return {}; }
     SqlParams Values(std::size_t, const std::vector<std::string>&) const override { return {}; }
     int InsertOrReplaceRow(SQLiteConnection&, std::size_t) const override { return 0; }
-    ConfigTableType type{"BrokenModel", "broken_table", nullptr, nullptr};
+    ConfigTableType type{"BrokenModel", "broken_table", nullptr, nullptr, {}};
 };
 
 TEST_F(ConfigTest, TransactionFailingHalfwayLeavesTablesAsTheyWere) {
@@ -112,7 +112,7 @@ TEST_F(ConfigTest, TransactionFailingHalfwayLeavesTablesAsTheyWere) {
     Restart();
     ConfigTableType broken{
         "BrokenModel", "broken_table",
-        [](std::string_view, int, std::string_view) { return std::make_shared<BrokenRows>(); }, nullptr};
+        [](std::string_view, int, std::string_view) { return std::make_shared<BrokenRows>(); }, nullptr, {}};
     auto map = DefaultConfigTables();
     map.emplace_back("zz_broken", &broken);
     KPQuillon::SetCsvModelTypeMapper(map);

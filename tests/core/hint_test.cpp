@@ -118,6 +118,53 @@ TEST_F(HintTest, NoMoreMovesDecisions) {
     EXPECT_EQ(table->noMoreMoves, 1);
 }
 
+// A foundation card's way back to a column counts as a move when another card could then follow
+// it; the first case is a winning line's position: the 4 of hearts back onto the 5 of spades lets
+// the 3 of spades off the face-down 2 of spades.
+TEST_F(HintTest, FoundationCardsReturnKeepsAWinnableGameAlive) {
+    const std::string foundations = "AS|AH 2H 3H 4H|AC 2C 3C 4C|AD 2D 3D 4D 5D 6D";
+    const std::string t2to6 = "~8D ~10D 7C|KH QC JH 10S 9H 8C 7D 6C 5H 4S|KS QH JS|KC QD JC 10H 9C 8H 7S 6H 5S|"
+                              "KD QS JD 10C 9D 8S";
+    const struct {
+        const char* name;
+        std::string column1;
+        std::string waste;
+        bool deadEnd;
+        bool followerOnTheTableau;
+    } cases[] = {
+        {"the 3 of spades follows and uncovers a card", "~7H ~5C ~2S 3S", "9S 6S", false, true},
+        {"a waste card follows", "~7H ~5C ~2S 9S", "3S 6S", false, false},
+        {"only a face-down card could follow", "~7H ~5C ~2S ~3S 9S", "6S", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        table->noMoreMoves = 0;
+        table->shown.clear();
+        SetLayout(m, {"|" + c.column1 + "|" + t2to6, foundations, "", c.waste});
+        ASSERT_FALSE(Hints().FindHintMove().HasTarget());
+        ASSERT_FALSE(Hints().FindUnblockingMove(false));
+        MoveRecord back;
+        EXPECT_EQ(Hints().FindFoundationReturn(false, &back), !c.deadEnd);
+        Hints().MoveEndCheckNoMoreMove();
+        EXPECT_EQ(table->noMoreMoves, c.deadEnd ? 1 : 0);
+        if (c.deadEnd) continue;
+        ASSERT_EQ(back.cardList.size(), 1u);
+        EXPECT_EQ(back.cardList[0]->card.id, Id("4H"));
+        EXPECT_EQ(back.positionStatus, CardAreaType::SOLITAIRE);
+        EXPECT_EQ(back.columnIndex, 5);
+        // Asked for a hint, the player is shown that move rather than told the game is lost.
+        Hints().ShowHint(false, false);
+        EXPECT_EQ(table->noMoreMoves, 0);
+        ASSERT_EQ(table->shown.size(), 1u);
+        EXPECT_EQ(table->shown[0].cardList[0]->card.id, Id("4H"));
+        // And the line goes on: the 4 of hearts lands, the 3 of spades follows, the 2 goes home.
+        ASSERT_TRUE(m.MoveCard(Id("4H"), CardAreaType::SOLITAIRE, 5));
+        if (!c.followerOnTheTableau) continue;
+        ASSERT_TRUE(m.MoveCard(Id("3S"), CardAreaType::SOLITAIRE, 5));
+        EXPECT_TRUE(m.MoveCard(Id("2S"), CardAreaType::RESULT, 0));
+    }
+}
+
 TEST_F(HintTest, NewDeadEndRuleCountsMoves) {
     config->ints["dead_end_switch"] = 1;
     SetLayout(m, {"~KS 9H|||||||"});

@@ -149,6 +149,62 @@ TEST_F(RulesTest, DropWindowsShareSpaceBetweenAcceptingNeighbours) {
     EXPECT_TRUE(m.Rules().FindMoveForCard(king, false).columnIndex == 2);
 }
 
+// The table's layout in each hand: right-handed, column c lies at 176 x (3 - c) and foundation i
+// at -176 x i (index + 1 to the left); left-handed every x is negated.
+class HandedTable : public FakeTable {
+public:
+    explicit HandedTable(bool leftHanded) : sign(leftHanded ? -1.0f : 1.0f) {}
+    TablePoint FoundationPosition(int i) const override { return {-176.0f * static_cast<float>(i) * sign, 1081.5f}; }
+    TablePoint TableauColumnPosition(int c) const override {
+        return {176.0f * static_cast<float>(3 - c) * sign, 815.0f};
+    }
+    float sign;
+};
+
+// Two accepting neighbours split the space between them on the side where they face each other,
+// whichever way the hand mode draws them.
+TEST_F(RulesTest, DropWindowsNarrowTowardTheAcceptingNeighbourInBothHands) {
+    struct Case {
+        const char* name;
+        bool foundation;  // an ace over the empty foundations, else a king over empty columns 2 and 3
+        int pile;         // the pile the point is measured from
+        float towardNext;  // offset on screen in the direction in which the pile index grows
+        int expected;
+    };
+    const Case cases[] = {
+        {"column 2, far side", false, 2, -164, 2},     {"column 2, toward 3", false, 2, 81, 2},
+        {"between 2 and 3", false, 2, 88, -1},         {"column 3, toward 2", false, 3, -81, 3},
+        {"column 3, far side", false, 3, 164, 3},      {"beyond column 3", false, 3, 166, -1},
+        {"foundation 0, far side", true, 0, -164, 0},  {"foundation 0, toward 1", true, 0, 81, 0},
+        {"between foundations 0 and 1", true, 0, 88, -1}, {"foundation 1, toward 0", true, 1, -81, 1},
+        {"foundation 3, far side", true, 3, 164, 3},
+    };
+    for (bool leftHanded : {false, true}) {
+        SCOPED_TRACE(leftHanded ? "left hand" : "right hand");
+        auto handed = std::make_shared<HandedTable>(leftHanded);
+        CoreServices::SetTable(handed);
+        SetLayout(m, {"QH|5S|||QD|5C|QS"});
+        for (const char* name : {"KS", "AS"}) {
+            CardView* v = m.View(Id(name));
+            v->positionStatus = CardAreaType::REVEALED;
+            v->ShowFront();
+            m.Data().WasteCards().push_back(v);
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto x = [&](int i) {
+                return c.foundation ? handed->FoundationPosition(i).x : handed->TableauColumnPosition(i).x;
+            };
+            const float growing = x(1) > x(0) ? 1.0f : -1.0f;
+            const TablePoint q{x(c.pile) + growing * c.towardNext, c.foundation ? 1081.5f : 815.0f};
+            const MoveRecord r = m.Rules().FindDropTarget(m.View(Id(c.foundation ? "AS" : "KS")), false, q);
+            EXPECT_EQ(r.columnIndex, c.expected) << "at x " << q.x;
+            if (c.expected >= 0)
+                EXPECT_EQ(r.positionStatus, c.foundation ? CardAreaType::RESULT : CardAreaType::SOLITAIRE);
+        }
+    }
+}
+
 TEST_F(RulesTest, StockDrawRunsAndCover) {
     SetLayout(m, {"5C 4H 3S||||||", "", "9D 10D", ""});
     m.Data().SetDrawMode(DrawMode::draw_3);
@@ -240,6 +296,44 @@ TEST_F(RulesTest, TheTableHearsOfEveryMoveAndHintsClearWhenAMoveStarts) {
     EXPECT_EQ(listener.undone, std::vector<OperationType>{OperationType::RESET_HINT_CARD});
     EXPECT_EQ(table->hintRemovals, 4);
     m.SetListener(nullptr);
+}
+
+// An undo whose record no longer matches the piles is refused before any pile changes: a draw
+// whose first card is no longer under the others, a recycle whose stock was reordered.
+TEST_F(RulesTest, RefusedUndoOfAStockMoveChangesNothing) {
+    const struct {
+        const char* name;
+        bool recycle;
+    } cases[] = {{"draw of three", false}, {"recycle", true}};
+    auto ids = [](const Pile& p) {
+        std::vector<int> out;
+        for (const CardView* c : p) out.push_back(c->card.id);
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLayout(m, {"KS|||||||", "", "2C 3C 4C 5C", "9H 9S"});
+        m.ApplyModes(DrawMode::draw_3, ScoringMode::classic);
+        ASSERT_TRUE(m.DrawStock());
+        Pile& waste = m.Data().WasteCards();
+        Pile& stock = m.Data().StockCards();
+        if (c.recycle) {
+            ASSERT_TRUE(m.DrawStock());
+            ASSERT_TRUE(m.RecycleStock());
+            std::swap(stock[0], stock[1]);
+        } else {
+            std::swap(waste[0], waste[waste.size() - 3]);
+        }
+        const auto wasteBefore = ids(waste);
+        const auto stockBefore = ids(stock);
+        const size_t history = m.Data().GetMoveHistory().size();
+        const int score = m.Data().Score();
+        EXPECT_FALSE(m.Undo());
+        EXPECT_EQ(ids(waste), wasteBefore);
+        EXPECT_EQ(ids(stock), stockBefore);
+        EXPECT_EQ(m.Data().GetMoveHistory().size(), history);
+        EXPECT_EQ(m.Data().Score(), score);
+    }
 }
 
 }  // namespace

@@ -37,6 +37,52 @@ TEST_F(SaveRestoreTest, RoundTripKeepsTheGame) {
     EXPECT_EQ(DealCreator::Instance().CardIds(), source.Data().DealCardIds());
 }
 
+// The restored game is compared with the original itself, not its saved text with a re-save: a
+// field the restore forgot would be written back as its default and look the same.
+TEST_F(SaveRestoreTest, RestoredGameHoldsEveryFieldOfTheOriginal) {
+    GameTableModel game;
+    ASSERT_TRUE(game.NewGame(NewGameMode::Random));
+    game.ApplyModes(DrawMode::draw_3, ScoringMode::vegas);
+    GameSessionData& a = game.Data();
+    // Twice through the stock (Vegas limits the turns), with the moves the taps find on the way.
+    for (int i = 0; i < 60 && a.StockResetCount() < 2; ++i) {
+        game.TapStock();
+        for (CardView* v : game.Views())
+            if (game.Tap(v)) break;
+    }
+    for (int s = 0; s < 75; ++s) a.OnSecondTick();
+    a.SetPlayState(GamePlayState::PLAYING);
+    ASSERT_EQ(a.StockResetCount(), 2);
+    ASSERT_FALSE(a.WasteCards().empty());
+
+    GameTableModel restored;
+    ASSERT_TRUE(restored.Restore(a.ToSaveEntity().dump()));
+    const GameSessionData& b = restored.Data();
+    auto ids = [](const Pile& p) {
+        std::vector<std::pair<int, bool>> out;
+        for (const CardView* v : p) out.emplace_back(v->card.id, v->isShowingBack);
+        return out;
+    };
+    EXPECT_EQ(ids(b.StockCards()), ids(a.StockCards()));
+    EXPECT_EQ(ids(b.WasteCards()), ids(a.WasteCards()));
+    for (size_t c = 0; c < a.TableauColumns().size(); ++c)
+        EXPECT_EQ(ids(b.TableauColumns()[c]), ids(a.TableauColumns()[c])) << "column " << c;
+    for (size_t f = 0; f < a.FoundationPiles().size(); ++f)
+        EXPECT_EQ(ids(b.FoundationPiles()[f]), ids(a.FoundationPiles()[f])) << "foundation " << f;
+    EXPECT_EQ(b.MoveCount(), a.MoveCount());
+    EXPECT_EQ(b.Score(), a.Score());
+    EXPECT_EQ(b.GameTime(), 75);
+    EXPECT_EQ(b.PlayState(), GamePlayState::PLAYING);
+    EXPECT_EQ(b.GetDrawMode(), DrawMode::draw_3);
+    EXPECT_EQ(b.GetScoringMode(), ScoringMode::vegas);
+    EXPECT_EQ(b.StockResetCount(), 2);
+    EXPECT_EQ(b.CanRecycleStock(), a.CanRecycleStock());
+    EXPECT_EQ(b.HandId(), a.HandId());
+    EXPECT_EQ(b.HandDifficulty(), a.HandDifficulty());
+    EXPECT_EQ(b.DealCardIds(), a.DealCardIds());
+    EXPECT_EQ(b.GetScoreLedger(), a.GetScoreLedger());
+}
+
 TEST_F(SaveRestoreTest, StartingIsReadBackAsStarted) {
     auto j = source.Data().ToSaveEntity();
     j["gameStatus"] = "STARTING";
@@ -90,6 +136,26 @@ TEST_F(SaveRestoreTest, DamagedRecordsAreRefusedAndANewGameIsDealt) {
         EXPECT_EQ(target.Data().CountTableauCards(), 28) << name;
     }
     for (const char* text : {"", "not json", "[1,2]", "{}"}) EXPECT_FALSE(target.Restore(text)) << text;
+}
+
+TEST_F(SaveRestoreTest, ATwoAloneOnAFoundationIsRefusedThoughAll52CardsAreThere) {
+    // Dealt in reverse, the stock holds ids 23 down to 0, the four twos (4 to 7) among them.
+    std::vector<int32_t> reversed(52);
+    for (int i = 0; i < 52; ++i) reversed[static_cast<size_t>(i)] = 51 - i;
+    GameTableModel game;
+    ASSERT_TRUE(game.NewGameFromIds(reversed));
+    auto j = game.Data().ToSaveEntity();
+    std::vector<std::string> stock;
+    for (const CardView* v : game.Data().StockCards())
+        if (v->card.id != 4) stock.push_back(std::to_string(v->card.id));
+    ASSERT_EQ(stock.size(), game.Data().StockCards().size() - 1) << "the two of spades is not in the stock";
+    std::string hint;
+    for (const auto& id : stock) hint += (hint.empty() ? "" : ",") + id;
+    j["hint"] = hint;
+    j["result"] = "4|||";
+    EXPECT_FALSE(target.Restore(j.dump()));
+    // The same record with the two back in the stock is sound.
+    EXPECT_TRUE(target.Restore(game.Data().ToSaveEntity().dump()));
 }
 
 TEST_F(SaveRestoreTest, DealInfoOnly) {

@@ -250,6 +250,19 @@ TEST_F(CsvTest, FileAndAssetContent) {
         EXPECT_THROW(KPCSVUtil::GetAssetCsvContent(bad), CsvError) << bad;
     }
     EXPECT_EQ(Errors().front(), "CSV文件加载失败 :CSV/missing");
+
+    // Real tables wait at every escaped place: only the name guard keeps them out.
+    const std::string outside = "csv_outside_" + std::to_string(::getpid());
+    const auto outsideFile = dir.parent_path() / (outside + ".csv");
+    std::ofstream(outsideFile, std::ios::binary) << "secret,row\n";
+    std::ofstream(dir / "CSV" / "inside.csv", std::ios::binary) << "inside,row\n";
+    const std::vector<std::string> escapes = {"../" + outside, "CSV/../../" + outside + ".csv", "CSV/./level",
+                                              "CSV//level", outsideFile.string(), "CSV/../CSV/inside"};
+    for (const auto& bad : escapes) {
+        EXPECT_THROW(KPCSVUtil::GetAssetCsvContent(bad), CsvError) << bad;
+    }
+    EXPECT_EQ(KPCSVUtil::GetAssetCsvContent("CSV/inside"), "inside,row\n");
+    std::filesystem::remove(outsideFile);
     std::filesystem::remove_all(dir);
 }
 

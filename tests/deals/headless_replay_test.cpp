@@ -13,11 +13,21 @@ namespace {
 using solver::Move;
 using solver::MoveKind;
 
+// Counts the games the card core calls lost for want of moves.
+class DeadEndCounter : public BasicTableService {
+public:
+    void OnGameNoMoreMove() override { ++reports; }
+    int reports = 0;
+};
+
 // Plays a solver line on the card core's headless table, asking the core's rules for every
-// target, and checks the piles against the solver's own table after each move.
+// target, and checks the piles against the solver's own table after each move. A winning line
+// never meets the no-more-moves report on its way.
 class HeadlessReplayTest : public StrategyTest {
 protected:
     ::testing::AssertionResult Replay(const solver::Deal& deal, const std::vector<Move>& line) {
+        auto deadEnds = std::make_shared<DeadEndCounter>();
+        CoreServices::SetTable(deadEnds);
         GameTableModel model;
         std::vector<int32_t> ids(deal.begin(), deal.end());
         if (!model.NewGameFromIds(ids)) return ::testing::AssertionFailure() << "deal refused";
@@ -69,6 +79,8 @@ protected:
                 ok = model.ApplyMove(card, target);
             }
             if (!ok) return ::testing::AssertionFailure() << "move " << i << " " << ToString(m) << " failed";
+            if (deadEnds->reports > 0)
+                return ::testing::AssertionFailure() << "move " << i << " " << ToString(m) << ": called a dead end";
             if (!mirror.Apply(m)) return ::testing::AssertionFailure() << "move " << i << " illegal for the solver";
             if (data.StockCards().size() != mirror.Stock().size() || data.WasteCards().size() != mirror.Waste().size())
                 return ::testing::AssertionFailure() << "move " << i << ": stock or waste differ";

@@ -98,6 +98,30 @@ TEST(Solver, RandomDealsAreWonWithReplayableLinesOrHonestlyUndecided) {
     EXPECT_GE(won, 8);  // most thoughtful draw-one deals are winnable
 }
 
+// Its only quick win lays a card on a column while both cards that could lie on it directly are
+// home: one of them comes back to carry a lower card of a suit that is behind. The full search
+// must try such a base (after the others) for the deal to be decided.
+TEST(Solver, LaysABaseWhoseDirectCarriersAreHomeWhenALowerCardNeedsIt) {
+    const Deal deal = *ParseDeal(
+        "40|19|32|16|28|23|29|21|22|49|31|15|3|1|12|8|41|39|5|17|18|33|27|36|43|10|38|45|42|25|51|2|4|26|6|46|"
+        "47|37|34|50|44|30|13|9|35|24|0|11|20|7|48|14");
+    KlondikeSolver solver(SolverOptions{20'000});
+    SolveResult r = solver.Solve(deal);
+    ASSERT_EQ(r.outcome, Outcome::Won);
+    EXPECT_TRUE(ReplayWins(deal, r.moves));
+    TableReplay table(deal);
+    int basesOverHomeCarriers = 0;
+    for (const Move& m : r.moves) {
+        if (m.kind == MoveKind::WasteToTableau || m.kind == MoveKind::FoundationToTableau) {
+            const int rank = CardRank(m.card), colour = CardColour(m.card);
+            if (table.FoundationRank(1 - colour) >= rank - 1 && table.FoundationRank(3 - colour) >= rank - 1)
+                ++basesOverHomeCarriers;
+        }
+        ASSERT_TRUE(table.Apply(m));
+    }
+    EXPECT_GE(basesOverHomeCarriers, 1);
+}
+
 TEST(TableReplay, RefusesIllegalMoves) {
     Deal deal = *ParseDeal(kBuiltInHand);
     struct Case {

@@ -214,3 +214,21 @@ TEST_F(TempDataDir, DamagedSettingsFileStartsEmptyAndIsKeptAside) {
   EXPECT_FALSE(Settings::Instance().HasKey("coins"));
   EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt"));
 }
+
+TEST_F(TempDataDir, TemporaryFilesOfInterruptedWritesAreRemovedAtStart) {
+  std::filesystem::create_directories(dir_ / "RemoteConfig" / "Disk");
+  // pid 2^22 + 1 is above Linux's pid limit: no process holds it.
+  const std::string dead = ".tmp4194305_0";
+  const std::string own = ".tmp" + std::to_string(::getpid()) + "_3";
+  const std::vector<std::pair<std::filesystem::path, bool>> files = {
+      {dir_ / ("settings.json" + dead), true},
+      {dir_ / "RemoteConfig" / "Disk" / ("index.json" + dead), true},
+      {dir_ / ("kp_default_prefs" + own), false},   // a write of this process under way
+      {dir_ / "settings.json", false},
+      {dir_ / "bundle.tmp", false},                 // not a name our writes use
+      {dir_ / "game.tmp12_x", false},
+  };
+  for (const auto& [file, stale] : files) std::ofstream(file) << "x";
+  EXPECT_EQ(RemoveStaleTempFiles(dir_), 2);
+  for (const auto& [file, stale] : files) EXPECT_EQ(std::filesystem::exists(file), !stale) << file;
+}

@@ -3,6 +3,8 @@
 
 #include "engine/core/lifetime.h"
 #include "engine/routines/routine.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "frame_fixture.h"
 
 using namespace engine;
@@ -165,6 +167,86 @@ TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutine) {
 
 namespace engine {
 namespace {
+
+// What a routine waits on first; whatever it is, the frame the routine began in ends first.
+enum class FirstWait { NextFrame, ZeroSeconds, ZeroRealtime, Condition, StartedByARoutine };
+
+Routine RecordFrames(FirstWait wait, std::vector<int64_t>* frames, int* checks) {
+  frames->push_back(Time::frameCount());
+  switch (wait) {
+    case FirstWait::NextFrame:
+    case FirstWait::StartedByARoutine:
+      co_await NextFrame{};
+      break;
+    case FirstWait::ZeroSeconds:
+      co_await WaitSeconds{0.0};
+      break;
+    case FirstWait::ZeroRealtime:
+      co_await WaitSecondsRealtime{0.0};
+      break;
+    case FirstWait::Condition:
+      co_await WaitUntil{[checks] { return ++*checks > 1; }};  // false at once, true at any later look
+      break;
+  }
+  frames->push_back(Time::frameCount());
+}
+
+// Starts the recorder from the routine runner itself, one frame after its own start.
+Routine StartRecorderNextFrame(std::vector<int64_t>* frames, int* checks, const void* owner) {
+  co_await NextFrame{};
+  Routines::Start(owner, RecordFrames(FirstWait::NextFrame, frames, checks));
+}
+
+class StartsOnUpdate : public Component {
+ public:
+  FirstWait wait = FirstWait::NextFrame;
+  std::vector<int64_t>* frames = nullptr;
+  int checks = 0;
+  bool started = false;
+  void Update() override {
+    if (started) return;
+    started = true;
+    if (wait == FirstWait::StartedByARoutine) Routines::Start(this, StartRecorderNextFrame(frames, &checks, this));
+    else Routines::Start(this, RecordFrames(wait, frames, &checks));
+  }
+};
+
+class RoutineSceneTest : public FrameTest {
+ protected:
+  void TearDown() override {
+    Scene::Instance().Clear();
+    Scene::Instance().FlushDestroyed();
+    FrameTest::TearDown();
+  }
+  void SceneFrame() {
+    Frame(kFrame, [] { Scene::Instance().Update(); });
+  }
+};
+
+TEST_F(RoutineSceneTest, ARoutineStartedDuringAFrameWaitsForTheNextOne) {
+  const std::pair<const char*, FirstWait> cases[] = {
+      {"next frame", FirstWait::NextFrame},         {"zero seconds", FirstWait::ZeroSeconds},
+      {"zero real seconds", FirstWait::ZeroRealtime}, {"condition", FirstWait::Condition},
+      {"started by a routine", FirstWait::StartedByARoutine},
+  };
+  for (const auto& [what, wait] : cases) {
+    SCOPED_TRACE(what);
+    std::vector<int64_t> frames;
+    Node* n = Node::Create("Starter");
+    auto* c = n->AddComponent<StartsOnUpdate>();
+    c->wait = wait;
+    c->frames = &frames;
+    for (int i = 0; i < 4 && frames.size() < 2; ++i) {
+      size_t before = frames.size();
+      SceneFrame();
+      EXPECT_LE(frames.size(), before + 1) << "both steps ran in one frame";
+    }
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1], frames[0] + 1);
+    Destroy(n);
+    Scene::Instance().FlushDestroyed();
+  }
+}
 
 // A predicate that captures an object with a destructor, named before the co_await, and one that
 // captures only plain values inline: both run clean (g++ 12 double-destroys co_await temporaries).

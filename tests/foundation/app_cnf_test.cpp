@@ -174,7 +174,12 @@ TEST_F(AppCnfTest, AssetThatCannotBeDecryptedLogsFatalAndExposesTheFailure) {
 
 TEST_F(AppCnfTest, BadAppInfoAssetLogsFatalAndKeepsDefaults) {
     WriteTable("key,value\n");
-    for (const char* json : {"{\"GameVersion\": \"seven\"}", "not json", "{\"LogImpls\": [\"NoSuchSink\"]}"}) {
+    for (const char* json : {"{\"GameVersion\": \"seven\"}", "not json", "{\"LogImpls\": [\"NoSuchSink\"]}",
+                             // Out of range or of the wrong kind: never converted, always refused.
+                             "{\"GameVersion\": 1e113}", "{\"GameVersion\": 2147483648}", "{\"GameVersion\": -1}",
+                             "{\"GameVersion\": 7.5}", "{\"ESBatchCount\": 0}", "{\"SLMaxRecordCount\": -5}",
+                             "{\"LogLevel\": 4294967303}", "{\"LogLevel\": -1}", "{\"LogImpls\": \"FileLog\"}",
+                             "{\"LogImpls\": [18446744073709551615]}", "{\"RuntimeDebug\": 1}"}) {
         KPAppCnfManager::ResetForTests();
         WriteAppInfo(json);
         EXPECT_TRUE(LoadCnf());
@@ -184,24 +189,43 @@ TEST_F(AppCnfTest, BadAppInfoAssetLogsFatalAndKeepsDefaults) {
     }
 }
 
-TEST_F(AppCnfTest, StartUpDumpNamesSecretsButNeverShowsThem) {
-    const std::vector<std::pair<std::string, std::string>> secrets = {
-        {"Flurry_Key", "flurry-s3cret"},  {"AppsFlyer_Key", "af-s3cret"}, {"ES_Secret", "es-s3cret"},
-        {"AB_Secret", "ab-s3cret"},       {"GE_Secret", "ge-s3cret"},     {"Applovin_Id", "applovin-s3cret"},
+TEST_F(AppCnfTest, StartUpDumpNamesEveryKeyAddressAndIdButNeverShowsThem) {
+    const std::vector<std::pair<std::string, std::string>> hidden = {
+        {"Flurry_Key", "flurry-s3cret"},
+        {"AppsFlyer_Id", "af-id-s3cret"},
+        {"AppsFlyer_Key", "af-s3cret"},
+        {"Remote_Config_Url_Template", "https://cfg.s3cret.test/{version_name}"},
+        {"ES_Report_Url", "https://es.s3cret.test/r"},
+        {"ES_Secret", "es-s3cret"},
+        {"AB_Config_Url", "https://ab.s3cret.test/c"},
+        {"AB_Report_Url", "https://ab.s3cret.test/r"},
+        {"AB_Secret", "ab-s3cret"},
+        {"GE_Device_Url", "https://ge.s3cret.test/d"},
+        {"GE_Event_Url", "https://ge.s3cret.test/e"},
+        {"GE_Group_Name", "group-s3cret"},
+        {"GE_Secret", "ge-s3cret"},
+        {"GDPR_Policy_Url", "https://policy.s3cret.test/"},
+        {"Ad_Banner_Id", "banner-s3cret"},
+        {"Ad_Interstitial_Id", "inter-s3cret"},
+        {"Ad_Reward_Id", "reward-s3cret"},
+        {"Applovin_Id", "applovin-s3cret"},
         {"Admob_Id", "admob-s3cret"},
+        {"Remote_Res_Url", "https://res.s3cret.test/"},
     };
-    std::string table = "key,value\nAd_Banner_Id,banner-visible\nGE_Group_Name,group-visible\n";
-    for (const auto& [k, v] : secrets) table += k + "," + v + "\n";
+    std::string table = "key,value\nDescription,visible text\nGDPR_Service_Url,\n";
+    for (const auto& [k, v] : hidden) table += k + "," + v + "\n";
     WriteTable(table);
     ASSERT_TRUE(LoadCnf());
     Cnf().PrintInfos();
     std::string all = log_->All();
-    for (const auto& [k, v] : secrets) {
-        EXPECT_EQ(all.find(v), std::string::npos) << k;
-        EXPECT_NE(all.find(k + " : "), std::string::npos) << k;
+    EXPECT_EQ(all.find("s3cret"), std::string::npos) << all;
+    // One form for every masked line: set, or empty (a blank or a missing key alike).
+    for (const auto& [k, v] : hidden) {
+        const std::string name = k == "Remote_Config_Url_Template" ? "Remote_Config_Url" : k;
+        EXPECT_TRUE(log_->Contains(name + " : ****** (set)")) << name;
     }
-    EXPECT_NE(all.find("Ad_Banner_Id : banner-visible"), std::string::npos);
-    EXPECT_NE(all.find("GE_Group_Name : group-visible"), std::string::npos);
+    EXPECT_TRUE(log_->Contains("GDPR_Service_Url : (empty)"));
+    EXPECT_TRUE(log_->Contains("Description : visible text"));
     EXPECT_NE(all.find("Game_Version : 7"), std::string::npos);
     auto lines = log_->Lines();
     ASSERT_GE(lines.size(), 29u);

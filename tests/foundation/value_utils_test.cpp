@@ -122,6 +122,9 @@ TEST(KPValueUtilsTest, ParsesExactlyAgainstTheFormat) {
         {"2024-3-5", "yyyy-MM-dd", false, {}},
         {"2024-3-5", "yyyy-M-d", true, KPDateTime::FromParts(2024, 3, 5)},
         {"24:00", "HH:mm", false, {}},
+        // A field wider than any date part fails instead of overflowing its number.
+        {"22222222222222222222", "yyyyyyyyyyyyyyyyyyyy", false, {}},
+        {"000000002024", "yyyyyyyyyyyy", false, {}},
     };
     for (const auto& c : cases) {
         KPDateTime parsed;

@@ -10,6 +10,7 @@
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
 #include "foundation/log/error_report_log.h"
+#include "engine/platform/app_identity.h"
 #include "launcher_fixture.h"
 
 namespace sol::testing {
@@ -236,8 +237,14 @@ TEST_F(LaunchSequenceTest, BrokenConfigurationStopsBeforeTheFirstStep) {
     EXPECT_NE(std::find_if(errors.begin(), errors.end(),
                            [](const std::string& e) { return e.find("App配置信息解析有误，不应该继续") != std::string::npos; }),
               errors.end());
-    // The player is told why the game cannot start.
+    // The player is told why the game cannot start; the run has failed however it ends.
     EXPECT_EQ(engine::platform::AlertDialog::PendingCount(), 1);
+    EXPECT_EQ(engine::platform::ExitCode(), KPAppInfoUtil::StartupFailedExitCode);
+    EXPECT_FALSE(app_->app->quitRequested());
+    // The alert's one button ends the frame loop with the failure code.
+    ASSERT_TRUE(engine::platform::AlertDialog::PressButton(0));
+    ASSERT_TRUE(app_->app->quitRequested());
+    EXPECT_EQ(app_->app->Run(), KPAppInfoUtil::StartupFailedExitCode);
 }
 
 TEST_F(LaunchSequenceTest, AttributionKeyAddsItsReport) {

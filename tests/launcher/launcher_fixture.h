@@ -24,6 +24,8 @@
 #include "foundation/launcher/solitaire_launcher.h"
 #include "foundation/log/kp_log.h"
 #include "foundation/prefs/kp_preferences.h"
+#include "table/modes/main_area_controller.h"
+#include "ui/ui_view_manager.h"
 
 namespace sol::testing {
 
@@ -75,6 +77,21 @@ public:
             app->StepFrame();
         }
         return done();
+    }
+    // Closes the start-up notices as a player would, until the main page answers taps; false
+    // when that did not happen within `limit` frames.
+    bool DismissStartupNotices(int limit = 600) {
+        return StepUntil(
+            [] {
+                auto& views = UIViewManager::Instance();
+                if (UIBaseView* top = views.TopView()) {
+                    if (views.GetViewState(top->GetName()) == UIViewState::Opened) top->Close();
+                    return false;
+                }
+                auto& idle = MainAreaController::Services().isPopupQueueEmpty;
+                return !idle || idle();
+            },
+            limit);
     }
     std::unique_ptr<engine::Application> app;
     bool ok = false;

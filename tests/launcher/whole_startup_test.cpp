@@ -2,12 +2,19 @@
 // into the challenge mode; and the shipped program with a fresh and an existing data folder.
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/app_wiring.h"
 #include "config/quillon/kp_quillon.h"
 #include "core/game/game_session_data.h"
 #include "core/services/core_services.h"
+#include "engine/assets/asset.h"
+#include "engine/input/input.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "foundation/singleton_obj.h"
@@ -18,6 +25,7 @@
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/main_area_controller.h"
 #include "table/table_theme.h"
+#include "ui/ui_view_manager.h"
 
 namespace sol::testing {
 namespace {
@@ -32,13 +40,26 @@ bool Active(const char* name) {
     return n && n->activeInHierarchy();
 }
 
+// One whole start-up on a fresh data folder: the process-wide stores set up, and put back after.
+struct WholeRun {
+    explicit WholeRun(const std::string& tag) : dir(FreshTempDir(tag)) {
+        ResetProcessState(dir);
+        TableTheme::ResetForTests();
+        KPQuillon::ResetForTests();
+        AppWiring::ResetForTests();
+        AppWiring::RegisterModules();
+    }
+    ~WholeRun() {
+        KPLog::Close();
+        KPLog::ResetForTests();
+        AppWiring::ResetForTests();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+};
+
 TEST(WholeStartupTest, LaunchToMainPageThenFreePlayBackAndChallenge) {
-    auto dir = FreshTempDir("whole");
-    ResetProcessState(dir);
-    TableTheme::ResetForTests();
-    KPQuillon::ResetForTests();
-    AppWiring::ResetForTests();
-    AppWiring::RegisterModules();
+    WholeRun run("whole");
     {
         HeadlessApp app;
         ASSERT_TRUE(app.ok);
@@ -50,6 +71,7 @@ TEST(WholeStartupTest, LaunchToMainPageThenFreePlayBackAndChallenge) {
             shown(p);
         };
         ASSERT_TRUE(app.StepUntil(AppWiring::IsMainPageShown, 600));
+        ASSERT_TRUE(app.DismissStartupNotices());
         EXPECT_EQ(progress.back(), 100);
         EXPECT_TRUE(KPQuillon::IsInitializeFinished());
         EXPECT_FALSE(Active("GameArea"));
@@ -113,24 +135,17 @@ TEST(WholeStartupTest, LaunchToMainPageThenFreePlayBackAndChallenge) {
         EXPECT_EQ(CoreServices::Table().GetGameMode(), GameModeType::stage);
         SingletonObj::ReleaseAll();
     }
-    KPLog::Close();
-    KPLog::ResetForTests();
-    AppWiring::ResetForTests();
-    std::filesystem::remove_all(dir);
 }
 
 TEST(WholeStartupTest, MainPageBeforeAChallengeWithoutItsBackgroundStaysWithAToast) {
-    auto dir = FreshTempDir("nobg");
-    ResetProcessState(dir);
-    KPQuillon::ResetForTests();
-    AppWiring::ResetForTests();
-    AppWiring::RegisterModules();
+    WholeRun run("nobg");
     GameModeSwitch::Services().challengeBackgroundReady = [] { return false; };
     {
         HeadlessApp app;
         ASSERT_TRUE(app.ok);
         AppWiring::BuildFirstScreen();
         ASSERT_TRUE(app.StepUntil(AppWiring::IsMainPageShown, 600));
+        ASSERT_TRUE(app.DismissStartupNotices());
         CanvasChild("MainArea")->GetComponent<MainAreaController>()->OnChallengeClick();
         app.Step(5);
         EXPECT_TRUE(Active("MainArea"));
@@ -140,14 +155,11 @@ TEST(WholeStartupTest, MainPageBeforeAChallengeWithoutItsBackgroundStaysWithAToa
         EXPECT_TRUE(GameModePrefs::Instance().IsChallengeMode());
         SingletonObj::ReleaseAll();
     }
-    KPLog::Close();
-    KPLog::ResetForTests();
-    AppWiring::ResetForTests();
-    std::filesystem::remove_all(dir);
 }
 
-std::string RunProgram(const std::filesystem::path& dataDir, int* rc) {
-    std::string cmd = std::string(SOL_BINARY_DIR) + "/app/solitaire --headless --exit-at-main-page --data-dir '" +
+std::string RunProgram(const std::filesystem::path& dataDir, int* rc, const std::string& prefix = "",
+                       const std::string& args = "--exit-at-main-page") {
+    std::string cmd = prefix + std::string(SOL_BINARY_DIR) + "/app/solitaire --headless " + args + " --data-dir '" +
                       dataDir.string() + "' 2>/dev/null";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
@@ -175,6 +187,72 @@ TEST(WholeStartupTest, ShippedProgramReachesTheMainPageWithFreshAndExistingData)
     int logs = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir / "log")) logs += e.path().extension() == ".log";
     EXPECT_EQ(logs, 2);
+    std::filesystem::remove_all(dir);
+}
+
+// The back key on the main page: a view over the page takes the press (closing itself when its
+// back key is on), and only a press that no view took quits.
+TEST(WholeStartupTest, OneBackPressIsHandledOnceOnTheMainPage) {
+    WholeRun run("back");
+    {
+        HeadlessApp app;
+        ASSERT_TRUE(app.ok);
+        AppWiring::BuildFirstScreen();
+        ASSERT_TRUE(app.StepUntil(AppWiring::IsMainPageShown, 600));
+        ASSERT_TRUE(app.DismissStartupNotices());
+        app.app->onFrame = [&] {
+            if (AppWiring::BackKeyQuits()) app.app->RequestQuit();
+        };
+        UIViewManager& vm = UIViewManager::Instance();
+        for (const char* n : {"UISettingView", "UIAboutView"}) engine::ComponentRegistry::Register<UIBaseView>(n);
+        vm.SetTemplateLoader([](int resId, UIViewManager::TemplateCallback cb) {
+            const std::string name(UIViewIdName(static_cast<UIViewId>(resId)));
+            nlohmann::json t = {{"name", name},
+                                {"components",
+                                 {{{"type", "UIViewSettings"}, {"isBackKeyEnabled", name == "UISettingView"}},
+                                  {{"type", name}}}}};
+            cb(std::make_shared<engine::assets::JsonAsset>(engine::assets::AssetType::Prefab, name, t));
+        });
+        auto pressBack = [&] {
+            engine::Input::InjectKey(engine::Key::Escape, true);
+            app.Step();
+            engine::Input::InjectKey(engine::Key::Escape, false);
+            app.Step();
+        };
+        const struct {
+            const char* view;
+            bool closesOnBack;
+        } cases[] = {{"UISettingView", true}, {"UIAboutView", false}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.view);
+            vm.Open(c.view);
+            ASSERT_FALSE(vm.IsNoViewOpen());
+            pressBack();
+            EXPECT_FALSE(app.app->quitRequested()) << "the press that a view took does not reach the page";
+            EXPECT_EQ(vm.IsNoViewOpen(), c.closesOnBack);
+            vm.Close(c.view);
+            app.Step();
+        }
+        pressBack();
+        EXPECT_TRUE(app.app->quitRequested());
+        SingletonObj::ReleaseAll();
+    }
+}
+
+// A package whose app configuration does not decrypt: the alert waits for its Quit, and a run
+// that ends any other way still reports the failure.
+TEST(WholeStartupTest, ShippedProgramWithABrokenConfigurationExitsWithAFailure) {
+    auto dir = FreshTempDir("broken");
+    const auto package = dir / "package";
+    std::filesystem::copy(std::string(SOL_BINARY_DIR) + "/assets", package, std::filesystem::copy_options::recursive);
+    {
+        std::ofstream f(package / "app_cnf" / "app_env.data", std::ios::binary | std::ios::trunc);
+        f << "not an encrypted table";
+    }
+    int rc = 0;
+    std::string out = RunProgram(dir / "data", &rc, "SOL_PACKAGE_DIR='" + package.string() + "' ", "--frames 120");
+    ASSERT_TRUE(WIFEXITED(rc)) << rc;
+    EXPECT_EQ(WEXITSTATUS(rc), KPAppInfoUtil::StartupFailedExitCode) << out;
     std::filesystem::remove_all(dir);
 }
 

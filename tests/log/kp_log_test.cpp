@@ -133,6 +133,10 @@ TEST(CompositeFormat, Cases) {
         {"{1}{0}{1}", {"a", "b"}, true, "bab"},
         {"{{0}} {0}", {"x"}, true, "{0} x"},
         {"[{0,4}][{0,-4}]", {"ab"}, true, "[  ab][ab  ]"},
+        // Widths beyond what a sink can show are clamped, never allocated or negated.
+        {"{0,2000000000}", {"x"}, true, std::string(2047, ' ') + "x"},
+        {"{0,-2147483648}|", {"x"}, true, "x" + std::string(2047, ' ') + "|"},
+        {"{0,99999999999999999999}", {"x"}, false, ""},
         {"{0:F2}", {"1.5"}, true, "1.5"},
         {"{2}", {"a"}, false, ""},
         {"{0", {"a"}, false, ""},

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -106,6 +107,27 @@ TEST_F(SinkTest, FileLogInUncreatableFolderStaysSilent) {
     log.Open();
     EXPECT_TRUE(log.CurrentFile().empty());
     EXPECT_NO_THROW(log.Log("x"));
+}
+
+TEST_F(SinkTest, LogFolderKeepsTheNewestRunsOnly) {
+    const auto folder = dir_ / "log";
+    std::filesystem::create_directories(folder);
+    // 25 runs of earlier days, and files that are not run logs.
+    for (int i = 0; i < 25; ++i) std::ofstream(folder / (std::to_string(134000000000000000LL + i) + ".log")) << i;
+    std::ofstream(folder / "notes.txt") << "mine";
+    std::ofstream(folder / "crash.log") << "mine";
+    FileLog log(folder);
+    log.Open();
+    log.Close();
+    std::vector<std::string> runs;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) runs.push_back(e.path().filename().string());
+    std::sort(runs.begin(), runs.end());
+    ASSERT_EQ(runs.size(), static_cast<size_t>(FileLog::MaxLogFiles) + 2);
+    // The oldest six went; the newest earlier runs and this run's file stay.
+    EXPECT_EQ(runs.front(), "134000000000000006.log");
+    EXPECT_NE(std::find(runs.begin(), runs.end(), log.CurrentFile().filename().string()), runs.end());
+    EXPECT_NE(std::find(runs.begin(), runs.end(), "notes.txt"), runs.end());
+    EXPECT_NE(std::find(runs.begin(), runs.end(), "crash.log"), runs.end());
 }
 
 TEST_F(SinkTest, ReportsKeepTheLastTenTraceLines) {

@@ -20,9 +20,11 @@ using Counters = UserBehaviourCounters;
 class FakeUI : public IUIService {
 public:
     bool IsNoViewOpen() const override { return noView; }
-    void Open(std::string_view name) override { opened.emplace_back(name); }
     bool noView = true;
     std::vector<std::string> opened;
+
+protected:
+    void DoOpen(std::string_view name, OpenFailed) override { opened.emplace_back(name); }
 };
 
 class FakeConfig : public DefaultConfigValues {

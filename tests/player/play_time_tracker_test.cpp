@@ -85,6 +85,7 @@ TEST_F(PlayTimeTrackerTest, FirstLoginDayIsStoredOnceAndPersisted) {
     EXPECT_EQ(PlayTimeTracker::GetFirstLoginDay(), "20261224");
     clock->Advance(3 * 86'400'000LL);
     EXPECT_EQ(PlayTimeTracker::GetFirstLoginDay(), "20261224");
+    ASSERT_TRUE(engine::platform::StoreWriter::Instance().FlushAll());
     Settings().Reload();
     EXPECT_EQ(Settings().GetString(PlayTimeTracker::KeyFirstLoginDay), "20261224");
 }

@@ -187,6 +187,44 @@ TEST_F(SessionMgrTest, ProcessKilledInBackgroundReportsItsSessionOnceAtNextStart
     EXPECT_EQ(prefs->GetString(KPFSessionMgr::PREF_KEY_TOTAL_SESSION_TIME, ""), "30000");
 }
 
+TEST_F(SessionMgrTest, QuitEndsTheSessionAtOnceAndLeavesNothingToReportLate) {
+    struct Case {
+        const char* name;
+        bool tripBefore;   // a trip to the background shortly before the quit
+        bool endedAway;    // that trip lasted long enough to end the session
+        int64_t expected;  // duration handed to the end listeners by the quit (none when 0)
+    };
+    const Case cases[] = {
+        {"quit in the foreground", false, false, 20000},
+        {"quit 4 s after going to the background", true, false, 20000},
+        {"quit after the session ended in the background", true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        KPFSessionMgr& mgr = Start();
+        Wait(20000);
+        if (c.tripBefore) {
+            Background();
+            Wait(c.endedAway ? 11000 : 4000);
+        }
+        const std::vector<int64_t> endsBefore = ends;
+        mgr.HandleApplicationQuit();
+        Loom::Update();
+        std::vector<int64_t> byQuit(ends.begin() + static_cast<std::ptrdiff_t>(endsBefore.size()), ends.end());
+        EXPECT_EQ(byQuit, c.expected ? std::vector<int64_t>{c.expected} : std::vector<int64_t>{});
+        EXPECT_EQ(ends.size(), 1u) << "one end per session";
+        EXPECT_FALSE(mgr.IsSessionStarted());
+        EXPECT_FALSE(prefs->HasKey(KPFSessionMgr::PREF_KEY_SESSION_DURATION_NEED_TO_REPORT));
+        EXPECT_EQ(prefs->GetString(KPFSessionMgr::PREF_KEY_TOTAL_SESSION_TIME, ""), "20000");
+        // A delayed end still waiting does not end anything later.
+        Wait(20000);
+        EXPECT_EQ(ends.size(), 1u);
+        // The next start has no session of this run left to report.
+        EXPECT_EQ(Restart().GetSupplementarySessionEndDuration(), 0);
+    }
+}
+
 TEST_F(SessionMgrTest, FirstLaunchMarksAndLoginCounts) {
     KPFSessionMgr& mgr = Start();
     const int64_t startWall = kStartUtc + LocalUtcOffsetMs(kStartUtc);

@@ -223,6 +223,8 @@ TEST_F(UserDataDBTest, LockedDatabaseIsNeverSetAside) {
     Fresh();
     {
         SQLite::Database other(path, SQLite::OPEN_READWRITE);
+        // The log lets readers past a plain exclusive transaction; this lock keeps them out too.
+        other.exec("PRAGMA locking_mode=EXCLUSIVE");
         other.exec("BEGIN EXCLUSIVE");
         UserDataDB& blocked = UserDataDB::Instance();
         EXPECT_FALSE(blocked.Init("1.0.0"));

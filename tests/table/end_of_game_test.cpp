@@ -3,7 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/player/player_level_manager.h"
+#include "effects/win_anim_mgr.h"
 #include "table_fixture.h"
+#include "ui/app_actions_helper.h"
+#include "ui/ui_hooks.h"
+#include "ui/ui_registration.h"
+#include "ui/ui_view_manager.h"
 
 namespace sol::testing {
 namespace {
@@ -12,43 +17,16 @@ namespace {
 class RecordingUI : public IUIService {
   public:
     bool IsNoViewOpen() const override { return opened.empty(); }
-    void Open(std::string_view name) override { opened.emplace_back(name); }
     std::vector<std::string> opened;
+
+  protected:
+    void DoOpen(std::string_view name, OpenFailed) override { opened.emplace_back(name); }
 };
 
 class Switches : public DefaultConfigValues {
   public:
     int GetInt(std::string_view key, int d) const override { return key == "new_record_anim_switch" ? 1 : d; }
 };
-
-// Every card on the foundations but the king of spades, which lies alone in column 0.
-std::string OneCardFromTheWin() {
-    std::string piles;
-    for (int suit = 0; suit < 4; ++suit) {
-        for (int rank = 0; rank < (suit == 0 ? 12 : 13); ++rank)
-            piles += (rank ? "," : "") + std::to_string(rank * 4 + suit);
-        if (suit < 3) piles += "|";
-    }
-    std::string deal;
-    for (int id = 0; id < 52; ++id) deal += (id ? "|" : "") + std::to_string(id);
-    nlohmann::ordered_json t = {{"hint", ""},
-                                {"reveal", ""},
-                                {"solitaire", "48||||||"},
-                                {"result", piles},
-                                {"moveCount", "40"},
-                                {"score", "100"},
-                                {"time", "30"},
-                                {"gameStatus", "PLAYING"},
-                                {"solitaireFaceUp", "1||||||"},
-                                {"cardids", deal},
-                                {"difficult", "-1"},
-                                {"handId", "-1"},
-                                {"drawCount", "1"},
-                                {"scoreLedger", nlohmann::ordered_json::object()},
-                                {"scoreMode", "classic"},
-                                {"stockResetCount", "0"}};
-    return t.dump();
-}
 
 class EndOfGameTest : public TableTest {
   protected:
@@ -101,6 +79,135 @@ TEST_F(EndOfGameTest, WithoutAWinScreenTheNextDealFollows) {
     EXPECT_EQ(Data().PlayState(), GamePlayState::STARTED);
     EXPECT_EQ(Data().StockCards().size(), 24u);
     EXPECT_EQ(GamePrefsStore::GetLastGameState(), GameEndState::NOT_START);
+}
+
+}  // namespace
+}  // namespace sol::testing
+
+namespace sol::testing {
+namespace {
+
+// The real view layer with no template for any view the end of a game opens (win page, rate
+// prompt, skip view, record break, fail prompt), answering at once or a frame later as a
+// template from a bundle would.
+class ViewlessEndOfGameTest : public TableTest {
+  protected:
+    void SetUp() override {
+        TableTest::SetUp();
+        FastTimings();
+        UIViewManager::ResetForTests();
+        UIHooks::Reset();
+        ui::AppActionsHelper::ResetForTests();
+        RegisterUIServices();
+        engine::Node* uiArea = engine::Node::Create("UIArea", nullptr);
+        UIViewManager::Instance().SetUIRoot(uiArea);
+        UIViewManager::Instance().SetTemplateLoader([this](int resId, UIViewManager::TemplateCallback cb) {
+            asked.emplace_back(UIViewIdName(static_cast<UIViewId>(resId)));
+            if (answerLater) {
+                engine::Timers::After(nullptr, 0.0, [cb] { cb(nullptr); });
+            } else {
+                cb(nullptr);
+            }
+        });
+        OpenTable();
+        WinAnimMgr::AttachTo(table->node());
+    }
+    void TearDown() override {
+        UIViewManager::ResetForTests();
+        UIHooks::Reset();
+        ui::AppActionsHelper::ResetForTests();
+        TableTest::TearDown();
+    }
+    void PlayFrom(const std::string& saved) {
+        ASSERT_TRUE(table->Model().Restore(saved));
+        table->StartGameWithMemory();
+        GamePrefsStore::SetLastGameState(GameEndState::START);
+        asked.clear();
+    }
+    bool Asked(const std::string& view) const { return std::find(asked.begin(), asked.end(), view) != asked.end(); }
+    // Frames until the next deal has landed, at most `seconds` of game time.
+    bool NextDealWithin(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            Frames(1);
+            if (Data().PlayState() == GamePlayState::STARTED && Data().StockCards().size() == 24) return true;
+        }
+        return false;
+    }
+    std::vector<std::string> asked;
+    bool answerLater = false;
+};
+
+TEST_F(ViewlessEndOfGameTest, EveryWinReachesTheWinScreenAndTheNextDeal) {
+    for (bool later : {false, true}) {
+        SCOPED_TRACE(later ? "views fail a frame later" : "views fail at once");
+        answerLater = later;
+        GamePrefsStore::SetWinAmount(true, false, GameModeType::traditional, 0);
+        for (int win = 1; win <= 3; ++win) {
+            SCOPED_TRACE("win " + std::to_string(win));
+            PlayFrom(OneCardFromTheWin());
+            Tap(table->Card(48));
+            ASSERT_TRUE(NextDealWithin(12)) << "state " << static_cast<int>(Data().PlayState());
+            EXPECT_TRUE(Asked("UIFlyAnimSkipView"));
+            EXPECT_TRUE(Asked(PlayerLevelManager::WinningPage));
+            // From the second win on the rate prompt is due; it never showed, so it stays due.
+            EXPECT_EQ(Asked("UIRateView"), win >= 2);
+            EXPECT_FALSE(ui::AppActionsHelper::Instance().HasRatePromptShown());
+            EXPECT_EQ(GamePrefsStore::GetLastGameState(), GameEndState::NOT_START);
+        }
+    }
+}
+
+class RecordBreakSwitch : public DefaultConfigValues {
+  public:
+    int GetInt(std::string_view key, int d) const override { return key == "new_record_anim_switch" ? 1 : d; }
+};
+
+TEST_F(ViewlessEndOfGameTest, RecordBreakWithoutItsViewGoesOnToTheWinAnimation) {
+    CoreServices::SetConfig(std::make_shared<RecordBreakSwitch>());
+    for (bool later : {false, true}) {
+        SCOPED_TRACE(later ? "view fails a frame later" : "view fails at once");
+        answerLater = later;
+        GamePrefsStore::SetHighestScore(true, false, GameModeType::traditional, 0);
+        PlayFrom(OneCardFromTheWin());
+        Tap(table->Card(48));
+        EXPECT_TRUE(Asked("UIRecordBreakView"));
+        ASSERT_TRUE(NextDealWithin(12));
+        EXPECT_TRUE(Asked(PlayerLevelManager::WinningPage));
+    }
+}
+
+// Red cards only in the columns (no column accepts another), the black suits home, the red
+// foundations waiting for the 6s that lie face down; one red 10 in the stock.
+std::string NoMovesAfterTheDraw() {
+    auto red = [](int rank, char suit) { return Id(rank, suit == 'H' ? 2 : 4); };
+    return SavedTable({13, 5, 13, 5},
+                      {{{red(6, 'H'), false}, {red(13, 'H'), true}},
+                       {{red(6, 'D'), false}, {red(13, 'D'), true}},
+                       {{red(7, 'H'), false}, {red(12, 'H'), true}},
+                       {{red(7, 'D'), false}, {red(12, 'D'), true}},
+                       {{red(8, 'H'), false}, {red(11, 'H'), true}},
+                       {{red(8, 'D'), false}, {red(11, 'D'), true}},
+                       {{red(9, 'H'), false}, {red(10, 'H'), true}}},
+                      {red(9, 'D'), red(10, 'D')});
+}
+
+TEST_F(ViewlessEndOfGameTest, NoMoreMovesWithoutItsPromptLeavesTheGameOpen) {
+    for (bool later : {false, true}) {
+        SCOPED_TRACE(later ? "prompt fails a frame later" : "prompt fails at once");
+        answerLater = later;
+        PlayFrom(NoMovesAfterTheDraw());
+        Tap(StockTop());
+        Tap(StockTop());
+        Frames(2);
+        EXPECT_TRUE(Asked("UIFailView"));
+        EXPECT_EQ(GamePrefsStore::GetLastGameState(), GameEndState::START);
+        EXPECT_EQ(Data().PlayState(), GamePlayState::PLAYING);
+        EXPECT_TRUE(table->Model().AcceptsInput());
+        ASSERT_TRUE(table->GetUndoController());
+        table->GetUndoController()->UndoOperation();
+        Settle();
+        EXPECT_EQ(Data().StockCards().size(), 1u) << "the game can still be played";
+    }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/player/player_data_hooks_impl.h"
 #include "core/player/saved_game_manager.h"
 #include "core/player/solitaire_game_table_info.h"
@@ -93,6 +95,55 @@ inline std::vector<int32_t> MakeDeal(const std::vector<std::array<int, 3>>& tabl
 }
 
 inline int Id(int rank, int suit) { return (rank - 1) * 4 + (suit - 1); }  // suits 1..4: S H C D
+
+// A saved table: foundation f holds ranks 1..foundationTop[f] of suit f + 1; columns are lists of
+// (id, face up); the stock is listed bottom first.
+inline std::string SavedTable(const std::array<int, 4>& foundationTop, const std::vector<std::vector<std::pair<int, bool>>>& columns,
+                       const std::vector<int>& stock = {}) {
+    std::string piles;
+    for (int suit = 0; suit < 4; ++suit) {
+        for (int rank = 0; rank < foundationTop[static_cast<size_t>(suit)]; ++rank)
+            piles += (rank ? "," : "") + std::to_string(rank * 4 + suit);
+        if (suit < 3) piles += "|";
+    }
+    std::string solitaire, faceUp;
+    for (size_t c = 0; c < 7; ++c) {
+        if (c) {
+            solitaire += "|";
+            faceUp += "|";
+        }
+        if (c >= columns.size()) continue;
+        for (size_t r = 0; r < columns[c].size(); ++r) {
+            solitaire += (r ? "," : "") + std::to_string(columns[c][r].first);
+            faceUp += (r ? "," : "") + std::string(columns[c][r].second ? "1" : "0");
+        }
+    }
+    std::string hint;
+    for (size_t i = 0; i < stock.size(); ++i) hint += (i ? "," : "") + std::to_string(stock[i]);
+    std::string deal;
+    for (int id = 0; id < 52; ++id) deal += (id ? "|" : "") + std::to_string(id);
+    nlohmann::ordered_json t = {{"hint", hint},
+                                {"reveal", ""},
+                                {"solitaire", solitaire},
+                                {"result", piles},
+                                {"moveCount", "40"},
+                                {"score", "100"},
+                                {"time", "30"},
+                                {"gameStatus", "PLAYING"},
+                                {"solitaireFaceUp", faceUp},
+                                {"cardids", deal},
+                                {"difficult", "-1"},
+                                {"handId", "-1"},
+                                {"drawCount", "1"},
+                                {"scoreLedger", nlohmann::ordered_json::object()},
+                                {"scoreMode", "classic"},
+                                {"stockResetCount", "0"}};
+    return t.dump();
+}
+
+// Every card on the foundations but the king of spades, which lies alone in column 0.
+inline std::string OneCardFromTheWin() { return SavedTable({12, 13, 13, 13}, {{{48, true}}}); }
+
 
 class TableTest : public ::testing::Test {
   protected:

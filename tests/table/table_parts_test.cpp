@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/deal/deal_strategy_provider.h"
+#include "core/deal/hand_record.h"
 #include "core/player/user_behaviour_counters.h"
 #include "effects/win_anim_mgr.h"
 #include "engine/platform/atomic_file.h"
@@ -124,6 +126,86 @@ TEST_F(TablePartsTest, ReplayDealsTheSameCardsAndGivingUpCountsARound) {
     Settle();
 }
 
+// A start whose deck cannot be dealt changes nothing: the game in progress plays on and the
+// next start deals.
+TEST_F(TablePartsTest, DealThatCannotBeDealtLeavesTheGameAndLaterStartsDeal) {
+    FastTimings();
+    OpenTable();
+    Tap(StockTop());
+    ASSERT_EQ(Data().PlayState(), GamePlayState::PLAYING);
+    const std::string deal = Data().JoinDealIds();
+    const int rounds = UserBehaviourCounters::TotalRounds();
+    for (const std::vector<int32_t>& bad : {std::vector<int32_t>{}, std::vector<int32_t>(52, 7)}) {
+        EXPECT_FALSE(table->StartGameWithDeal(bad));
+        EXPECT_EQ(Data().PlayState(), GamePlayState::PLAYING);
+        EXPECT_EQ(GamePrefsStore::GetLastGameState(), GameEndState::START);
+        EXPECT_EQ(Data().JoinDealIds(), deal);
+        EXPECT_EQ(UserBehaviourCounters::TotalRounds(), rounds) << "the game in progress was not given up";
+        EXPECT_TRUE(table->AcceptsCardInput());
+    }
+    table->StartNewGame(NewGameMode::Random, true);
+    Settle();
+    EXPECT_EQ(Data().PlayState(), GamePlayState::STARTED);
+    EXPECT_NE(Data().JoinDealIds(), deal);
+}
+
+// Records which path of the deal picker each new free-play deal takes.
+class RecordingStrategies : public IDealStrategyProvider {
+  public:
+    std::optional<HandRecord> SelectFirstHand() override { return Hand("first"); }
+    std::optional<HandRecord> SelectHand(bool lastWon) override { return Hand(lastWon ? "won" : "lost"); }
+    std::optional<HandRecord> SelectNextDeal() override { return Hand("next"); }
+    std::optional<HandRecord> SelectStageHand(NewGameMode) override { return Hand("stage"); }
+    std::optional<HandRecord> Hand(const std::string& path) {
+        paths.push_back(path);
+        return HandRecord::BuiltInHand();
+    }
+    std::vector<std::string> paths;
+};
+
+// The deal picker sees how the last game ended: a new player's first deal; the deal after a game
+// won (in the same run and after a restart of the table); after a loss and a game given up.
+TEST_F(TablePartsTest, DealPickerSeesHowTheLastGameEnded) {
+    FastTimings();
+    auto picker = std::make_shared<RecordingStrategies>();
+    CoreServices::SetDealStrategies(picker);
+    ASSERT_EQ(GamePrefsStore::GetLastGameState(), GameEndState::NEVER);
+    OpenTable();
+    EXPECT_EQ(picker->paths, std::vector<std::string>{"first"});
+
+    // A won game: no win screen stands behind the table, so the next deal follows by itself.
+    picker->paths.clear();
+    ASSERT_TRUE(table->Model().Restore(OneCardFromTheWin()));
+    table->StartGameWithMemory();
+    Tap(table->Card(48));
+    ASSERT_EQ(GamePrefsStore::GetLastGameState(), GameEndState::END);
+    for (int i = 0; i < 60 * 5 && picker->paths.empty(); ++i) Frames(1);
+    EXPECT_EQ(picker->paths, std::vector<std::string>{"won"});
+    Settle();
+
+    // Won, then the table is built again (the next run).
+    picker->paths.clear();
+    GamePrefsStore::SetLastGameState(GameEndState::END);
+    engine::Destroy(table->node());
+    Frames(1);
+    OpenTable();
+    EXPECT_EQ(picker->paths, std::vector<std::string>{"won"});
+
+    const struct {
+        const char* name;
+        GameEndState last;
+    } lost[] = {{"no more moves", GameEndState::FAIL}, {"given up", GameEndState::START}};
+    for (const auto& c : lost) {
+        SCOPED_TRACE(c.name);
+        picker->paths.clear();
+        GamePrefsStore::SetLastGameState(c.last);
+        table->StartNewGame(NewGameMode::Deal, true);
+        Settle();
+        EXPECT_EQ(picker->paths, std::vector<std::string>{"lost"});
+        EXPECT_EQ(GamePrefsStore::GetLastGameState(), GameEndState::NOT_START);
+    }
+}
+
 // An interstitial that is always due and answers only when told.
 class ScriptedAds : public IInterstitialAds {
   public:
@@ -192,16 +274,26 @@ TEST_F(TablePartsTest, WinAnimationPlaysWhateverTheRowSays) {
         EXPECT_EQ(ended, 1);
         EXPECT_FALSE(mgr->IsPlaying());
     }
-    // A skip fades the cards out and still hands back once.
+    // A skip fades the cards out and still hands back once; it stops only the animation's own
+    // tweens: one of a view, running meanwhile, still reaches its end.
     mgr->rowSource = [](int) { return std::optional<WinAnimModel>{}; };
     int ended = 0;
     mgr->PlayWinAnim(piles, [&ended] { ++ended; });
     Frames(10);
+    engine::Node* view = engine::Node::Create("SomeView", nullptr);
+    float alpha = 0;
+    bool viewFaded = false;
+    engine::Tweens::Fade(view->ownerId(), &alpha, 1, 0.3).OnComplete([&] { viewFaded = true; });
+    const engine::Vec2 leaping = table->Card(0)->Position();
     mgr->SkipAnim();
     mgr->SkipAnim();
+    Frames(2);
+    EXPECT_EQ(table->Card(0)->Position(), leaping) << "the animation's own tweens stopped";
     Frames(60);
     EXPECT_EQ(ended, 1);
     EXPECT_FLOAT_EQ(table->Card(0)->cardFrontImg->color.a, 0.0f);
+    EXPECT_TRUE(viewFaded);
+    EXPECT_FLOAT_EQ(alpha, 1.0f);
 }
 
 }  // namespace

@@ -187,6 +187,7 @@ TEST_F(PopupsTest, GuidanceTipSkipContinuesTheSequenceAndOkOpensTheGuide) {
   Seconds(0.5);
   click("Panel/BtnOk");
   EXPECT_EQ(asked, std::vector<std::string>{"UIUserGuideView"});  // no template here yet
+  EXPECT_EQ(next, 2) << "a guide that cannot open lets the sequence go on";
   EXPECT_EQ(events, (std::vector<std::string>{"NewGuidanceSkipClicked", "NewGuidanceOkClicked"}));
 }
 

@@ -210,6 +210,20 @@ TEST_F(ViewManagerTest, FailedOpensAreReportedToTheCaller) {
       {"UIStageView", [] {}},  // no template
       {"UIAboutView", [this] { templates_["UIAboutView"] = {{"name", "UIAboutView"}, {"children", 3}}; }},
       {"UIRateView", [this] { templates_["UIRateView"] = {{"name", "NotAView"}}; }},
+      // Bad component bodies: refused at load, so no window is left half-built over the page.
+      {"UIFeedbackView",
+       [this] {
+         json t = ProbeTemplate("UIFeedbackView", true);
+         t["components"][2]["controller"]["states"][1]["loop"] = "yes";
+         templates_["UIFeedbackView"] = t;
+       }},
+      {"UIAboutView",
+       [this] {
+         json t = ProbeTemplate("UIAboutView", false);
+         t["children"] = json::array({{{"name", "Title"}, {"components", json::array({{{"type", "Text"}, {"text", "Hi"}}})}},
+                                      {{"name", "Body"}, {"components", json::array({{{"type", "Text"}, {"fontSize", "36"}}})}}});
+         templates_["UIAboutView"] = t;
+       }},
       {"NoSuchView", [] {}},
       {"UISettingView", [this] { vm().SetUIRoot(nullptr); }},
   };
@@ -230,11 +244,65 @@ TEST_F(ViewManagerTest, FailedOpensAreReportedToTheCaller) {
   EXPECT_EQ(uiArea_->childCount(), 0);
 }
 
+// Every request hears exactly once how it ended, also one that arrived while its template loaded.
+TEST_F(ViewManagerTest, EachOpenRequestHearsWhetherItsViewShowed) {
+  struct Case {
+    const char* name;
+    std::string view;
+    std::function<void()> before;
+    std::string want;  // of both requests: "shown" or "failed"
+  };
+  std::vector<Case> cases = {
+      {"loads and opens", "UISettingView", [] {}, "shown"},
+      {"already open", "UISettingView", [this] { vm().Open("UISettingView"); Deliver(); }, "shown"},
+      {"template missing", "UIStageView", [] {}, "failed"},
+      {"closing", "UIRateView",
+       [this] {
+         vm().Open("UIRateView");
+         Deliver();
+         Seconds(0.6);
+         vm().Close("UIRateView");
+       },
+       "failed"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    defer_ = true;
+    c.before();
+    std::vector<std::string> heard;
+    auto ask = [&] {
+      vm().Open(
+          c.view, nullptr, [&](const std::string&) { heard.push_back("failed"); }, [&] { heard.push_back("shown"); });
+    };
+    ask();
+    ask();
+    Deliver();
+    EXPECT_EQ(heard, (std::vector<std::string>{c.want, c.want}));
+    // A caller that goes on by itself is told at once only through the answer.
+    int late = 0;
+    defer_ = false;
+    if (c.want == "failed" && c.view != "UIRateView") {
+      EXPECT_FALSE(vm().OpenOrFail(c.view, nullptr, [&] { ++late; }));
+      EXPECT_EQ(late, 0);
+    }
+    Seconds(0.6);
+    for (const char* n : {"UISettingView", "UIRateView"}) vm().Close(n);
+    Seconds(0.6);
+    ASSERT_TRUE(vm().IsNoViewOpen());
+  }
+}
+
 TEST_F(ViewManagerTest, ViewManagerStandsBehindTheCoreUIService) {
   sol::RegisterUIServices();
   EXPECT_TRUE(sol::CoreServices::UI().IsNoViewOpen());
   sol::CoreServices::UI().Open("UISettingView");
   EXPECT_FALSE(sol::CoreServices::UI().IsNoViewOpen());
+  int failed = 0;
+  sol::CoreServices::UI().Open("UIStageView", [&] { ++failed; });  // no template
+  EXPECT_EQ(failed, 1);
+  sol::CoreServices::SetUI(nullptr);
+  sol::CoreServices::UI().Open("UISettingView", [&] { ++failed; });  // no view layer at all
+  EXPECT_EQ(failed, 2);
 }
 
 TEST_F(ViewManagerTest, AnimationEventWithoutHandlerIsReportedAtLoad) {

@@ -1,5 +1,6 @@
-// Generates the game's default art and sounds at build time.
-// Usage: sol_artgen <out-dir>
+// Generates the game's art and sounds at build time.
+// Usage: sol_artgen <out-dir>          pictures, atlases and sounds
+//        sol_artgen --video <out-dir>  the video board (a WebM loop)
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -12,15 +13,20 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tools/artgen/aurora.h"
 #include "tools/artgen/canvas.h"
+#include "tools/artgen/sounds.h"
+#include "tools/artgen/video_encode.h"
 
 namespace fs = std::filesystem;
 using artgen::Canvas;
 using artgen::Color;
 using artgen::Fonts;
+using artgen::WriteSounds;
 
 namespace {
 
@@ -28,6 +34,7 @@ const std::string kSans = ARTGEN_FONT_DIR "/DejaVuSans.ttf";
 const std::string kSansBold = ARTGEN_FONT_DIR "/DejaVuSans-Bold.ttf";
 const std::string kSansCondBold = ARTGEN_FONT_DIR "/DejaVuSansCondensed-Bold.ttf";
 const std::string kSerifBold = ARTGEN_FONT_DIR "/DejaVuSerif-Bold.ttf";
+const std::string kMonoBold = ARTGEN_FONT_DIR "/DejaVuSansMono-Bold.ttf";
 
 // Layout shared with the card views: 12 cells a row, 4 texels of padding before each cell.
 // Cell rectangles are texture coordinates with the origin at the bottom-left corner (the way
@@ -59,7 +66,11 @@ std::vector<FrontTheme> FrontThemes() {
                   {black, Color::Rgb(30, 30, 36), Color::Rgb(221, 44, 44), Color::Rgb(34, 130, 60),
                    Color::Rgb(28, 98, 200)},
                   Color::Rgb(96, 125, 139), kSansCondBold};
-  return {classic, ivory, four};
+  // Light ink on a dark face, for players who like a dim table.
+  Color moon = Color::Rgb(236, 240, 247), coral = Color::Rgb(255, 118, 112);
+  FrontTheme midnight{Color::Rgb(46, 51, 70), Color::Rgb(30, 33, 46), Color::Rgb(104, 114, 142),
+                      {moon, moon, coral, moon, coral}, Color::Rgb(214, 178, 92), kMonoBold};
+  return {classic, ivory, four, midnight};
 }
 
 // One card face with its top-left corner at (x, y), scaled from the 160 x 238 design.
@@ -116,9 +127,16 @@ void DrawBack(Canvas& c, Fonts& f, const BackTheme& t) {
       float d = std::sqrt(cx * cx + cy * cy);
       v = 0.5f + 0.5f * std::cos(d * 0.55f);
       v = v > 0.78f ? 1.f : 0.f;
-    } else {  // dotted grid
+    } else if (t.pattern == 2) {  // dotted grid
       float gx = std::fmod(px, 14.f) - 7, gy = std::fmod(py, 14.f) - 7;
       v = std::clamp(3.2f - std::sqrt(gx * gx + gy * gy), 0.f, 1.f);
+    } else if (t.pattern == 3) {  // stacked waves
+      float u = std::fmod(py + 5.f * std::sin(px * 0.26f) + 400, 13.f);
+      v = std::clamp(1.9f - std::fabs(u - 6.5f), 0.f, 1.f);
+    } else {  // sunburst
+      float a = std::atan2(cy, cx), d = std::sqrt(cx * cx + cy * cy);
+      v = (0.5f + 0.5f * std::cos(a * 28)) > 0.62f ? 1.f : 0.f;
+      v *= std::clamp((d - 34) / 10, 0.f, 1.f);
     }
     float shade = 1.f - 0.25f * (cx * cx + cy * cy) / (iw * iw / 4 + ih * ih / 4);
     Color base = t.base.Lerp(Color{0, 0, 0, 1}, 1 - shade);
@@ -145,6 +163,55 @@ Canvas MakeBoard(const BoardTheme& t, int w = 1242, int h = 2208) {
       // A faint woven lattice so the felt does not look flat.
       float u = std::fmod(static_cast<float>(x + y), 46.f), v = std::fmod(static_cast<float>(x - y + 4600), 46.f);
       if (std::min(u, 46 - u) < 1.f || std::min(v, 46 - v) < 1.f) col = col.Lerp(Color{1, 1, 1, 1}, 0.025f);
+      col.a = 1;
+      c.Set(x, y, col);
+    }
+  return c;
+}
+
+// Smooth value noise in [0, 1] on a unit lattice.
+float Noise(float x, float y, uint32_t seed) {
+  auto hash = [seed](int ix, int iy) {
+    uint32_t h = static_cast<uint32_t>(ix) * 374761393u + static_cast<uint32_t>(iy) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return ((h ^ (h >> 16)) & 0xFFFFFF) / float(0xFFFFFF);
+  };
+  int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+  float fx = x - ix, fy = y - iy;
+  fx = fx * fx * (3 - 2 * fx);
+  fy = fy * fy * (3 - 2 * fy);
+  float top = hash(ix, iy) + (hash(ix + 1, iy) - hash(ix, iy)) * fx;
+  float bottom = hash(ix, iy + 1) + (hash(ix + 1, iy + 1) - hash(ix, iy + 1)) * fx;
+  return top + (bottom - top) * fy;
+}
+
+// Walnut planks running down the table: growth rings cut at a slant (arches along the plank),
+// bent by noise, over fine pores; dark seams between the planks.
+Canvas MakeWoodBoard(const BoardTheme& t, int w = 1242, int h = 2208) {
+  Canvas c(w, h);
+  const int planks = 5;
+  const float pw = w / float(planks);
+  const Color dark = t.edge, light = t.centre;
+  const float pith[planks][2] = {{0.35f, 300}, {0.62f, 1500}, {0.44f, -400}, {0.58f, 900}, {0.40f, 2600}};
+  float cx = w / 2.f, cy = h * 0.42f, maxd = std::sqrt(cx * cx + (h - cy) * (h - cy));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int p = std::min(planks - 1, static_cast<int>(x / pw));
+      float lx = x - p * pw;
+      float bend = 14 * Noise(lx * 0.01f + p * 7.f, y * 0.003f, 11) + 5 * Noise(lx * 0.05f, y * 0.01f + p * 3.f, 5);
+      float dx = lx - pw * pith[p][0], dy = (y - pith[p][1]) * 0.075f;
+      float r = std::sqrt(dx * dx + dy * dy) + bend;
+      float ring = std::fmod(r, 17.f) / 17.f;
+      ring = std::pow(0.5f - 0.5f * std::cos(ring * 6.2831853f), 3.f);
+      float pores = Noise(lx * 0.6f, y * 0.02f + p * 50.f, 23);
+      float broad = Noise(lx * 0.004f + p * 3.f, y * 0.0008f, 31);
+      float tone = 0.50f - 0.22f * ring + 0.10f * (pores - 0.5f) + 0.22f * (broad - 0.5f) + 0.05f * ((p * 5 % 3) - 1);
+      Color col = dark.Lerp(light, std::clamp(tone, 0.f, 1.f));
+      // Seams between planks, with a faint highlight on the right-hand edge.
+      if (lx < 2.5f || lx > pw - 2.5f) col = col.Lerp(Color{0, 0, 0, 1}, 0.55f);
+      else if (lx < 5.f) col = col.Lerp(Color{1, 1, 1, 1}, 0.06f);
+      float vx = x - cx, vy = y - cy, d = std::sqrt(vx * vx + vy * vy) / maxd;
+      col = col.Lerp(Color{0, 0, 0, 1}, std::min(0.55f, d * d * 0.75f));
       col.a = 1;
       c.Set(x, y, col);
     }
@@ -260,32 +327,6 @@ bool MakeBottomAtlas(const fs::path& dir, int n, const BoardTheme& t) {
                     {{"bottom_bg", 0, 0, 112, 112, {32, 32, 32, 32}}, {"circle_bg", 128, 0, 112, 112, {0, 0, 0, 0}}});
 }
 
-// A short, soft card-landing tap: a decaying noise burst over a low thump.
-bool WriteTapSound(const fs::path& path) {
-  const int rate = 44100, n = rate * 110 / 1000;
-  std::vector<int16_t> pcm(n);
-  uint32_t seed = 7;
-  float lp = 0;
-  for (int i = 0; i < n; ++i) {
-    float t = i / float(rate);
-    seed = seed * 1664525u + 1013904223u;
-    float noise = ((seed >> 9) / float(1 << 23)) * 2 - 1;
-    lp += 0.35f * (noise - lp);  // soften the hiss
-    float v = lp * std::exp(-t / 0.012f) * 0.8f + std::sin(2 * 3.14159265f * 170 * t) * std::exp(-t / 0.03f) * 0.5f;
-    float fadeIn = std::min(1.f, i / 40.f);
-    pcm[i] = static_cast<int16_t>(std::clamp(v * fadeIn, -1.f, 1.f) * 26000);
-  }
-  std::ofstream out(path, std::ios::binary);
-  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  uint32_t bytes = n * 2;
-  out.write("RIFF", 4); u32(36 + bytes); out.write("WAVE", 4);
-  out.write("fmt ", 4); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-  out.write("data", 4); u32(bytes);
-  out.write(reinterpret_cast<const char*>(pcm.data()), bytes);
-  return static_cast<bool>(out);
-}
-
 bool Run(const fs::path& dir) {
   Fonts fonts;
   bool ok = true;
@@ -313,37 +354,75 @@ bool Run(const fs::path& dir) {
 
   const BackTheme backs[] = {{Color::Rgb(30, 78, 156), Color::Rgb(120, 170, 235), Color::Rgb(232, 200, 110), 0},
                              {Color::Rgb(160, 34, 46), Color::Rgb(236, 120, 120), Color::Rgb(240, 206, 120), 1},
-                             {Color::Rgb(28, 104, 72), Color::Rgb(120, 206, 160), Color::Rgb(236, 214, 140), 2}};
-  for (int i = 0; i < 3; ++i) {
+                             {Color::Rgb(28, 104, 72), Color::Rgb(120, 206, 160), Color::Rgb(236, 214, 140), 2},
+                             {Color::Rgb(84, 44, 140), Color::Rgb(196, 160, 240), Color::Rgb(240, 206, 120), 3},
+                             {Color::Rgb(34, 36, 46), Color::Rgb(214, 178, 96), Color::Rgb(226, 192, 104), 4}};
+  for (int i = 0; i < static_cast<int>(std::size(backs)); ++i) {
     Canvas back(kCardW, kCardH);
     DrawBack(back, fonts, backs[i]);
     save(back, "back_" + std::to_string(i + 1) + ".png");
   }
 
+  // Packaged boards: felts 1-3, walnut 5 and the video board 6 (its still is its first frame).
+  // Thumbnails are named by the board's picture index.
   const BoardTheme boards[] = {{Color::Rgb(26, 68, 122), Color::Rgb(8, 31, 61)},
                                {Color::Rgb(44, 128, 72), Color::Rgb(14, 60, 34)},
                                {Color::Rgb(122, 38, 60), Color::Rgb(46, 12, 26)}};
-  Canvas thumbs(1024, 512);
+  const BoardTheme walnut{Color::Rgb(150, 98, 60), Color::Rgb(52, 30, 17)};
+  const BoardTheme aurora{artgen::AuroraCentre(), artgen::AuroraEdge()};
+  Canvas thumbs(1024, 768);
   std::vector<SpriteRect> thumbRects;
-  for (int i = 0; i < 3; ++i) {
-    Canvas board = MakeBoard(boards[i]);
-    save(board, "background_" + std::to_string(i + 1) + ".png");
-    thumbs.DrawScaled(board, 2 + i * 211, 2, 207, 368);
-    thumbRects.push_back({"small_bg_" + std::to_string(i), 2 + i * 211, 2, 207, 368, {0, 0, 0, 0}});
-    ok = MakeBottomAtlas(dir, i + 1, boards[i]) && ok;
-  }
+  auto addBoard = [&](int n, int picIndex, const Canvas& board, const BoardTheme& theme) {
+    save(board, "background_" + std::to_string(n) + ".png");
+    int x = 2 + (picIndex % 4) * 211, y = 2 + (picIndex / 4) * 372;
+    thumbs.DrawScaled(board, x, y, 207, 368);
+    thumbRects.push_back({"small_bg_" + std::to_string(picIndex), x, y, 207, 368, {0, 0, 0, 0}});
+    ok = MakeBottomAtlas(dir, n, theme) && ok;
+  };
+  for (int i = 0; i < 3; ++i) addBoard(i + 1, i, MakeBoard(boards[i]), boards[i]);
+  addBoard(5, 4, MakeWoodBoard(walnut), walnut);
+  Canvas still(1242, 2208);
+  artgen::DrawAurora(still, 0);
+  addBoard(6, 5, still, aurora);
   ok = WriteAtlas(dir, "small_bg", thumbs, thumbRects) && ok;
+
+  // A board published only by the server: its picture, bottom atlas and thumbnail atlas.
+  const BoardTheme remoteBoard{Color::Rgb(28, 112, 118), Color::Rgb(10, 40, 46)};
+  Canvas board4 = MakeBoard(remoteBoard);
+  save(board4, "background_4.png");
+  ok = MakeBottomAtlas(dir, 4, remoteBoard) && ok;
+  Canvas remoteThumb(256, 512);
+  remoteThumb.DrawScaled(board4, 2, 2, 207, 368);
+  ok = WriteAtlas(dir, "small_bg_remote", remoteThumb, {{"small_bg_3", 2, 2, 207, 368, {0, 0, 0, 0}}}) && ok;
   save(MakeDefaultBackground(), "default_bg.png");
   ok = MakeUiAtlas(dir, fonts) && ok;
-  ok = WriteTapSound(dir / "card_place.wav") && ok;
+  ok = WriteSounds(dir) && ok;
   return ok;
 }
 
 }  // namespace
 
+// The video board: 10 s at 24 frames a second, a quarter of the canvas's pixels (the picture is
+// soft, and the table scales it up), well under the 4 MB a board may weigh.
+bool RunVideo(const fs::path& dir) {
+  artgen::VideoFormat format;
+  format.width = 576;
+  format.height = 1024;
+  format.fps = 24;
+  format.frames = static_cast<int>(artgen::kAuroraLoopSeconds * format.fps);
+  std::string error;
+  if (!artgen::EncodeWebm((dir / "background_6.webm").string(), format,
+                          [&format](Canvas& c, int i) { artgen::DrawAurora(c, i / double(format.fps)); }, &error)) {
+    std::fprintf(stderr, "artgen: video board: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <out-dir>\n", argv[0]);
+  const bool video = argc == 3 && std::string(argv[1]) == "--video";
+  if (argc != 2 && !video) {
+    std::fprintf(stderr, "usage: %s [--video] <out-dir>\n", argv[0]);
     return 2;
   }
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -351,12 +430,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "artgen: SDL start failed: %s\n", SDL_GetError());
     return 1;
   }
-  fs::path dir = argv[1];
+  fs::path dir = argv[argc - 1];
   std::error_code ec;
   fs::create_directories(dir, ec);
   bool ok = false;
   try {
-    ok = Run(dir);
+    ok = video ? RunVideo(dir) : Run(dir);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "artgen: %s\n", e.what());
   }

@@ -1,7 +1,11 @@
 // Packs generated art into zip bundles and writes the resource table rows for them.
-// Usage: sol_bundler <plan.json> <art-dir> <bundle-dir> <tables-dir>
+// Usage: sol_bundler <plan.json> <art-dir> <bundle-dir> <tables-dir> [<server-plan.json> <server-res-dir>]
 //   bundle-dir/<path>/<name>_<hash>  one zip per bundle (manifest.json + asset files)
-//   tables-dir/{res,bundle,config_image,res_cache}.csv
+//   bundle-dir/../<path>/<file>       the plan's "streaming" files, read by path (videos)
+//   tables-dir/{res,bundle,config_image,res_cache,language}.csv
+// A theme row's "name" becomes the language row 100000 + its resource id.
+// The server plan's bundles (published only by our content server) go to server-res-dir; their
+// rows join the app's tables, so the game knows what it may download.
 #include <zip.h>
 
 #include <nlohmann/json.hpp>
@@ -55,6 +59,16 @@ bool SafeName(const std::string& s, bool allowSlash) {
   return true;
 }
 
+// Bundle folders and names follow the game's rule for bundle files: plain lower-case parts.
+bool PlainBundlePart(const std::string& s, bool allowSlash) {
+  if (s.empty() || s.front() == '/' || s.back() == '/' || s.find("//") != std::string::npos) return false;
+  for (char c : s) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || (allowSlash && c == '/');
+    if (!ok) return false;
+  }
+  return true;
+}
+
 // The table files share the configuration CSV layout: a header, two lines the reader skips
 // (column types and notes), then the data rows.
 std::string Csv(const std::vector<std::string>& header, const std::vector<std::string>& types,
@@ -71,29 +85,20 @@ std::string Csv(const std::vector<std::string>& header, const std::vector<std::s
 
 std::string Str(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
 
-int Run(const fs::path& planPath, const fs::path& artDir, const fs::path& bundleDir, const fs::path& tablesDir) {
-  std::string planText;
-  if (!ReadAll(planPath, planText)) {
-    std::fprintf(stderr, "bundler: cannot read %s\n", planPath.string().c_str());
-    return 1;
-  }
-  json plan = json::parse(planText);
-  std::error_code ec;
-  fs::remove_all(bundleDir, ec);
-  fs::create_directories(bundleDir);
-  fs::create_directories(tablesDir);
-
-  std::map<int, std::string> nameById;
-  for (const auto& b : plan["bundles"]) nameById[b["id"].get<int>()] = b["name"].get<std::string>();
-
-  std::vector<std::vector<std::string>> resRows, bundleRows;
+struct Rows {
+  std::vector<std::vector<std::string>> res, bundle;
   std::set<int> resIds;
+};
+
+// Packs every bundle of a plan into bundleDir; false (after a message) on the first failure.
+bool PackBundles(const json& plan, const fs::path& artDir, const fs::path& bundleDir,
+                 const std::map<int, std::string>& nameById, Rows& rows) {
   for (const auto& b : plan["bundles"]) {
     int id = b["id"].get<int>();
     std::string name = b["name"], path = b["path"];
-    if (!SafeName(name, false) || !SafeName(path, true) || name != fs::path(name).filename().string()) {
+    if (!PlainBundlePart(name, false) || !PlainBundlePart(path, true)) {
       std::fprintf(stderr, "bundler: bad bundle name or path: %s %s\n", name.c_str(), path.c_str());
-      return 1;
+      return false;
     }
     std::vector<std::string> files;
     std::vector<std::string> bytes;
@@ -102,23 +107,23 @@ int Run(const fs::path& planPath, const fs::path& artDir, const fs::path& bundle
       std::string file = a.value("file", a["name"].get<std::string>());
       if (!SafeName(file, false)) {
         std::fprintf(stderr, "bundler: bad asset file name %s\n", file.c_str());
-        return 1;
+        return false;
       }
       std::string data;
       if (!ReadAll(artDir / file, data)) {
         std::fprintf(stderr, "bundler: missing art %s\n", file.c_str());
-        return 1;
+        return false;
       }
       files.push_back(file);
       bytes.push_back(std::move(data));
       manifestAssets.push_back({{"name", a["name"]}, {"type", a["type"]}, {"file", file}});
       if (a.contains("res")) {
         int res = a["res"].get<int>();
-        if (!resIds.insert(res).second) {
+        if (!rows.resIds.insert(res).second) {
           std::fprintf(stderr, "bundler: resource id %d used twice\n", res);
-          return 1;
+          return false;
         }
-        resRows.push_back({std::to_string(res), a["name"].get<std::string>(), std::to_string(id), "", "0"});
+        rows.res.push_back({std::to_string(res), a["name"].get<std::string>(), std::to_string(id), "", "0"});
       }
     }
     std::vector<engine::assets::DigestEntry> entries;
@@ -131,9 +136,9 @@ int Run(const fs::path& planPath, const fs::path& artDir, const fs::path& bundle
       int dep = d.get<int>();
       if (!nameById.count(dep) || dep == id) {
         std::fprintf(stderr, "bundler: bundle %d has a bad dependency %d\n", id, dep);
-        return 1;
+        return false;
       }
-      deps.push_back(nameById[dep]);
+      deps.push_back(nameById.at(dep));
       depIds += (depIds.empty() ? "" : "_") + std::to_string(dep);
     }
     json manifest = {{"name", name}, {"hash", hash}, {"dependencies", deps}, {"assets", manifestAssets}};
@@ -147,7 +152,7 @@ int Run(const fs::path& planPath, const fs::path& artDir, const fs::path& bundle
     zip_t* z = zip_open(tmp.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!z) {
       std::fprintf(stderr, "bundler: cannot create %s (%d)\n", tmp.string().c_str(), err);
-      return 1;
+      return false;
     }
     auto add = [&](const std::string& entry, const std::string& data, bool store) {
       zip_source_t* src = zip_source_buffer(z, data.data(), data.size(), 0);
@@ -169,22 +174,100 @@ int Run(const fs::path& planPath, const fs::path& artDir, const fs::path& bundle
     if (!ok || zip_close(z) != 0) {
       std::fprintf(stderr, "bundler: cannot write %s\n", out.string().c_str());
       if (ok) zip_discard(z);
-      return 1;
+      return false;
     }
     fs::rename(tmp, out);
-    bundleRows.push_back({std::to_string(id), name, path, depIds, std::to_string(b["locate"].get<int>()), hash,
-                          std::to_string(b.value("priority", 0))});
+    rows.bundle.push_back({std::to_string(id), name, path, depIds, std::to_string(b["locate"].get<int>()), hash,
+                           std::to_string(b.value("priority", 0))});
+  }
+  return true;
+}
+
+// Files the game reads by path from the package folder rather than from a bundle.
+bool CopyStreaming(const json& plan, const fs::path& artDir, const fs::path& packageDir) {
+  for (const auto& f : plan.value("streaming", json::array())) {
+    std::string file = f["file"], path = f["path"];
+    if (!SafeName(file, false) || !PlainBundlePart(path, true)) {
+      std::fprintf(stderr, "bundler: bad streaming file or path: %s %s\n", file.c_str(), path.c_str());
+      return false;
+    }
+    std::string data;
+    if (!ReadAll(artDir / file, data)) {
+      std::fprintf(stderr, "bundler: missing art %s\n", file.c_str());
+      return false;
+    }
+    fs::create_directories(packageDir / path);
+    if (!WriteAtomic(packageDir / path / file, data)) {
+      std::fprintf(stderr, "bundler: cannot write %s\n", (packageDir / path / file).string().c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReadPlan(const fs::path& planPath, json& plan) {
+  std::string planText;
+  if (!ReadAll(planPath, planText)) {
+    std::fprintf(stderr, "bundler: cannot read %s\n", planPath.string().c_str());
+    return false;
+  }
+  plan = json::parse(planText);
+  return true;
+}
+
+int Run(const fs::path& planPath, const fs::path& artDir, const fs::path& bundleDir, const fs::path& tablesDir,
+        const fs::path& serverPlanPath, const fs::path& serverDir) {
+  json plan, serverPlan = {{"bundles", json::array()}};
+  if (!ReadPlan(planPath, plan) || (!serverPlanPath.empty() && !ReadPlan(serverPlanPath, serverPlan))) return 1;
+  std::error_code ec;
+  fs::remove_all(bundleDir, ec);
+  fs::create_directories(bundleDir);
+  fs::create_directories(tablesDir);
+  if (!serverDir.empty()) {
+    fs::remove_all(serverDir, ec);
+    fs::create_directories(serverDir);
   }
 
-  std::vector<std::vector<std::string>> imageRows, cacheRows;
+  std::map<int, std::string> nameById;
+  for (const json* p : {&plan, &serverPlan})
+    for (const auto& b : (*p)["bundles"]) {
+      if (!nameById.emplace(b["id"].get<int>(), b["name"].get<std::string>()).second) {
+        std::fprintf(stderr, "bundler: bundle id %d used twice\n", b["id"].get<int>());
+        return 1;
+      }
+    }
+  for (const auto& b : serverPlan["bundles"])
+    if (b["locate"].get<int>() != 2) {
+      std::fprintf(stderr, "bundler: server bundle %d must have locate 2\n", b["id"].get<int>());
+      return 1;
+    }
+
+  Rows rows;
+  if (!PackBundles(plan, artDir, bundleDir, nameById, rows) ||
+      !PackBundles(serverPlan, artDir, serverDir, nameById, rows) ||
+      !CopyStreaming(plan, artDir, bundleDir.parent_path()))
+    return 1;
+  auto& resRows = rows.res;
+  auto& bundleRows = rows.bundle;
+
+  std::vector<std::vector<std::string>> imageRows, cacheRows, languageRows;
   const std::vector<std::string> imageHeader = {"id", "index", "des", "type", "resource_type", "resource_path",
                                                 "impact_id", "related_res_id_1", "related_res_id_2",
                                                 "default_wait_color", "bg_site"};
-  for (const auto& r : plan["config_image"]) {
-    std::vector<std::string> row;
-    for (const auto& col : imageHeader) row.push_back(Str(r.at(col)));
-    imageRows.push_back(row);
-  }
+  for (const json* p : {&plan, &serverPlan})
+    for (const auto& r : p->value("config_image", json::array())) {
+      std::vector<std::string> row;
+      for (const auto& col : imageHeader) row.push_back(Str(r.at(col)));
+      imageRows.push_back(row);
+      if (r.contains("name")) {
+        const std::string zh = r["name"].at("zh_CN"), en = r["name"].at("en");
+        if (zh.find_first_of(",\n") != std::string::npos || en.find_first_of(",\n") != std::string::npos) {
+          std::fprintf(stderr, "bundler: theme %s has a name the table cannot hold\n", row[0].c_str());
+          return 1;
+        }
+        languageRows.push_back({std::to_string(100000 + r["id"].get<int>()), "主题名称", zh, en});
+      }
+    }
   for (const auto& r : plan["res_cache"])
     cacheRows.push_back({Str(r.at("resid")), Str(r.at("cache_level"))});
 
@@ -202,7 +285,10 @@ int Run(const fs::path& planPath, const fs::path& artDir, const fs::path& bundle
                              "关联资源2", "等待颜色", "位置"},
                             imageRows)) &&
             WriteAtomic(tablesDir / "res_cache.csv",
-                        Csv({"resid", "cache_level"}, {"int", "int"}, {"资源id", "预加载级别"}, cacheRows));
+                        Csv({"resid", "cache_level"}, {"int", "int"}, {"资源id", "预加载级别"}, cacheRows)) &&
+            WriteAtomic(tablesDir / "language.csv",
+                        Csv({"id", "des", "zh_CN", "en"}, {"int", "string", "string", "string"},
+                            {"文本id", "说明", "中文", "英文"}, languageRows));
   if (!ok) {
     std::fprintf(stderr, "bundler: cannot write the tables in %s\n", tablesDir.string().c_str());
     return 1;
@@ -213,12 +299,14 @@ int Run(const fs::path& planPath, const fs::path& artDir, const fs::path& bundle
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: %s <plan.json> <art-dir> <bundle-dir> <tables-dir>\n", argv[0]);
+  if (argc != 5 && argc != 7) {
+    std::fprintf(stderr,
+                 "usage: %s <plan.json> <art-dir> <bundle-dir> <tables-dir> [<server-plan.json> <server-res-dir>]\n",
+                 argv[0]);
     return 2;
   }
   try {
-    return Run(argv[1], argv[2], argv[3], argv[4]);
+    return Run(argv[1], argv[2], argv[3], argv[4], argc == 7 ? argv[5] : "", argc == 7 ? argv[6] : "");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bundler: %s\n", e.what());
     return 1;

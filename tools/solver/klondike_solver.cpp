@@ -251,9 +251,20 @@ bool KingToPlace(const Position& p) {
     return false;
 }
 
-// A card brought from the pool or from home into a column only adds a base there; once both cards
-// that could lie on it are home that is worth nothing, and leaving it where it was loses nothing.
-bool CanBeBase(const Position& p, int card) {
+// A card brought from the pool or from home into a column only adds a base there. It can carry
+// something as long as a card of the chain below it (the other colour one rank lower, its own
+// colour two ranks lower, and so on) is not home: a home card of the chain can come back to carry
+// a lower one that is behind. Once the whole chain is home the base is worth nothing.
+bool CanEverBeBase(const Position& p, int card) {
+    int r = CardRank(card);
+    if (r == 1) return false;
+    int k = CardColour(card);
+    return p.found[1 - k] < r - 1 || p.found[3 - k] < r - 1 || p.found[k] < r - 2 || p.found[2 + k] < r - 2;
+}
+
+// The common case: a base is wanted soon only while one of the two cards that could lie on it
+// directly is not home. The focused searches keep to it; the full search tries the rest last.
+bool CanBeBaseSoon(const Position& p, int card) {
     int r = CardRank(card);
     if (r == 1) return false;
     int k = CardColour(card);
@@ -358,8 +369,10 @@ int Generate(const Position& p, Scored* out, bool focused, uint64_t noise) {
         int k = CardColour(top);
         for (int s = 1 - k; s < kFoundations; s += 2) {
             int card = (r - 2) * 4 + s;
-            if ((p.talon & (1ULL << card)) && CanBeBase(p, card) && (!focused || WantedAsBase(p, card)))
-                add(400, AMove{AKind::TalonToTableau, 0, static_cast<uint8_t>(b), 0, static_cast<uint8_t>(card)});
+            if (!(p.talon & (1ULL << card)) || !CanEverBeBase(p, card)) continue;
+            const bool soon = CanBeBaseSoon(p, card);
+            if (focused && !(soon && WantedAsBase(p, card))) continue;
+            add(soon ? 400 : 30, AMove{AKind::TalonToTableau, 0, static_cast<uint8_t>(b), 0, static_cast<uint8_t>(card)});
         }
     }
 
@@ -367,7 +380,9 @@ int Generate(const Position& p, Scored* out, bool focused, uint64_t noise) {
     for (int s = 0; s < kFoundations; ++s) {
         if (p.found[s] < 2) continue;
         int card = (p.found[s] - 1) * 4 + s;
-        if (!CanBeBase(p, card)) continue;
+        if (!CanEverBeBase(p, card)) continue;
+        const bool soon = CanBeBaseSoon(p, card);
+        if (focused && !soon) continue;
         if (focused) {
             // Worth it only when a card of the next lower rank and other colour could then be put on it.
             int lower = (CardRank(card) - 2) * 4 + (1 - (s & 1));
@@ -376,7 +391,7 @@ int Generate(const Position& p, Scored* out, bool focused, uint64_t noise) {
         for (int b = 0; b < kColumns; ++b) {
             if (p.col[b].n == 0 && (CardRank(card) != 13 || b != firstEmpty)) continue;
             if (p.Fits(b, card))
-                add(50, AMove{AKind::FoundationToTableau, static_cast<uint8_t>(s), static_cast<uint8_t>(b), 0,
+                add(soon ? 50 : 20, AMove{AKind::FoundationToTableau, static_cast<uint8_t>(s), static_cast<uint8_t>(b), 0,
                               static_cast<uint8_t>(card)});
         }
     }

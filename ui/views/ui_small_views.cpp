@@ -59,7 +59,7 @@ bool UIGuidanceTipView::Init() {
 void UIGuidanceTipView::_clickSkip() {
   Close();
   UIHooks::Get().Log("NewGuidanceSkipClicked");
-  if (auto& next = UIHooks::Get().showNextStartupPopup) next();
+  UIHooks::Get().ShowNextStartupPopup();
 }
 
 void UIGuidanceTipView::_clickOk() {
@@ -67,7 +67,9 @@ void UIGuidanceTipView::_clickOk() {
   UIHooks::Get().Log("NewGuidanceOkClicked");
   auto msg = std::make_shared<ViewParamSingleValue>();
   msg->value = 0;
-  UIViewManager::Instance().Open("UIUserGuideView", msg);
+  // The guide asks for the next prompt when it closes; one that cannot open asks at once.
+  UIViewManager::Instance().Open("UIUserGuideView", msg,
+                                 [](const std::string&) { UIHooks::Get().ShowNextStartupPopup(); });
 }
 
 }  // namespace sol

@@ -62,6 +62,7 @@ void ScrollViewController::Init(int count, Binder binder, float itemWidth, float
   if (itemPrefab_) {
     for (int k = 0; k < perRow_ * pooledRows_; ++k) {
       engine::Node* item = itemPrefab_->Instantiate(content);
+      if (!item) break;
       item->SetName("item" + std::to_string(k));
       item->rect().anchorMin = item->rect().anchorMax = {0, 1};
       item->rect().pivot = {0, 1};

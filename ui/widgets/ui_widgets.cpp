@@ -176,4 +176,8 @@ void BtnClickSoundParam::Start() {
     });
 }
 
+engine::Node* UIItemTemplate::Instantiate(engine::Node* parent, const engine::prefab::PrefabContext& context) const {
+  return itemPrefab_ ? itemPrefab_->Instantiate(parent, context) : nullptr;
+}
+
 }  // namespace sol

@@ -1,11 +1,13 @@
 #pragma once
 // Small components that view templates carry: a counting number label, an animated progress
 // slider, a slider that reports the end of a drag, an on/off switch, a snapping pager, a toggle
-// click-area widener, a vertical colour gradient and a button click sound.
+// click-area widener, a vertical colour gradient, a button click sound and a list entry template.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/prefab/prefab.h"
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
 #include "engine/scene/object.h"
@@ -110,6 +112,18 @@ class ColorGradientComponent : public engine::Component {
 class BtnClickSoundParam : public engine::Component {
  public:
   void Start() override;
+};
+
+// A list entry kept in a template ("item"), made as often as a view needs it.
+class UIItemTemplate : public engine::Component {
+ public:
+  void SetItemPrefab(std::shared_ptr<const engine::prefab::Prefab> prefab) { itemPrefab_ = std::move(prefab); }
+  bool HasItem() const { return itemPrefab_ != nullptr; }
+  // The new entry, last child of `parent`; null without an item or when it cannot be made.
+  engine::Node* Instantiate(engine::Node* parent, const engine::prefab::PrefabContext& context) const;
+
+ private:
+  std::shared_ptr<const engine::prefab::Prefab> itemPrefab_;
 };
 
 }  // namespace sol

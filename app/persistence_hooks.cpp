@@ -1,0 +1,54 @@
+#include "app/persistence_hooks.h"
+
+#include "core/player/user_data_db.h"
+#include "engine/platform/app_events.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/store_writer.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "foundation/launcher/solitaire_launcher.h"
+#include "foundation/lifecycle/kpf_session_mgr.h"
+#include "foundation/lifecycle/loom.h"
+#include "table/game_area_controller.h"
+
+namespace sol {
+namespace {
+
+int g_pauseToken = 0;
+
+GameAreaController* Table() {
+    engine::Node* canvas = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag);
+    engine::Node* area = canvas ? canvas->Find("GameArea") : nullptr;
+    return area ? area->GetComponent<GameAreaController>() : nullptr;
+}
+
+}  // namespace
+
+void PersistenceHooks::Install() {
+    if (g_pauseToken != 0) return;
+    engine::platform::RemoveStaleTempFiles(engine::platform::DataDir());
+    g_pauseToken = engine::platform::AppEvents::AddPauseListener([](bool paused) {
+        if (!paused) return;
+        if (GameAreaController* table = Table()) table->SaveIfPlaying();
+        engine::platform::StoreWriter::Instance().FlushAll();
+    });
+}
+
+void PersistenceHooks::OnQuit() {
+    if (GameAreaController* table = Table()) table->SaveIfPlaying();
+    if (KPFSessionMgr::Instance().IsInitialised()) {
+        KPFSessionMgr::Instance().HandleApplicationQuit();
+        // The end listeners book the play time and the session counters now.
+        Loom::Update();
+    }
+    UserDataDB::Instance().Checkpoint();
+    engine::platform::StoreWriter::Instance().FlushAll();
+}
+
+void PersistenceHooks::ResetForTests() {
+    if (g_pauseToken != 0) engine::platform::AppEvents::RemoveListener(g_pauseToken);
+    g_pauseToken = 0;
+}
+
+}  // namespace sol
