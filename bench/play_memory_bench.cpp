@@ -25,6 +25,7 @@
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/main_area_controller.h"
 #include "table/table_layout.h"
+#include "ui/ui_view_manager.h"
 
 namespace {
 
@@ -61,12 +62,27 @@ void BM_PlayHeadless(benchmark::State& state) {
             for (int i = 0; i < frames; ++i) app.StepFrame();
         };
         for (int i = 0; i < 600 && !sol::AppWiring::IsMainPageShown(); ++i) step(1);
+        // The start-up notices are closed as a player would; the page's buttons wait for them.
+        for (int i = 0; i < 600; ++i) {
+            auto& views = sol::UIViewManager::Instance();
+            if (sol::UIBaseView* top = views.TopView()) {
+                if (views.GetViewState(top->GetName()) == sol::UIViewState::Opened) top->Close();
+            } else if (auto& idle = sol::MainAreaController::Services().isPopupQueueEmpty; !idle || idle()) {
+                break;
+            }
+            step(1);
+        }
         state.counters["main_page_rss_mb"] = RssMb("VmRSS:");
         auto* page = CanvasChild("MainArea")->GetComponent<sol::MainAreaController>();
         page->OnFreedomClick();
         for (int i = 0; i < 600 && sol::GameModeSwitch::Get()->isSwitching(); ++i) step(1);
         step(120);  // the deal
-        auto* table = CanvasChild("GameArea")->GetComponent<sol::GameAreaController>();
+        engine::Node* area = CanvasChild("GameArea");
+        auto* table = area ? area->GetComponent<sol::GameAreaController>() : nullptr;
+        if (!table || !table->cardRoot) {
+            state.SkipWithError("free play did not open");
+            return;
+        }
         auto& es = engine::EventSystem::Instance();
         auto tap = [&](engine::Vec2 panelPoint) {
             const engine::Vec2 p = table->cardRoot->LocalToWorld(panelPoint);

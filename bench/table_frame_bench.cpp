@@ -118,7 +118,7 @@ void BM_DealAnimationFrame(benchmark::State& state) {
     }
     Report(state, us);
 }
-BENCHMARK(BM_DealAnimationFrame)->Iterations(3000);
+BENCHMARK(BM_DealAnimationFrame)->Iterations(3000)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A table whose first column holds a face-up run of ten, king of spades down to four of hearts.
 std::string TenCardRunTable() {
@@ -176,7 +176,7 @@ void BM_DragTenCardRunFrame(benchmark::State& state) {
     env.app->StepFrame();
     Report(state, us);
 }
-BENCHMARK(BM_DragTenCardRunFrame)->Iterations(3000);
+BENCHMARK(BM_DragTenCardRunFrame)->Iterations(3000)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Software renders of the dealt table at 1242 x 2208: drawn whole (nothing kept from the frame
 // before), a frame in which one card moves, and a frame in which nothing changed.
@@ -209,9 +209,9 @@ void RenderDealtTable(benchmark::State& state, RenderCase what) {
 void BM_OffscreenRenderDealtTable(benchmark::State& state) { RenderDealtTable(state, RenderCase::Whole); }
 void BM_OffscreenRenderOneCardMoves(benchmark::State& state) { RenderDealtTable(state, RenderCase::OneCardMoves); }
 void BM_OffscreenRenderUnchanged(benchmark::State& state) { RenderDealtTable(state, RenderCase::Unchanged); }
-BENCHMARK(BM_OffscreenRenderDealtTable)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OffscreenRenderOneCardMoves)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OffscreenRenderUnchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenRenderDealtTable)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OffscreenRenderOneCardMoves)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OffscreenRenderUnchanged)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The hit test of one pointer event over the dealt table, at points over cards, slots and the board.
 void BM_RaycastDealtTable(benchmark::State& state) {
@@ -229,7 +229,7 @@ void BM_RaycastDealtTable(benchmark::State& state) {
     }
     state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(std::max<size_t>(i, 1));
 }
-BENCHMARK(BM_RaycastDealtTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastDealtTable)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

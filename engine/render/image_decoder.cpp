@@ -104,6 +104,21 @@ bool DecodePng(const uint8_t* bytes, size_t size, void* pixels, int pitch, std::
   return true;
 }
 
+bool WritePng(const char* file, const void* pixels, int width, int height, int pitch, std::string* error) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+  // The stride counts components: one byte each.
+  if (!png_image_write_to_file(&image, file, 0, pixels, pitch, nullptr)) {
+    if (error) *error = image.message;
+    return false;
+  }
+  return true;
+}
+
 namespace {
 
 // One thread, started on first use; it ends with the process.

@@ -1,7 +1,8 @@
 #pragma once
 // Decodes the images the content ships (PNG) straight into the pixel layout the renderer draws
 // (ARGB8888), on the calling thread or on a worker, and measures where the pixels are opaque.
-// Other formats are refused: nothing else is sniffed or parsed.
+// Other formats are refused: nothing else is sniffed or parsed, and no general image library
+// (with its vector and other decoders) is linked in. Screenshots are written as PNG here too.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +46,10 @@ ImageSize ReadPngSize(const uint8_t* bytes, size_t size);
 // Decodes into `pixels` (ARGB8888, pitch in bytes) of the size ReadPngSize gave. False, with
 // the reason, when the image is damaged.
 bool DecodePng(const uint8_t* bytes, size_t size, void* pixels, int pitch, std::string* error);
+
+// Writes ARGB8888 pixels (pitch in bytes) as an 8-bit RGBA PNG. False, with the reason, when
+// the file cannot be written.
+bool WritePng(const char* file, const void* pixels, int width, int height, int pitch, std::string* error);
 
 // Runs work on the decoding thread, in order. The work must not touch main-thread state.
 void RunOnWorker(std::function<void()> work);

@@ -1,7 +1,6 @@
 #include "engine/render/renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/render/image_decoder.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas_group.h"
@@ -761,19 +761,20 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
     backbufferValid_ = true;
   }
   SDL_RenderFlush(renderer_);
-  int rc = -1;
+  std::string why = "cannot read the pixels";
+  bool ok = false;
   if (surface_) {
-    rc = IMG_SavePNG(surface_, file.string().c_str());
+    ok = image_decoder::WritePng(file.string().c_str(), surface_->pixels, surface_->w, surface_->h, surface_->pitch, &why);
   } else {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0)
-      rc = IMG_SavePNG(shot, file.string().c_str());
+      ok = image_decoder::WritePng(file.string().c_str(), shot->pixels, w, h, shot->pitch, &why);
     if (shot) SDL_FreeSurface(shot);
   }
-  if (rc != 0) LogError("Renderer: cannot write screenshot '" + file.string() + "': " + IMG_GetError());
-  return rc == 0;
+  if (!ok) LogError("Renderer: cannot write screenshot '" + file.string() + "': " + why);
+  return ok;
 }
 
 }  // namespace engine

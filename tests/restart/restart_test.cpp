@@ -112,7 +112,8 @@ std::optional<nlohmann::json> WaitForPeriodicSave(Program& program, const fs::pa
 
 TEST(RestartTest, GameKilledAfterItsPeriodicSaveComesBackAsSaved) {
     const fs::path dir = FreshDataDir("kill");
-    Program program(dir, {"--play-hint-moves", "400"});
+    // Paced, so that the game is still going when the kill comes.
+    Program program(dir, {"--play-hint-moves", "400"}, Pacing::Paced);
     ASSERT_TRUE(WaitForPeriodicSave(program, dir)) << "no periodic save with moves";
     // A kill may take the last second of setting changes with it, never more.
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
