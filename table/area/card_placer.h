@@ -1,0 +1,31 @@
+#pragma once
+// Brings the card views in line with the live data: every card to the slot of its pile, flown
+// and flipped when animated, at once otherwise; and the deal from the stock at a game start.
+#include "table/area/table_area_parts.h"
+
+namespace sol {
+
+class GameAreaController;
+
+class CardPlacer {
+public:
+    CardPlacer(GameAreaController& area, TableAreaParts& parts) : area_(area), parts_(parts) {}
+
+    void PlaceAllCards(bool animate);
+    // The cards and the board in the theme's current pictures.
+    void ResetCardAppearance();
+    // Pictures that arrived after the cards were made are applied.
+    void RefreshIfPicturesArrived();
+    // Every card of a new deal face down on the stock, the tableau's on top.
+    void InitCardDisplay();
+    // Flies the tableau's cards out one after the other; reports the deal finished at once
+    // when no card flies.
+    void StartNewGameAnimation();
+
+private:
+    GameAreaController& area_;
+    TableAreaParts& parts_;
+    int themeVersion_ = -1;  // of the pictures last applied
+};
+
+}  // namespace sol
