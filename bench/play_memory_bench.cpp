@@ -79,13 +79,13 @@ void BM_PlayHeadless(benchmark::State& state) {
         step(120);  // the deal
         engine::Node* area = CanvasChild("GameArea");
         auto* table = area ? area->GetComponent<sol::GameAreaController>() : nullptr;
-        if (!table || !table->cardRoot) {
+        if (!table || !table->GetCardRoot()) {
             state.SkipWithError("free play did not open");
             return;
         }
         auto& es = engine::EventSystem::Instance();
         auto tap = [&](engine::Vec2 panelPoint) {
-            const engine::Vec2 p = table->cardRoot->LocalToWorld(panelPoint);
+            const engine::Vec2 p = table->GetCardRoot()->LocalToWorld(panelPoint);
             es.InjectPointerDown(p);
             step(1);
             es.InjectPointerUp(p);
