@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/input/event_system.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/store_writer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "foundation/launcher/solitaire_launcher.h"
@@ -99,7 +100,10 @@ void BM_PlayHeadless(benchmark::State& state) {
         state.counters["peak_rss_mb"] = RssMb("VmHWM:");
     }
     sol::KPLog::Close();
-    std::filesystem::remove_all(dir);
+    // The store writer may still be replacing a file in the folder.
+    engine::platform::StoreWriter::Instance().FlushAll();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_PlayHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
 
