@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/input/pointer_events.h"
+#include "engine/scene/pointer_events.h"
 #include "engine/scene/math.h"
 #include "engine/scene/object.h"
 

@@ -112,7 +112,7 @@ class Node final : public Object {
   CanvasGroup* canvasGroup() const;
   // Graphics in component order.
   const std::vector<Graphic*>& graphics() const { return graphics_; }
-  // Union of PointerHandlerBit over the components (engine/input/pointer_events.h).
+  // Union of PointerHandlerBit over the components (engine/scene/pointer_events.h).
   unsigned pointerHandlers() const { return pointerHandlers_; }
 
   // --- layout

@@ -5,10 +5,10 @@
 
 #include "engine/core/lifetime.h"
 #include "engine/core/log.h"
-#include "engine/input/pointer_events.h"
+#include "engine/scene/pointer_events.h"
 #include "engine/scene/component_registry.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/graphic.h"
+#include "engine/scene/canvas_group.h"
+#include "engine/scene/graphic.h"
 
 namespace engine {
 

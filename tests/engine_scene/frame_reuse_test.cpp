@@ -14,7 +14,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
-#include "engine/ui/canvas_group.h"
+#include "engine/scene/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "scene_fixture.h"
