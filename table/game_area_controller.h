@@ -130,7 +130,10 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     void OnMoveApplied(const MoveRecord& record) override;
     void OnUndoApplied(const MoveRecord& record) override;
 
-    void Update() override { input_.OnKeys(); }
+    void Update() override {
+        placer_.RefreshIfPicturesArrived();
+        input_.OnKeys();
+    }
     void OnDestroy() override;
 
   private:

@@ -14,8 +14,20 @@ using engine::Vec2;
 
 void CardPlacer::ResetCardAppearance() {
     const TableTheme& theme = TableTheme::Current();
+    themeVersion_ = theme.version;
     for (TableCardView* v : parts_.cards)
         if (v) v->ResetAppearance(theme);
+    if (auto* bg = parts_.Bg ? parts_.Bg->GetComponent<engine::Image>() : nullptr) {
+        const bool has = theme.board != nullptr;
+        if (has && (!bg->sprite || bg->sprite->texture != theme.board))
+            bg->sprite = engine::Sprite::Whole(theme.board, "board");
+        if (!has) bg->sprite = nullptr;
+        bg->color = has ? engine::Color::White() : engine::Color::FromRGBA8(22, 110, 52);
+    }
+}
+
+void CardPlacer::RefreshIfPicturesArrived() {
+    if (parts_.model && themeVersion_ != TableTheme::Current().version) ResetCardAppearance();
 }
 
 void CardPlacer::InitCardDisplay() {

@@ -43,9 +43,10 @@ class WholeGameDownloadTest : public ::testing::Test {
     RemoveDataDir(dir_);
   }
 
-  // The shipped program on the test's data folder, as a separate process.
+  // The shipped program on the test's data folder, as a separate process. Headless frames go as
+  // fast as they can: enough of them that a download begun after start-up lands before the end.
   int RunProgram(const std::string& extra) {
-    std::string cmd = std::string(SOL_BINARY_DIR) + "/app/solitaire --headless --frames 1500 --data-dir '" +
+    std::string cmd = std::string(SOL_BINARY_DIR) + "/app/solitaire --headless --frames 20000 --data-dir '" +
                       dir_.string() + "' " + extra + " >/dev/null 2>&1";
     return std::system(cmd.c_str());
   }

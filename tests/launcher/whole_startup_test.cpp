@@ -20,10 +20,12 @@
 #include "engine/scene/scene.h"
 #include "foundation/singleton_obj.h"
 #include "launcher_fixture.h"
+#include "resources/assets_cache.h"
 #include "table/game_area_controller.h"
 #include "table/modes/game_mode_prefs.h"
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/main_area_controller.h"
+#include "table/table_theme.h"
 #include "ui/ui_view_manager.h"
 
 namespace sol::testing {
@@ -43,6 +45,7 @@ bool Active(const char* name) {
 struct WholeRun {
     explicit WholeRun(const std::string& tag) : dir(FreshTempDir(tag)) {
         ResetProcessState(dir);
+        TableTheme::ResetForTests();
         AppWiring::RegisterModules();
     }
     ~WholeRun() {
@@ -91,6 +94,26 @@ TEST(WholeStartupTest, LaunchToMainPageThenFreePlayBackAndChallenge) {
         ASSERT_NE(table, nullptr);
         for (int id = 0; id < 52; ++id) ASSERT_NE(table->Card(id), nullptr) << id;
         EXPECT_NE(GameSessionData::Instance().PlayState(), GamePlayState::INITIAL);
+        // The table draws the pictures the start-up preload keeps in the assets cache (one load,
+        // decoded ahead); the default background, which the table never draws, is not decoded.
+        auto cached = [](int id) {
+            engine::TexturePtr t;
+            AssetsCache::Instance().GetAssetsOfType(
+                id, engine::assets::AssetType::Object,
+                [&](engine::assets::AssetPtr a) {
+                    if (auto x = engine::assets::As<engine::assets::TextureAsset>(a)) t = x->texture;
+                    if (auto x = engine::assets::As<engine::assets::SpriteAsset>(a)) t = x->sprite->texture;
+                },
+                true);
+            return t;
+        };
+        ASSERT_NE(TableTheme::Current().front, nullptr);
+        EXPECT_EQ(TableTheme::Current().front, cached(TableTheme::FrontResId));
+        EXPECT_EQ(TableTheme::Current().back, cached(TableTheme::BackResId));
+        EXPECT_EQ(TableTheme::Current().board, cached(TableTheme::BoardResId));
+        EXPECT_TRUE(TableTheme::Current().front->decoded());
+        ASSERT_NE(cached(18000), nullptr);
+        EXPECT_FALSE(cached(18000)->decoded());
 
         // Back to the main page: the stored mode becomes the challenge.
         modeSwitch->SwitchGameToMain();
