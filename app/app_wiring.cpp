@@ -8,6 +8,9 @@
 #include "config/quillon/kp_quillon.h"
 #include "core/deal/strategy/deal_strategy_registry.h"
 #include "core/player/player_data_module.h"
+#include "effects/audio_manager.h"
+#include "effects/impact_manager.h"
+#include "effects/impact_table_effects.h"
 #include "effects/win_anim_mgr.h"
 #include "engine/input/input.h"
 #include "engine/routines/timers.h"
@@ -202,6 +205,14 @@ void AppWiring::RegisterModules() {
     m.refreshGameData = {{"UserDataDB.Init", [] { PlayerDataModule::RefreshGameData(); }, {}}};
     // The rewards' clock: the time server is asked here, off the main thread, so its answer is
     // likely in when the day is first dated.
+    m.refreshGameModule[0] = {{"ImpactManager.InitAllImpactManager",
+                               [] {
+                                   engine::Node* gameObj =
+                                       engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
+                                   ImpactManager::Instance().InitAllImpactManager(gameObj);
+                                   ImpactTableEffects::Install();
+                               },
+                               {}}};
     m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}}};
     m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}}};
     m.refreshGameModule[7] = {{"StageDataManager.Init",
@@ -237,7 +248,13 @@ void AppWiring::RegisterModules() {
     MainAreaController::Services().isPopupQueueEmpty = [] { return !g_noticesPending; };
 
     auto& modes = GameModeSwitch::Services();
-    modes.attachControllers = [](engine::Node* gameArea, engine::Node*) { WinAnimMgr::AttachTo(gameArea); };
+    modes.attachControllers = [](engine::Node* gameArea, engine::Node*) {
+        WinAnimMgr::AttachTo(gameArea);
+        ImpactTableEffects::AttachToTable(gameArea);
+    };
+    modes.onEnterGame = [] { ImpactManager::Instance().OnEnterGame(); };
+    // The audio preload, then the login reward's (which has none).
+    PreLoadAssetsManager::SetExtraPreloadSource([] { return SingletonObj::CreateIns<AudioManager>()->GetPreloadEffect(); });
     modes.cacheResOnStartUp = [] {
         engine::Node* gameObj = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
         return SingletonObj::CreateIns<PreLoadAssetsManager>(gameObj)->CacheResOnStartUp();

@@ -390,13 +390,18 @@ void GameAreaController::StartNewGameAnimation() {
             ++n;
         }
     }
+    TableServices::Effects().OnEvent(TableEvent::SendCardBegin);
     if (n == 0) OnAllCardSendFinish();
 }
 
 void GameAreaController::OnCardDealt(TableCardView*) {
     if (Data().PlayState() != GamePlayState::STARTING) return;
     Rules().AddDealtCard();
-    if (Rules().IsDealFinished()) OnAllCardSendFinish();
+    if (Rules().IsDealFinished()) {
+        OnAllCardSendFinish();
+    } else if (Rules().GetDealtCardCount() == 1) {
+        TableServices::Effects().OnEvent(TableEvent::SendCardPassage);
+    }
 }
 
 void GameAreaController::OnAllCardSendFinish() {
@@ -451,10 +456,12 @@ void GameAreaController::OnCardClick(TableCardView* card) {
     const MoveRecord target = Rules().FindMoveForCard(card, Rules().IsCoveredInTableau(card));
     if (!target.HasTarget()) {
         _showCannotMoveShakeAnim(card);
+        TableServices::Effects().OnEvent(TableEvent::Shake);
         return;
     }
     RemoveAllMoveHint();
     model_->ApplyMove(card, target);
+    if (target.positionStatus == CardAreaType::SOLITAIRE) TableServices::Effects().OnEvent(TableEvent::CardMoved);
     AfterModelMove();
 }
 
@@ -463,8 +470,10 @@ void GameAreaController::OnReleaseCard(TableCardView* card) {
     const Vec2 p = card->Position();
     if (!AcceptsCardInput() || !model_->Drop(card, {p.x, p.y})) {
         card->OnDragRelease();
+        TableServices::Effects().OnEvent(TableEvent::DragCardEnd);
         return;
     }
+    TableServices::Effects().OnEvent(TableEvent::DragCardEnd);
     AfterModelMove();
 }
 
@@ -481,8 +490,11 @@ void GameAreaController::_showCannotMoveShakeAnim(TableCardView* card) {
     }
 }
 
+void GameAreaController::OnDragCardBegin(TableCardView*) { TableServices::Effects().OnEvent(TableEvent::DragCardBegin); }
+
 void GameAreaController::RevealHintCard() {
     if (!AcceptsCardInput()) return;
+    TableServices::Effects().OnEvent(TableEvent::HintCardRevealed);
     RemoveAllMoveHint();
     model_->DrawStock();
     AfterModelMove();
@@ -491,6 +503,7 @@ void GameAreaController::RevealHintCard() {
 void GameAreaController::ResetALlHintCard() {
     if (!AcceptsCardInput()) return;
     if (!Data().StockCards().empty() || Data().WasteCards().empty()) return;
+    TableServices::Effects().OnEvent(TableEvent::ResetAllCards);
     RemoveAllMoveHint();
     model_->RecycleStock();
 }
@@ -546,6 +559,11 @@ void GameAreaController::UpdateGameTopInfoDisplay() {
 
 void GameAreaController::ResetOvertimeHint() { GetHintController().ResetOverTime(); }
 
+void GameAreaController::RemoveAllCardResultParticles() {
+    for (TableCardView* v : cards)
+        if (v) TableServices::Effects().RemoveMoveResultAnimation(*v);
+}
+
 void GameAreaController::UpdateResetHintBtnStatus() {
     if (!resetHintBtn || !model_) return;
     if (!Data().StockCards().empty()) return;
@@ -589,6 +607,8 @@ void GameAreaController::PlaceAllCards(bool animate) {
     for (const Slot& s : slots) {
         TableCardView* v = s.v;
         const bool wasWaste = v->node()->name() == "Reveal";
+        if (v->node()->name() == "Result" && std::string_view(s.name) != "Result")
+            TableServices::Effects().RemoveMoveResultAnimation(*v);
         v->node()->SetName(s.name);
         if (!animate) {
             v->Reset();
@@ -689,6 +709,7 @@ void GameAreaController::OnGameBack() {
     operateStarted_ = false;
     GetHintController().StopRecord();
     RemoveAllMoveHint();
+    RemoveAllCardResultParticles();
 }
 
 void GameAreaController::SessionStart(int) {
@@ -710,7 +731,18 @@ void GameAreaController::OnAllCardCollected() {
     if (topInfoController) topInfoController->StopTimer();
     GetHintController().NeedOverTimeHint = false;
     if (_checkScoreRecordBreak()) return;
-    PlayFlyAnimation();
+    PlayEffectThenFlyAnimation();
+}
+
+void GameAreaController::PlayEffectThenFlyAnimation() {
+    if (CoreServices::Config().GetInt("flycard_particle_effects_switch", 0) != 1) {
+        PlayFlyAnimation();
+        return;
+    }
+    const int kind = CoreServices::Config().GetInt("flycard_particle_effects_type", 0);
+    TableServices::Effects().OnAllCardCollected(kind, node(), WhileAlive([](GameAreaController& t) {
+        if (t.Data().PlayState() == GamePlayState::FINISHED) t.PlayFlyAnimation();
+    }));
 }
 
 bool GameAreaController::_checkScoreRecordBreak() {
@@ -718,6 +750,7 @@ bool GameAreaController::_checkScoreRecordBreak() {
     if (CoreServices::Config().GetInt("new_record_anim_switch", 0) != 1 || !Data().IsScoreRecordBreak())
         return false;
     GamePrefsStore::IncScoreRecordBreakTimes();
+    TableServices::Effects().OnEvent(TableEvent::ScoreRecordBreak);
     KPLog::Log("ScoreRecordBreaked " + std::to_string(GamePrefsStore::GetScoreRecordBreakTimes()));
     // The win animation follows the view's end, or its failure to open.
     CoreServices::UI().Open("UIRecordBreakView", WhileAlive([](GameAreaController& t) { t.OnRecordBreakEnd(); }));
@@ -726,7 +759,7 @@ bool GameAreaController::_checkScoreRecordBreak() {
 
 void GameAreaController::OnRecordBreakEnd() {
     engine::Timers::After(ownerId(), 0.2, [this] {
-        if (Data().PlayState() == GamePlayState::FINISHED) PlayFlyAnimation();
+        if (Data().PlayState() == GamePlayState::FINISHED) PlayEffectThenFlyAnimation();
     });
 }
 

@@ -70,11 +70,13 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     bool CheckIsFinished() const { return model_->CheckIsFinished(); }
     void OnPlayerOperate();
     void OnEveryBeforeMoveCard();
-    void OnDragCardBegin(TableCardView*) {}
+    void OnDragCardBegin(TableCardView*);
     void AddMoveCount() { Data().AddMove(); }
     void UpdateGameTopInfoDisplay();
     void OperateScore2(ScoreOperation2 operation, const CardModel* card) { Data().AddScore(operation, card); }
     void ResetOvertimeHint();
+    // Removes the foundation-arrival effect from every card.
+    void RemoveAllCardResultParticles();
     void RemoveAutoComplete() {}
     void RemoveAllMoveHint();
     void UpdateResetHintBtnStatus();
@@ -102,6 +104,8 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     void OnAllCardCollected();
     void OnGameEndSettlement(GameEndReason reason);
     void PlayFlyAnimation();
+    // The effect before the win animation when it is switched on, then the animation.
+    void PlayEffectThenFlyAnimation();
     // The record-break view calls it when its animation ends.
     void OnRecordBreakEnd();
     void OnFlyCardAnimationEnd();

@@ -13,6 +13,11 @@ IWinAnimPlayer*& WinSlot() {
     return player;
 }
 
+std::shared_ptr<ITableEffects>& EffectsSlot() {
+    static std::shared_ptr<ITableEffects> effects = std::make_shared<ITableEffects>();
+    return effects;
+}
+
 }  // namespace
 
 IInterstitialAds& TableServices::Ads() { return *AdsSlot(); }
@@ -28,9 +33,16 @@ void TableServices::SetAds(std::shared_ptr<IInterstitialAds> ads) {
 
 void TableServices::SetWinAnim(IWinAnimPlayer* player) { WinSlot() = player; }
 
+ITableEffects& TableServices::Effects() { return *EffectsSlot(); }
+
+void TableServices::SetEffects(std::shared_ptr<ITableEffects> effects) {
+    EffectsSlot() = effects ? std::move(effects) : std::make_shared<ITableEffects>();
+}
+
 void TableServices::ResetForTests() {
     SetAds(nullptr);
     SetWinAnim(nullptr);
+    SetEffects(nullptr);
 }
 
 }  // namespace sol
