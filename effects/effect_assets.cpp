@@ -47,14 +47,16 @@ void EffectAssets::Load(int resId, AssetCallback callback) {
 void EffectAssets::LoadAtlas() {
     if (S().atlasRequested) return;
     S().atlasRequested = true;
+    auto arrived = [](engine::assets::AssetPtr a) {
+        S().atlas = engine::assets::As<engine::assets::SpriteAtlasAsset>(a);
+        if (!S().atlas) KPLog::Log("EffectAssets: no effects atlas; particles draw as plain squares");
+    };
     // The atlas stays for the run: every effect draws from it.
-    AssetsCache::Instance().GetAssetsOfType(
-        FxAtlasResId, AssetType::Object,
-        [](engine::assets::AssetPtr a) {
-            S().atlas = engine::assets::As<engine::assets::SpriteAtlasAsset>(a);
-            if (!S().atlas) KPLog::Log("EffectAssets: no effects atlas; particles draw as plain squares");
-        },
-        true);
+    if (S().loader) {
+        S().loader(FxAtlasResId, arrived);
+    } else {
+        AssetsCache::Instance().GetAssetsOfType(FxAtlasResId, AssetType::Object, arrived, true);
+    }
 }
 
 engine::Node* EffectAssets::Instantiate(const engine::assets::AssetPtr& asset, engine::Node* parent) {
