@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "config/quillon/kp_quillon.h"
+#include "core/services/core_services.h"
 #include "effects/effect_assets.h"
 #include "engine/fx/particle_system.h"
 #include "engine/scene/node.h"
@@ -20,7 +20,7 @@ int& LandEffect() {
 }  // namespace
 
 int CardLandEffectConfig::GetCardLandEffect() {
-    if (LandEffect() == -1) LandEffect() = KPQuillon::GameConfigIntValue("card_land_effect", 1);
+    if (LandEffect() == -1) LandEffect() = CoreServices::Config().GetInt("card_land_effect", 1);
     return LandEffect();
 }
 

@@ -41,6 +41,10 @@ int ImpactTableEffects::BoardImpactId(int boardResId) {
 }
 
 void ImpactTableEffects::AttachToTable(engine::Node* gameArea) {
+    AttachToTable(gameArea, BoardImpactId(TableTheme::BoardResId));
+}
+
+void ImpactTableEffects::AttachToTable(engine::Node* gameArea, int boardImpactId) {
     engine::Node* bg = gameArea ? gameArea->Find("Bg") : nullptr;
     if (!bg) return;
     engine::Node* layer = bg->Find("ParticleBgLayer");
@@ -50,7 +54,7 @@ void ImpactTableEffects::AttachToTable(engine::Node* gameArea) {
         layer->rect().Stretch();
         layer->AddComponent<engine::fx::SortingLayerHost>()->layer = "ParticleBgLayer";
     }
-    ImpactManager::Instance().OnBackgroundChanged(BoardImpactId(TableTheme::BoardResId), layer);
+    ImpactManager::Instance().OnBackgroundChanged(boardImpactId, layer);
 }
 
 void ImpactTableEffects::OnEvent(TableEvent event) {

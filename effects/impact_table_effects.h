@@ -19,6 +19,7 @@ class ImpactTableEffects : public ITableEffects {
     static void Install();
     // The stand-in for the theme manager: the board's effect layer and its effect.
     static void AttachToTable(engine::Node* gameArea);
+    static void AttachToTable(engine::Node* gameArea, int boardImpactId);
     // The config_image impact of a board, -1 when it has none.
     static int BoardImpactId(int boardResId);
 

@@ -607,8 +607,6 @@ void GameAreaController::PlaceAllCards(bool animate) {
     for (const Slot& s : slots) {
         TableCardView* v = s.v;
         const bool wasWaste = v->node()->name() == "Reveal";
-        if (v->node()->name() == "Result" && std::string_view(s.name) != "Result")
-            TableServices::Effects().RemoveMoveResultAnimation(*v);
         v->node()->SetName(s.name);
         if (!animate) {
             v->Reset();

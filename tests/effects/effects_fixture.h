@@ -156,6 +156,7 @@ class EffectsTest : public TableTest {
                 return tex ? tex->texture : nullptr;
             },
             &why);
+        EXPECT_TRUE(atlas) << why;
         assets[EffectAssets::FxAtlasResId] = atlas;
         EffectAssets::ResetForTests();
         EffectAssets::SetLoaderForTests([this](int resId, AssetCallback cb) {

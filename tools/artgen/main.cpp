@@ -313,10 +313,10 @@ bool MakeUiAtlas(const fs::path& dir, Fonts& f) {
   return WriteAtlas(dir, "ui_common", tex, sprites);
 }
 
-// White shapes the particle effects tint: a soft dot, a glow, a four-pointed star, a ring and a
-// ribbon strip.
+// White shapes the particle effects tint: a soft dot, a glow (and a large one for overlays that
+// cover the board), a four-pointed star, a ring and a ribbon strip.
 bool MakeFxAtlas(const fs::path& dir) {
-  Canvas tex(256, 128);
+  Canvas tex(512, 256);
   tex.Clear(Color{1, 1, 1, 0});
   auto radial = [&](int x0, int y0, int n, const std::function<float(float, float)>& alpha) {
     for (int y = 0; y < n; ++y)
@@ -326,22 +326,26 @@ bool MakeFxAtlas(const fs::path& dir) {
       }
   };
   radial(0, 0, 32, [](float dx, float dy) {
-    float a = 1 - std::sqrt(dx * dx + dy * dy);
+    float a = std::max(0.f, 1 - std::sqrt(dx * dx + dy * dy));
     return a * a;
   });
   radial(32, 0, 64, [](float dx, float dy) {
-    float a = 1 - std::sqrt(dx * dx + dy * dy);
+    float a = std::max(0.f, 1 - std::sqrt(dx * dx + dy * dy));
     return a * a * a;
   });
   radial(96, 0, 64, [](float dx, float dy) {
     float ax = std::abs(dx), ay = std::abs(dy);
-    float arms = std::max(1 - ax * 6 - ay, 1 - ay * 6 - ax);
-    float core = 1 - std::sqrt(dx * dx + dy * dy) * 2.2f;
+    float arms = std::max(1 - ax * 4 - ay, 1 - ay * 4 - ax);
+    float core = 1 - std::sqrt(dx * dx + dy * dy) * 1.6f;
     return std::max(arms, core);
   });
   radial(160, 0, 64, [](float dx, float dy) {
     float d = std::sqrt(dx * dx + dy * dy);
     return 1 - std::abs(d - 0.78f) * 9;
+  });
+  radial(256, 0, 256, [](float dx, float dy) {
+    float a = std::max(0.f, 1 - std::sqrt(dx * dx + dy * dy));
+    return a * a;
   });
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 48; ++x) {
@@ -353,6 +357,7 @@ bool MakeFxAtlas(const fs::path& dir) {
                      {"glow", 32, 0, 64, 64, {0, 0, 0, 0}},
                      {"star", 96, 0, 64, 64, {0, 0, 0, 0}},
                      {"ring", 160, 0, 64, 64, {0, 0, 0, 0}},
+                     {"glow_large", 256, 0, 256, 256, {0, 0, 0, 0}},
                      {"ribbon", 0, 64, 48, 16, {0, 0, 0, 0}}});
 }
 
