@@ -233,3 +233,37 @@ TEST_F(TableEffectsTest, ScreenshotsOfTheBoardEffectsAndALanding) {
 
 }  // namespace
 }  // namespace sol::testing
+
+namespace sol::testing {
+namespace {
+
+// Four foundations of two cards: one card every 0.2 s from the top row down, and the end once,
+// after the very last card.
+TEST_F(TableEffectsTest, PerCardWinAnimationPlaysTopRowFirstAndEndsOnce) {
+    OpenTable();
+    std::vector<std::vector<TableCardView*>> piles(4);
+    for (int p = 0; p < 4; ++p) piles[static_cast<size_t>(p)] = {table->Card(p), table->Card(4 + p)};
+    auto* controller = table->node()->AddComponent<CardViewWinAnimationController>();
+    int done = 0;
+    controller->StartCardsWinAnimation(piles, [&] { ++done; });
+    Seconds(0.1);
+    TableCardView* first = nullptr;
+    for (TableCardView* v : table->cards)
+        if (v->node()->GetSiblingIndex() == v->node()->parent()->childCount() - 1) first = v;
+    ASSERT_NE(first, nullptr);
+    EXPECT_GE(first->card.id, 4) << "the top row goes first";
+    Seconds(1.1);  // 1.2 s: the seventh card
+    EXPECT_EQ(done, 0);
+    Seconds(0.3);  // the eighth at 1.4 s
+    EXPECT_EQ(done, 1);
+    Seconds(1.0);
+    EXPECT_EQ(done, 1);
+
+    controller->StartCardsWinAnimation(piles, [&] { ++done; });
+    controller->StopCardsWinAnimation();
+    Seconds(2.0);
+    EXPECT_EQ(done, 1) << "a stopped animation never ends";
+}
+
+}  // namespace
+}  // namespace sol::testing
