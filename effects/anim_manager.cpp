@@ -33,14 +33,14 @@ void AnimManager::AnimPlay(const ImpactModel& row, engine::Node* parent, ImpactS
 
 void AnimManager::ShowBackgroundAnim(int resId, engine::Node* parent, ImpactShowPlace place) {
     if (!template_ || templateId_ != resId) {
-        if (loading_) return;
-        loading_ = true;
+        if (loadingId_ == resId) return;  // the load under way shows it
+        loadingId_ = resId;
         engine::Ref<engine::Component> self(this);
         engine::Ref<engine::Node> parentRef(parent);
         EffectAssets::Load(resId, [this, self, resId, parentRef, hadParent = parent != nullptr,
                                    place](engine::assets::AssetPtr asset) {
             if (!self) return;
-            loading_ = false;
+            if (loadingId_ == resId) loadingId_ = 0;
             // A missing overlay shows nothing and says nothing: the board is still whole.
             if (!asset || asset->type() != engine::assets::AssetType::Prefab) return;
             if (hadParent && !parentRef) return;

@@ -38,7 +38,7 @@ class AnimManager : public engine::Component {
     engine::Ref<engine::Node> instance_;
     engine::assets::AssetPtr template_;
     int templateId_ = 0;
-    bool loading_ = false;
+    int loadingId_ = 0;
     std::map<int, ImpactModel> rows_;
 };
 

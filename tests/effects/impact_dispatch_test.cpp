@@ -157,7 +157,7 @@ TEST_F(EffectsTest, LocalParticleLifetimeAndFollowUp) {
     }
 }
 
-TEST_F(EffectsTest, AnEarlyReplayReplacesTheOlderInstanceWhichsTimerLeavesTheNewOne) {
+TEST_F(EffectsTest, AnEarlyReplayReplacesTheOlderInstanceAndItsTimerSparesTheNewOne) {
     rows = {Row(7002, 1, 1, 97002, 1, 2000)};
     assets[97002] = EmitterAsset(97002);
     Impacts().ShowImpact(7002, nullptr, -1, nullptr, ImpactShowPlace::ParticleBgLayer);
@@ -192,6 +192,21 @@ TEST_F(EffectsTest, BackgroundChangesStopTheRunningEffectsFirst) {
     EXPECT_FALSE(particle);
     EXPECT_FALSE(overlay);
     EXPECT_EQ(requests.size(), before) << "-1 only stops";
+
+    // The same board twice without a stop: the template is reused, the newer instance tracked.
+    Impacts().ShowImpact(1301, parent, -1, nullptr, ImpactShowPlace::ParticleBgLayer);
+    engine::Node* older = Particles().BackgroundInstance();
+    Impacts().ShowImpact(1301, parent, -1, nullptr, ImpactShowPlace::ParticleBgLayer);
+    EXPECT_NE(Particles().BackgroundInstance(), older);
+    EXPECT_EQ(Requests(84301), 2) << "one load before the -1 stop, one after";
+    Impacts().StopBackgroundParticle();
+
+    // A missing overlay shows nothing and says nothing.
+    const int fatalBefore = log->fatal;
+    assets.erase(84302);
+    Impacts().ShowImpact(1302, parent, -1, nullptr, ImpactShowPlace::ParticleBgLayer);
+    EXPECT_EQ(Anims().Instance(), nullptr);
+    EXPECT_EQ(log->fatal, fatalBefore);
 
     // An overlay without its canvas still shows, unsorted, and says so.
     assets[84302] = PrefabAsset("84302", R"({"name": "o"})");
