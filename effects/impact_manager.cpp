@@ -26,7 +26,10 @@ void ImpactManager::InitAllImpactManager(engine::Node* host) {
     particles->Init();
     anims->Init();
     EffectAssets::LoadAtlas();
-    if (!dataUpdateToken_) dataUpdateToken_ = KPQuillon::AddDataUpdateCallBack([] { Instance().ForgetRows(); });
+    // Rows of tables that changed since are read again.
+    rows_.reset();
+    if (dataUpdateToken_) KPQuillon::RemoveDataUpdateCallBack(dataUpdateToken_);
+    dataUpdateToken_ = KPQuillon::AddDataUpdateCallBack([] { Instance().ForgetRows(); });
 }
 
 void ImpactManager::SetRowSource(RowSource source) {
