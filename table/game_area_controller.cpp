@@ -757,7 +757,7 @@ bool GameAreaController::_checkScoreRecordBreak() {
 
 void GameAreaController::OnRecordBreakEnd() {
     engine::Timers::After(ownerId(), 0.2, [this] {
-        if (Data().PlayState() == GamePlayState::FINISHED) PlayEffectThenFlyAnimation();
+        if (Data().PlayState() == GamePlayState::FINISHED) PlayFlyAnimation();
     });
 }
 

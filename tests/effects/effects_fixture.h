@@ -64,7 +64,7 @@ inline engine::assets::AssetPtr SoundAsset(const std::string& name, double secon
     return std::make_shared<engine::assets::BytesAsset>(engine::assets::AssetType::AudioClip, name, Wav(seconds));
 }
 
-// A one-emitter effect; `extra` adds members to the root node.
+// A looping one-emitter effect.
 inline engine::assets::AssetPtr EmitterAsset(int resId) {
     return PrefabAsset(std::to_string(resId), R"({"name": "fx", "components": [{"type": "ParticleSystem",
         "duration": 1, "loop": true, "rate": 20, "lifetime": [0.5, 0.5], "seed": 3}]})");
