@@ -1,18 +1,9 @@
 #include "table/game_table_service.h"
 
 #include "table/game_area_controller.h"
-#include "table/table_layout.h"
 #include "table/table_services.h"
 
 namespace sol {
-
-TablePoint GameTableService::FoundationPosition(int index) const {
-    return TableLayout::ToPoint(TableLayout::FoundationPosition(index));
-}
-
-TablePoint GameTableService::TableauColumnPosition(int column) const {
-    return TableLayout::ToPoint(TableLayout::TableauColumnPosition(column));
-}
 
 bool GameTableService::IsShowingHint() const { return area_ && area_->IsShowingHint(); }
 

@@ -248,7 +248,7 @@ TEST_F(TableEffectsTest, PerCardWinAnimationPlaysTopRowFirstAndEndsOnce) {
     controller->StartCardsWinAnimation(piles, [&] { ++done; });
     Seconds(0.1);
     TableCardView* first = nullptr;
-    for (TableCardView* v : table->cards)
+    for (TableCardView* v : table->Cards())
         if (v->node()->GetSiblingIndex() == v->node()->parent()->childCount() - 1) first = v;
     ASSERT_NE(first, nullptr);
     EXPECT_GE(first->card.id, 4) << "the top row goes first";
