@@ -18,7 +18,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/fx/particle_system.h"
-#include "engine/ui/ui_prefab_types.h"
+#include "engine/prefab/ui_prefab_types.h"
 #include "foundation/singleton_obj.h"
 
 namespace sol::testing {
