@@ -13,6 +13,9 @@
 #include "core/deal/strategy/deal_strategy_registry.h"
 #include "core/player/player_data_module.h"
 #include "core/services/quillon_config_values.h"
+#include "effects/audio_manager.h"
+#include "effects/impact_manager.h"
+#include "effects/impact_table_effects.h"
 #include "effects/win_anim_mgr.h"
 #include "engine/core/process_state.h"
 #include "engine/input/input.h"
@@ -229,6 +232,14 @@ void AppWiring::RegisterModules() {
     m.refreshGameData = {{"UserDataDB.Init", [] { PlayerDataModule::RefreshGameData(); }, {}}};
     // The rewards' clock: the time server is asked here, off the main thread, so its answer is
     // likely in when the day is first dated.
+    m.refreshGameModule[0] = {{"ImpactManager.InitAllImpactManager",
+                               [] {
+                                   engine::Node* gameObj =
+                                       engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
+                                   ImpactManager::Instance().InitAllImpactManager(gameObj);
+                                   ImpactTableEffects::Install();
+                               },
+                               {}}};
     m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}}};
     m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}}};
     m.refreshGameModule[7] = {{"QuillonDebugPanel",
@@ -269,7 +280,13 @@ void AppWiring::RegisterModules() {
     MainAreaController::Services().isPopupQueueEmpty = [] { return !Wiring().noticesPending; };
 
     auto& modes = GameModeSwitch::Services();
-    modes.attachControllers = [](engine::Node* gameArea, engine::Node*) { WinAnimMgr::AttachTo(gameArea); };
+    modes.attachControllers = [](engine::Node* gameArea, engine::Node*) {
+        WinAnimMgr::AttachTo(gameArea);
+        ImpactTableEffects::AttachToTable(gameArea);
+    };
+    modes.onEnterGame = [] { ImpactManager::Instance().OnEnterGame(); };
+    // The audio preload, then the login reward's (which has none).
+    PreLoadAssetsManager::SetExtraPreloadSource([] { return SingletonObj::CreateIns<AudioManager>()->GetPreloadEffect(); });
     modes.cacheResOnStartUp = [] {
         engine::Node* gameObj = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
         return SingletonObj::CreateIns<PreLoadAssetsManager>(gameObj)->CacheResOnStartUp();

@@ -180,7 +180,11 @@ void GameAreaController::_beforeStartNewGame() {
 void GameAreaController::OnCardDealt(TableCardView*) {
     if (Data().PlayState() != GamePlayState::STARTING) return;
     Rules().AddDealtCard();
-    if (Rules().IsDealFinished()) OnAllCardSendFinish();
+    if (Rules().IsDealFinished()) {
+        OnAllCardSendFinish();
+    } else if (Rules().GetDealtCardCount() == 1) {
+        TableServices::Effects().OnEvent(TableEvent::SendCardPassage);
+    }
 }
 
 void GameAreaController::OnAllCardSendFinish() {
@@ -242,7 +246,15 @@ void GameAreaController::OnGameBack() {
     parts_.operateStarted = false;
     GetHintController().StopRecord();
     RemoveAllMoveHint();
+    RemoveAllCardResultParticles();
 }
+
+void GameAreaController::RemoveAllCardResultParticles() {
+    for (TableCardView* v : parts_.cards)
+        if (v) TableServices::Effects().RemoveMoveResultAnimation(*v);
+}
+
+void GameAreaController::OnDragCardBegin(TableCardView*) { TableServices::Effects().OnEvent(TableEvent::DragCardBegin); }
 
 void GameAreaController::SessionStart(int) {
     KPLog::Log("---------GameAreaController sessionstart");

@@ -79,7 +79,7 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     bool CheckIsFinished() const { return parts_.model->CheckIsFinished(); }
     void OnPlayerOperate() { input_.OnPlayerOperate(); }
     void OnEveryBeforeMoveCard() { input_.OnEveryBeforeMoveCard(); }
-    void OnDragCardBegin(TableCardView*) {}
+    void OnDragCardBegin(TableCardView*);
     void AddMoveCount() { Data().AddMove(); }
     void UpdateGameTopInfoDisplay();
     void OperateScore2(ScoreOperation2 operation, const CardModel* card) { Data().AddScore(operation, card); }
@@ -104,6 +104,8 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     // The app leaves the foreground or quits: the game in play is saved; false when none is.
     bool SaveIfPlaying() { return saver_.SaveIfPlaying(); }
     void OnGameBack();
+    // Removes the foundation-arrival effect from every card.
+    void RemoveAllCardResultParticles();
     void SessionStart(int count);
     void SessionEnd(int64_t duration);
 

@@ -6,6 +6,7 @@
 #include "foundation/log/kp_log.h"
 #include "table/game_area_controller.h"
 #include "table/table_layout.h"
+#include "table/table_services.h"
 #include "table/table_theme.h"
 
 namespace sol {
@@ -70,6 +71,7 @@ void CardPlacer::StartNewGameAnimation() {
             ++n;
         }
     }
+    TableServices::Effects().OnEvent(TableEvent::SendCardBegin);
     if (n == 0) area_.OnAllCardSendFinish();
 }
 

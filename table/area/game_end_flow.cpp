@@ -25,7 +25,18 @@ void GameEndFlow::OnAllCardCollected() {
     if (parts_.topInfoController) parts_.topInfoController->StopTimer();
     area_.GetHintController().NeedOverTimeHint = false;
     if (CheckScoreRecordBreak()) return;
-    PlayFlyAnimation();
+    PlayEffectThenFlyAnimation();
+}
+
+void GameEndFlow::PlayEffectThenFlyAnimation() {
+    if (CoreServices::Config().GetInt("flycard_particle_effects_switch", 0) != 1) {
+        PlayFlyAnimation();
+        return;
+    }
+    const int kind = CoreServices::Config().GetInt("flycard_particle_effects_type", 0);
+    TableServices::Effects().OnAllCardCollected(kind, area_.node(), WhileAlive([](GameAreaController& t) {
+        if (t.Data().PlayState() == GamePlayState::FINISHED) t.PlayFlyAnimation();
+    }));
 }
 
 bool GameEndFlow::CheckScoreRecordBreak() {
@@ -33,6 +44,7 @@ bool GameEndFlow::CheckScoreRecordBreak() {
     if (CoreServices::Config().GetInt("new_record_anim_switch", 0) != 1 || !area_.Data().IsScoreRecordBreak())
         return false;
     GamePrefsStore::IncScoreRecordBreakTimes();
+    TableServices::Effects().OnEvent(TableEvent::ScoreRecordBreak);
     KPLog::Log("ScoreRecordBreaked " + std::to_string(GamePrefsStore::GetScoreRecordBreakTimes()));
     // The win animation follows the view's end, or its failure to open.
     CoreServices::UI().Open("UIRecordBreakView", WhileAlive([](GameAreaController& t) { t.OnRecordBreakEnd(); }));

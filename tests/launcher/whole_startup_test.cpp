@@ -12,6 +12,10 @@
 #include "config/quillon/kp_quillon.h"
 #include "core/game/game_session_data.h"
 #include "core/services/core_services.h"
+#include "effects/audio_manager.h"
+#include "effects/card_effects.h"
+#include "effects/impact_manager.h"
+#include "effects/particle_manager.h"
 #include "engine/assets/asset.h"
 #include "engine/input/input.h"
 #include "engine/scene/component_registry.h"
@@ -19,6 +23,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "foundation/singleton_obj.h"
+#include "resources/pre_load_assets_manager.h"
 #include "launcher_fixture.h"
 #include "resources/assets_cache.h"
 #include "table/game_area_controller.h"
@@ -131,6 +136,42 @@ TEST(WholeStartupTest, LaunchToMainPageThenFreePlayBackAndChallenge) {
         EXPECT_FALSE(Active("MainArea"));
         EXPECT_EQ(GameModeState::Instance().PlayMode, PlayMode::Chapter);
         EXPECT_EQ(CoreServices::Table().GetGameMode(), GameModeType::stage);
+        SingletonObj::ReleaseAll();
+    }
+}
+
+// The effects as the shipped program wires them: the players under "GameObj" from the module
+// refresh, the sounds and templates out of their bundles, the board's effect and the cards' ones.
+TEST(WholeStartupTest, FreePlaySoundsAndShowsTheShippedEffects) {
+    WholeRun run("effects");
+    {
+        HeadlessApp app;
+        ASSERT_TRUE(app.ok);
+        AppWiring::BuildFirstScreen();
+        ASSERT_TRUE(app.StepUntil(AppWiring::IsMainPageShown, 600));
+        ASSERT_TRUE(app.DismissStartupNotices());
+        ImpactManager& impacts = ImpactManager::Instance();
+        ASSERT_TRUE(impacts.IsInitialised());
+        EXPECT_EQ(impacts.Audio()->node()->parent(), engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag));
+        const auto extra = SingletonObj::CreateIns<PreLoadAssetsManager>()->GetExtraPreloadList();
+        ASSERT_FALSE(extra.empty());
+        EXPECT_EQ(extra.front().first, 82102);
+
+        CanvasChild("MainArea")->GetComponent<MainAreaController>()->OnFreedomClick();
+        auto* modeSwitch = GameModeSwitch::Get();
+        ASSERT_TRUE(app.StepUntil([&] { return !modeSwitch->isSwitching(); }, 600));
+        app.Step(30);
+        EXPECT_FALSE(impacts.Audio()->Sources("82202").empty()) << "the deal sounds";
+        engine::Node* board = impacts.Particles()->BackgroundInstance();
+        ASSERT_NE(board, nullptr) << "the default board shows its particles";
+        EXPECT_EQ(board->parent()->name(), "ParticleBgLayer");
+        app.Step(120);
+        auto* table = CanvasChild("GameArea")->GetComponent<GameAreaController>();
+        ASSERT_NE(table, nullptr);
+        TableCardView* card = table->Card(0);
+        EXPECT_NE(card->node()->GetComponent<CardResultEffect>(), nullptr);
+        EXPECT_NE(card->cardFrontImg->node()->GetComponent<CardFontAnimation>(), nullptr)
+            << "the shake clip came out of the effects bundle";
         SingletonObj::ReleaseAll();
     }
 }
