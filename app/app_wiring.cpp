@@ -36,12 +36,14 @@
 #include "table/modes/stage_progress_source.h"
 #include "table/table_scene.h"
 #include "ui/loading_mgr.h"
+#include "ui/table_prompt_queue.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/toast_mgr.h"
 #include "ui/ui_registration.h"
 #include "ui/ui_startup.h"
 #include "ui/ui_view_manager.h"
 #include "ui/update_notice_entries.h"
+#include "ui/views/ui_winning_deal_view.h"
 
 namespace sol {
 namespace {
@@ -203,7 +205,8 @@ void AppWiring::RegisterModules() {
     // The rewards' clock: the time server is asked here, off the main thread, so its answer is
     // likely in when the day is first dated.
     m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}}};
-    m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}}};
+    m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}},
+                              {"TablePromptQueue.Init", [] { TablePromptQueue::Instance().Init(); }, {}}};
     m.refreshGameModule[7] = {{"StageDataManager.Init",
                                [] {
                                    StageDataManager::Instance().Init();
@@ -238,6 +241,11 @@ void AppWiring::RegisterModules() {
 
     auto& modes = GameModeSwitch::Services();
     modes.attachControllers = [](engine::Node* gameArea, engine::Node*) { WinAnimMgr::AttachTo(gameArea); };
+    // The deal information label for testers, over everything (debug builds only).
+    modes.debugOverlays = [](engine::Node*) {
+        engine::Node* top = engine::Scene::Instance().FindWithTag("TopCanvas");
+        if (top && !top->Find("PlayerInfoText")) PlayerInfoText::AttachTo(top);
+    };
     modes.cacheResOnStartUp = [] {
         engine::Node* gameObj = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
         return SingletonObj::CreateIns<PreLoadAssetsManager>(gameObj)->CacheResOnStartUp();

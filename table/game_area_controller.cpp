@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/deal/hand_record.h"
+#include "core/player/game_stats_recorder.h"
 #include "core/player/player_level_manager.h"
 #include "core/player/saved_game_manager.h"
 #include "core/player/solitaire_game_table_info.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "foundation/log/kp_log.h"
+#include "table/game_end_table_link.h"
 #include "table/game_table_service.h"
 #include "table/move_action_config.h"
 #include "table/table_layout.h"
@@ -22,6 +24,8 @@
 #include "table/top_info_controller.h"
 #include "table/undo_controller.h"
 #include "ui/app_actions_helper.h"
+#include "ui/game_end_services.h"
+#include "ui/table_prompt_queue.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_view_manager.h"
 
@@ -87,6 +91,7 @@ void GameAreaController::InitStep(int step) {
         case 4:
             UIViewManager::Instance().SetGameArea(this);
             UIHooks::Get().recordBreakEnd = [this] { OnRecordBreakEnd(); };
+            GameEndServices::SetTable(std::make_shared<GameEndTableLink>(this));
             Data().SetPlayState(GamePlayState::INITIAL);
             break;
         case 6:
@@ -413,6 +418,7 @@ void GameAreaController::_onGameTableReady() {
     if (_isCheckLoginPages) return;
     _isCheckLoginPages = true;
     KPLog::Log("GameTableReady");
+    TablePromptQueue::Instance().ShowNextPrompt();
 }
 
 // --- taps and moves -----------------------------------------------------------------------
@@ -710,7 +716,15 @@ void GameAreaController::OnAllCardCollected() {
     if (topInfoController) topInfoController->StopTimer();
     GetHintController().NeedOverTimeHint = false;
     if (_checkScoreRecordBreak()) return;
-    PlayFlyAnimation();
+    if (CoreServices::Config().GetInt("flycard_particle_effects_switch", 0) != 1) {
+        PlayFlyAnimation();
+        return;
+    }
+    GameEndServices::Impacts().OnAllCardCollected(CoreServices::Config().GetInt("flycard_particle_effects_type", 0),
+                                                  node(), WhileAlive([](GameAreaController& t) {
+                                                      if (t.Data().PlayState() == GamePlayState::FINISHED)
+                                                          t.PlayFlyAnimation();
+                                                  }));
 }
 
 bool GameAreaController::_checkScoreRecordBreak() {
@@ -743,6 +757,10 @@ void GameAreaController::OnGameEndSettlement(GameEndReason reason) {
             // The table model has paid the win into the live data already (bonus, statistics).
             UserBehaviourCounters::AddTotalRound();
             UserBehaviourCounters::AddWinRound();
+            if (CoreServices::Table().GetGameMode() == GameModeType::traditional)
+                GameEndServices::Gifts().AddWinningDraw();
+            GameEndServices::Questionnaire().NoteWinningAmount();
+            GameEndServices::Activities().UpdateTotalWinActivity();
             break;
         case GameEndReason::FlyCardEnd:
             info.OnFlycardAnimationEnd();
@@ -756,6 +774,10 @@ void GameAreaController::OnGameEndSettlement(GameEndReason reason) {
             KPLog::Log("GameFinished Break");
             break;
     }
+    // The themes count the games that ended with play in them.
+    if (reason != GameEndReason::FlyCardEnd && CoreServices::Table().GetGameMode() == GameModeType::traditional &&
+        Data().GameTime() > 0)
+        GameEndCounter::CountGameForRandomBackground();
     UpdateGameTopInfoDisplay();
 }
 
@@ -770,7 +792,8 @@ void GameAreaController::PlayFlyAnimation() {
     SolitaireGameTableInfo::Instance().OnFlycardAnimationBegin();
     TableServices::WinAnim().PlayWinAnim(piles, [this] { OnFlyCardAnimationEnd(); });
     // An animation that ended inside the call has moved the win on already. Nothing waits on the
-    // skip view: without it the animation ends by itself or at its time limit.
+    // skip view: without it the animation ends by itself or at its time limit (the win-animation
+    // manager hands the end to the skip view only while it is up).
     if (Data().PlayState() == GamePlayState::FINISH_ANIMATION) CoreServices::UI().Open("UIFlyAnimSkipView");
 }
 
@@ -786,21 +809,23 @@ void GameAreaController::OnFlyCardAnimationEnd() {
 }
 
 void GameAreaController::ShowWinningView() {
-    // The win screen deals the next game when it closes; without one the next deal follows
-    // after a short look at the table.
+    // The win screen deals the next game when it closes; without one the next hand is dealt.
     PlayerLevelManager::Instance().OpenWinView(WhileAlive([](GameAreaController& t) {
-        engine::Timers::After(t.ownerId(), WinScreenlessDealDelaySeconds, [&t] {
-            if (t.Data().PlayState() == GamePlayState::VICTORY_ANIMATION) t.StartNewGame(NewGameMode::Deal, true);
-        });
+        if (t.Data().PlayState() == GamePlayState::VICTORY_ANIMATION) t.StartNewGame(NewGameMode::Deal, false);
     }));
 }
 
 void GameAreaController::OnGameNoMoreMove() {
     KPLog::Log("GameNoMove");
+    const bool challenge = CoreServices::Table().GetGameMode() == GameModeType::stage;
+    if (!challenge) {
+        IGameEndProps& props = GameEndServices::Props();
+        if (props.IsMagicBondEnabled() && props.OpenMagicBondDialog()) return;
+        if (props.IsShuffleEnabled() && props.OpenShuffleDialog()) return;
+    }
     // A prompt that cannot open leaves the game open, as closing it without a choice would.
-    CoreServices::UI().Open(
-        CoreServices::Table().GetGameMode() == GameModeType::stage ? "UICheckNewDealView" : "UIFailView",
-        WhileAlive([](GameAreaController& t) { t.OnGameNoMoreMoveBack(); }));
+    CoreServices::UI().Open(challenge ? "UICheckNewDealView" : "UIFailView",
+                            WhileAlive([](GameAreaController& t) { t.OnGameNoMoreMoveBack(); }));
 }
 
 std::function<void()> GameAreaController::WhileAlive(std::function<void(GameAreaController&)> step) {
@@ -911,6 +936,8 @@ void GameAreaController::OnDestroy() {
     // One table lives at a time; the views must not call a destroyed one.
     UIViewManager::Instance().SetGameArea(nullptr);
     UIHooks::Get().recordBreakEnd = nullptr;
+    if (auto* link = dynamic_cast<GameEndTableLink*>(GameEndServices::Table()); link && link->Owner() == this)
+        GameEndServices::SetTable(nullptr);
     if (ServiceSlot() && ServiceSlot()->Owner() == this) {
         ServiceSlot()->Detach();
         ServiceSlot().reset();

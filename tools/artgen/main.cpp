@@ -310,6 +310,15 @@ bool MakeUiAtlas(const fs::path& dir, Fonts& f) {
   tex.FillCircle(452, 234, 24, Color::Rgb(255, 255, 255));
   tex.StrokeCircle(452, 234, 24, 2, Color::Rgb(66, 165, 245));
   sprites.push_back({"slider_handle", 426, 208, 52, 54, {0, 0, 0, 0}});
+
+  // The level ring (white, tinted and radially filled by the views) and a soft light.
+  tex.StrokeCircle(102, 372, 86, 22, Color{1, 1, 1, 1});
+  sprites.push_back({"ring", 2, 272, 200, 200, {0, 0, 0, 0}});
+  tex.ShadeRoundRect(206, 272, 200, 200, 100, [](float px, float py) {
+    float dx = px - 100, dy = py - 100, t = std::min(1.f, (dx * dx + dy * dy) / (100.f * 100.f));
+    return Color{1, 1, 1, (1 - t) * (1 - t)};
+  });
+  sprites.push_back({"glow", 206, 272, 200, 200, {0, 0, 0, 0}});
   return WriteAtlas(dir, "ui_common", tex, sprites);
 }
 
