@@ -74,7 +74,7 @@ private:
         if (!table) return;
         // The new player's guidance tip over the first table is skipped as a player would.
         if (UIBaseView* tip = UIViewManager::Instance().GetView("UIGuidanceTipView");
-            tip && UIViewManager::Instance().GetViewState("UIGuidanceTipView") == UIViewState::Opened) {
+            tip && played_ < target && UIViewManager::Instance().GetViewState("UIGuidanceTipView") == UIViewState::Opened) {
             tip->Close();
             return;
         }
