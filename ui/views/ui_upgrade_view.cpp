@@ -105,25 +105,11 @@ void UIUpgradeView::OnOpened() {
 
 void UIUpgradeView::StartUpgradeProgress() {
   startLevel_ = PlayerLevelManager::Instance().Level();
-  auto barOn = [](engine::Node* n) -> UpgradeProgress* {
-    if (!n) return nullptr;
-    auto* p = n->GetComponent<UpgradeProgress>();
-    return p ? p : n->AddComponent<UpgradeProgress>();
-  };
-  UpgradeProgress* bar1 = barOn(progress1_.get());
-  UpgradeProgress* bar2 = barOn(progress2_.get());
+  UpgradeProgress* bar1 = UpgradeProgress::On(progress1_.get());
+  UpgradeProgress* bar2 = UpgradeProgress::On(progress2_.get());
   bar1_ = bar1;
   bar2_ = bar2;
-  engine::Ref<UIUpgradeView> self(this);
-  bar1->SetUpgradeOneLevelCallback([self](int l) {
-    if (auto* v = self.get()) v->OnUpgradeOneLevelCallback(l);
-  });
-  bar1->SetUpgradeFinishCallback([self](int l) {
-    if (auto* v = self.get()) v->OnUpGradeProgressFinishCallback(l);
-  });
-  bar1->SetUpgradeLoadingCallback([self](int l, float p) {
-    if (auto* v = self.get()) v->OnUpgradeProgressLoadingCallback(l, p);
-  });
+  bar1->BindCallbacks(this);
   if (bar2) bar2->StartProgress(On<engine::Image>(progress2_.get()), BarSpeed, UpgradeProgress::ProgressType::Slice);
   const float t = bar1->StartProgress(On<engine::Image>(progress1_.get()), BarSpeed, UpgradeProgress::ProgressType::Slice);
   if (t <= 0) return;

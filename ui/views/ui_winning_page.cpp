@@ -161,22 +161,9 @@ void UIWinningView::StartUpgradeProgress() {
     return;
   }
   SetText(exp_.get(), std::to_string(gain));
-  UpgradeProgress* progress = progress_.get();
-  if (!progress) {
-    progress = node()->GetComponent<UpgradeProgress>();
-    if (!progress) progress = node()->AddComponent<UpgradeProgress>();
-    progress_ = progress;
-  }
-  engine::Ref<UIWinningView> self(this);
-  progress->SetUpgradeOneLevelCallback([self](int level) {
-    if (auto* v = self.get()) v->OnUpgradeOneLevelCallback(level);
-  });
-  progress->SetUpgradeFinishCallback([self](int level) {
-    if (auto* v = self.get()) v->OnUpGradeProgressFinishCallback(level);
-  });
-  progress->SetUpgradeLoadingCallback([self](int level, float p) {
-    if (auto* v = self.get()) v->OnUpgradeProgressLoadingCallback(level, p);
-  });
+  UpgradeProgress* progress = UpgradeProgress::On(node());
+  progress_ = progress;
+  progress->BindCallbacks(this);
   const float t = progress->StartProgress(upgradeProgress_.get(), RingSpeed, UpgradeProgress::ProgressType::Circle);
   if (t <= 0) return;
   Show(particleProgress_.get(), true);

@@ -21,6 +21,12 @@ bool Broken(float ratio) { return std::isnan(ratio) || ratio < 0.f; }
 
 }  // namespace
 
+UpgradeProgress* UpgradeProgress::On(engine::Node* node) {
+  if (!node) return nullptr;
+  auto* p = node->GetComponent<UpgradeProgress>();
+  return p ? p : node->AddComponent<UpgradeProgress>();
+}
+
 UpgradeProgress::Levels UpgradeProgress::Levels::FromPlayer() {
   const PlayerLevelManager& m = PlayerLevelManager::Instance();
   UserDataDB& db = UserDataDB::Instance();

@@ -29,6 +29,23 @@ class UpgradeProgress : public engine::Component {
     static Levels FromPlayer();
   };
 
+  // The bar on this node, added when missing.
+  static UpgradeProgress* On(engine::Node* node);
+  // Sends the three reports to a view's OnUpgradeOneLevelCallback, OnUpGradeProgressFinishCallback
+  // and OnUpgradeProgressLoadingCallback while the view lives.
+  template <class View>
+  void BindCallbacks(View* view) {
+    engine::Ref<View> self(view);
+    SetUpgradeOneLevelCallback([self](int level) {
+      if (auto* v = self.get()) v->OnUpgradeOneLevelCallback(level);
+    });
+    SetUpgradeFinishCallback([self](int level) {
+      if (auto* v = self.get()) v->OnUpGradeProgressFinishCallback(level);
+    });
+    SetUpgradeLoadingCallback([self](int level, float p) {
+      if (auto* v = self.get()) v->OnUpgradeProgressLoadingCallback(level, p);
+    });
+  }
   void SetUpgradeOneLevelCallback(std::function<void(int)> cb) { oneLevel_ = std::move(cb); }
   void SetUpgradeFinishCallback(std::function<void(int)> cb) { finish_ = std::move(cb); }
   void SetUpgradeLoadingCallback(std::function<void(int, float)> cb) { loading_ = std::move(cb); }
