@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/game/game_session_data.h"
+#include "core/game/game_variant.h"
 #include "core/player/game_stats_recorder.h"
 #include "core/player/play_time_tracker.h"
 #include "core/player/player_level_manager.h"
@@ -50,9 +51,10 @@ WinningViewData WinningViewData::Read() {
     d.vegas = round->roundMode == 1;
   }
   d.titleId = d.drawOne ? 102023 : 102023 + 1;
-  d.bestScore = std::to_string(GamePrefsStore::GetHighestScore(d.drawOne, d.vegas, GameModeType::traditional));
-  d.bestTime = GameStatsRecorder::FormatFastestTime(d.drawOne, d.vegas, GameModeType::traditional);
-  const int step = GamePrefsStore::GetShortestStep(d.drawOne, d.vegas, GameModeType::traditional);
+  const GameVariant variant{d.drawOne, d.vegas, GameModeType::traditional};
+  d.bestScore = std::to_string(GamePrefsStore::GetHighestScore(variant));
+  d.bestTime = GameStatsRecorder::FormatFastestTime(variant);
+  const int step = GamePrefsStore::GetShortestStep(variant);
   d.bestMoves = std::to_string(step == GameStatsRecorder::NoneYet ? 0 : step);
   const KPDateTime now = KPFTimeUtils::GetCurrentDateTime();
   char date[16];
