@@ -45,12 +45,14 @@
 #include "table/modes/stage_progress_source.h"
 #include "table/table_scene.h"
 #include "ui/loading_mgr.h"
+#include "ui/table_prompt_queue.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/toast_mgr.h"
 #include "ui/ui_registration.h"
 #include "ui/ui_startup.h"
 #include "ui/ui_view_manager.h"
 #include "ui/update_notice_entries.h"
+#include "ui/views/ui_winning_deal_view.h"
 
 namespace sol {
 namespace {
@@ -241,7 +243,8 @@ void AppWiring::RegisterModules() {
                                },
                                {}}};
     m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}}};
-    m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}}};
+    m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}},
+                              {"TablePromptQueue.Init", [] { TablePromptQueue::Instance().Init(); }, {}}};
     m.refreshGameModule[7] = {{"QuillonDebugPanel",
                                [] {
                                    if (KPAppCnfManager::GetInstance().Runtime_Debug()) QuillonDebugPanel::Install();
@@ -287,6 +290,11 @@ void AppWiring::RegisterModules() {
     modes.onEnterGame = [] { ImpactManager::Instance().OnEnterGame(); };
     // The audio preload, then the login reward's (which has none).
     PreLoadAssetsManager::SetExtraPreloadSource([] { return SingletonObj::CreateIns<AudioManager>()->GetPreloadEffect(); });
+    // The deal information label for testers, over everything (debug builds only).
+    modes.debugOverlays = [](engine::Node*) {
+        engine::Node* top = engine::Scene::Instance().FindWithTag("TopCanvas");
+        if (top && !top->Find("PlayerInfoText")) PlayerInfoText::AttachTo(top);
+    };
     modes.cacheResOnStartUp = [] {
         engine::Node* gameObj = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
         return SingletonObj::CreateIns<PreLoadAssetsManager>(gameObj)->CacheResOnStartUp();

@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
                  error.c_str());
     return 2;
   }
+  // With --frames given, a hint run goes on to the frame limit after its moves, so the screenshot
+  // shows what the game did next (a win's screens, a dead end's prompt).
+  const bool runToFrameLimit = hintMoves >= 0 && options->frames > 1;
   if ((exitAtMainPage || hintMoves >= 0) && options->headless && options->frames <= 1) options->frames = 100000;
   // Escape is the back key: the views and the table answer it; it quits only from the main page.
   options->quitOnEscape = false;
@@ -76,7 +79,10 @@ int main(int argc, char** argv) {
     }
     sol::AppWiring::RegisterModules();
     sol::AppWiring::BuildFirstScreen();
-    if (hintMoves >= 0) sol::HintAutoplay::Start(hintMoves, [&app] { app.RequestQuit(); });
+    if (hintMoves >= 0)
+      sol::HintAutoplay::Start(hintMoves, [&app, runToFrameLimit] {
+        if (!runToFrameLimit) app.RequestQuit();
+      });
     int64_t startFrame = engine::Time::frameCount();
     bool reported = false;
     app.onFrame = [&] {

@@ -6,8 +6,11 @@
 #include "core/player/user_behaviour_counters.h"
 #include "core/prefs/game_prefs_store.h"
 #include "foundation/log/kp_log.h"
+#include "table/game_end_table_link.h"
 #include "table/table_services.h"
 #include "table/top_info_controller.h"
+#include "ui/game_end_services.h"
+#include "ui/table_prompt_queue.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_view_manager.h"
 
@@ -201,6 +204,7 @@ void GameAreaController::_onGameTableReady() {
     if (_isCheckLoginPages) return;
     _isCheckLoginPages = true;
     KPLog::Log("GameTableReady");
+    TablePromptQueue::Instance().ShowNextPrompt();
 }
 
 // --- the model's reports ------------------------------------------------------------------
@@ -270,6 +274,8 @@ void GameAreaController::OnDestroy() {
     // One table lives at a time; the views must not call a destroyed one.
     UIViewManager::Instance().SetGameArea(nullptr);
     UIHooks::Get().recordBreakEnd = nullptr;
+    if (auto* link = dynamic_cast<GameEndTableLink*>(GameEndServices::Table()); link && link->Owner() == this)
+        GameEndServices::SetTable(nullptr);
     setUp_.ReleaseTableService(true);
     if (parts_.model) {
         parts_.model->SetListener(nullptr);

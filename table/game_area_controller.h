@@ -32,8 +32,6 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     static constexpr double SaveIntervalSeconds = 10.0;
     // How long a game start waits for the interstitial before it deals anyway.
     static constexpr double AdWaitTimeoutSeconds = 8.0;
-    // How long a won table stays before the next deal when no win screen can open.
-    static constexpr double WinScreenlessDealDelaySeconds = 1.5;
 
     GameAreaController();
     ~GameAreaController() override;

@@ -1,5 +1,6 @@
 #include "table/area/game_end_flow.h"
 
+#include "core/player/game_stats_recorder.h"
 #include "core/player/player_level_manager.h"
 #include "core/player/saved_game_manager.h"
 #include "core/player/solitaire_game_table_info.h"
@@ -11,6 +12,7 @@
 #include "table/table_services.h"
 #include "table/top_info_controller.h"
 #include "ui/app_actions_helper.h"
+#include "ui/game_end_services.h"
 #include "ui/ui_view_manager.h"
 
 namespace sol {
@@ -71,6 +73,10 @@ void GameEndFlow::OnGameEndSettlement(GameEndReason reason) {
             // The table model has paid the win into the live data already (bonus, statistics).
             UserBehaviourCounters::AddTotalRound();
             UserBehaviourCounters::AddWinRound();
+            if (CoreServices::Table().GetGameMode() == GameModeType::traditional)
+                GameEndServices::Gifts().AddWinningDraw();
+            GameEndServices::Questionnaire().NoteWinningAmount();
+            GameEndServices::Activities().UpdateTotalWinActivity();
             break;
         case GameEndReason::FlyCardEnd:
             info.OnFlycardAnimationEnd();
@@ -84,6 +90,10 @@ void GameEndFlow::OnGameEndSettlement(GameEndReason reason) {
             KPLog::Log("GameFinished Break");
             break;
     }
+    // The themes count the games that ended with play in them.
+    if (reason != GameEndReason::FlyCardEnd && CoreServices::Table().GetGameMode() == GameModeType::traditional &&
+        d.GameTime() > 0)
+        GameEndCounter::CountGameForRandomBackground();
     area_.UpdateGameTopInfoDisplay();
 }
 
@@ -99,7 +109,8 @@ void GameEndFlow::PlayFlyAnimation() {
     SolitaireGameTableInfo::Instance().OnFlycardAnimationBegin();
     TableServices::WinAnim().PlayWinAnim(piles, [this] { area_.OnFlyCardAnimationEnd(); });
     // An animation that ended inside the call has moved the win on already. Nothing waits on the
-    // skip view: without it the animation ends by itself or at its time limit.
+    // skip view: without it the animation ends by itself or at its time limit (the win-animation
+    // manager hands the end to the skip view only while it is up).
     if (d.PlayState() == GamePlayState::FINISH_ANIMATION) CoreServices::UI().Open("UIFlyAnimSkipView");
 }
 
@@ -116,21 +127,23 @@ void GameEndFlow::OnFlyCardAnimationEnd() {
 }
 
 void GameEndFlow::ShowWinningView() {
-    // The win screen deals the next game when it closes; without one the next deal follows
-    // after a short look at the table.
+    // The win screen deals the next game when it closes; without one the next hand is dealt.
     PlayerLevelManager::Instance().OpenWinView(WhileAlive([](GameAreaController& t) {
-        engine::Timers::After(t.ownerId(), GameAreaController::WinScreenlessDealDelaySeconds, [&t] {
-            if (t.Data().PlayState() == GamePlayState::VICTORY_ANIMATION) t.StartNewGame(NewGameMode::Deal, true);
-        });
+        if (t.Data().PlayState() == GamePlayState::VICTORY_ANIMATION) t.StartNewGame(NewGameMode::Deal, false);
     }));
 }
 
 void GameEndFlow::OnGameNoMoreMove() {
     KPLog::Log("GameNoMove");
+    const bool challenge = CoreServices::Table().GetGameMode() == GameModeType::stage;
+    if (!challenge) {
+        IGameEndProps& props = GameEndServices::Props();
+        if (props.IsMagicBondEnabled() && props.OpenMagicBondDialog()) return;
+        if (props.IsShuffleEnabled() && props.OpenShuffleDialog()) return;
+    }
     // A prompt that cannot open leaves the game open, as closing it without a choice would.
-    CoreServices::UI().Open(
-        CoreServices::Table().GetGameMode() == GameModeType::stage ? "UICheckNewDealView" : "UIFailView",
-        WhileAlive([](GameAreaController& t) { t.OnGameNoMoreMoveBack(); }));
+    CoreServices::UI().Open(challenge ? "UICheckNewDealView" : "UIFailView",
+                            WhileAlive([](GameAreaController& t) { t.OnGameNoMoreMoveBack(); }));
 }
 
 std::function<void()> GameEndFlow::WhileAlive(std::function<void(GameAreaController&)> step) {
