@@ -26,10 +26,13 @@
 #include "foundation/network_time/network_time_helper.h"
 #include "foundation/network_time/network_time_panel.h"
 #include "foundation/singleton_obj.h"
+#include "resources/game_theme_manager.h"
 #include "resources/pre_load_assets_manager.h"
 #include "resources/resources_manager.h"
 #include "resources/sprite_atlas_loader.h"
+#include "resources/theme_selection_helper.h"
 #include "resources/update_mgr.h"
+#include "table/modes/game_mode_prefs.h"
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/main_area_controller.h"
 #include "table/modes/stage_data_manager.h"
@@ -216,6 +219,19 @@ void AppWiring::RegisterModules() {
                                    if (KPAppCnfManager::GetInstance().Runtime_Debug()) NetworkTimePanel::Install();
                                },
                                {}}};
+    // The themes: the launcher waits for the saved choices and their pictures, then the stage
+    // board of the main page; the thumbnails of the theme screens load behind.
+    m.refreshGameModule[8] = {{"GameThemeManager.Init", {}, [] {
+                                   engine::Node* gameObj =
+                                       engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
+                                   return SingletonObj::CreateIns<GameThemeManager>(gameObj)->Init();
+                               }},
+                              {"GameThemeManager.LoadLevelModeBoardTheme", {}, [] {
+                                   return SingletonObj::CreateIns<GameThemeManager>()->LoadLevelModeBoardTheme();
+                               }},
+                              {"ThemeSelectionHelper.InitSmallBackgrounds",
+                               [] { ThemeSelectionHelper::Instance().InitSmallBackgrounds(); },
+                               {}}};
     m.refreshGameModule[10] = {{"UpdateMgr.Init",
                                 [] {
                                     if (KPQuillon::GameConfigIntValue("remote_res_switch", 0) != 1) return;
@@ -235,6 +251,14 @@ void AppWiring::RegisterModules() {
                                 {}}};
     m.mainAreaRefresh = MainAreaRefresh;
     MainAreaController::Services().isPopupQueueEmpty = [] { return !g_noticesPending; };
+    MainAreaController::Services().levelModeBoard = [](engine::Image* bg) {
+        GameThemeManager* themes = GameThemeManager::Instance();
+        if (auto sprite = themes ? themes->GetLevelModeBoardTheme() : nullptr) {
+            bg->sprite = sprite;
+            bg->color = engine::Color::White();
+        }
+    };
+    GameThemeManager::Services().playMode = [] { return static_cast<int>(GameModeState::Instance().PlayMode); };
 
     auto& modes = GameModeSwitch::Services();
     modes.attachControllers = [](engine::Node* gameArea, engine::Node*) { WinAnimMgr::AttachTo(gameArea); };
@@ -296,6 +320,7 @@ void AppWiring::ResetForTests() {
     SolitaireLauncher::ResetModulesForTests();
     GameModeSwitch::ResetServicesForTests();
     MainAreaController::ResetServicesForTests();
+    GameThemeManager::ResetServicesForTests();
 }
 
 }  // namespace sol

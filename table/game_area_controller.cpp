@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/deal/hand_record.h"
+#include "core/player/game_stats_recorder.h"
 #include "core/player/player_level_manager.h"
 #include "core/player/saved_game_manager.h"
 #include "core/player/solitaire_game_table_info.h"
@@ -14,7 +15,11 @@
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "foundation/log/kp_log.h"
+#include "resources/game_theme_manager.h"
+#include "resources/theme_usage_stats.h"
+#include "table/bg_animator_controller.h"
 #include "table/game_table_service.h"
+#include "table/modes/game_mode_prefs.h"
 #include "table/move_action_config.h"
 #include "table/table_layout.h"
 #include "table/table_services.h"
@@ -176,10 +181,20 @@ void GameAreaController::RefreshTable() {
     _initTable();
 }
 
-void GameAreaController::ResetCardAndBgAppearance(bool) {
+void GameAreaController::ResetCardAndBgAppearance(bool useBgAnim) {
+    if (GameThemeManager* m = GameThemeManager::Instance()) m->shouldResetBg = false;
     const TableTheme& theme = TableTheme::Current();
     for (TableCardView* v : cards)
         if (v) v->ResetAppearance(theme);
+    ResetBgAppearance(useBgAnim);
+}
+
+void GameAreaController::ResetBgAppearance(bool useBgAnim) {
+    if (!Bg || !GameThemeManager::Instance()) return;
+    auto* bg = Bg->GetComponent<BgAnimatorController>();
+    if (!bg) bg = Bg->AddComponent<BgAnimatorController>();
+    bg->InitData(node());
+    bg->ResetBgAppearance(useBgAnim);
 }
 
 void GameAreaController::_initTable() {
@@ -237,6 +252,13 @@ void GameAreaController::StartNewGame(NewGameMode mode, bool isEnterGameStart) {
         return;
     }
     _checkLastRoundStatus();
+    if (GameThemeManager* themes = GameThemeManager::Instance();
+        themes && GameModeState::Instance().PlayMode == PlayMode::Traditional) {
+        engine::Ref<GameAreaController> self(this);
+        themes->SetRandomThemeIfNeeded([self](bool) {
+            if (GameAreaController* c = self.get()) c->ResetCardAndBgAppearance(true);
+        });
+    }
     SolitaireGameTableInfo& info = SolitaireGameTableInfo::Instance();
     info.InitInterstitialAs();
     info.AddInterstitialChanceCount();
@@ -334,6 +356,11 @@ void GameAreaController::_startNewGame(const std::vector<int32_t>*) {
     StartNewGameAnimation();
     if (topInfoController) topInfoController->UpdateAllInfo();
     UpdateResetHintBtnStatus();
+    if (GameThemeManager* themes = GameThemeManager::Instance()) {
+        auto board = themes->GetCurrentBackground();
+        ThemeUsageStats::RecordGame(board ? board->id : 0, themes->pokerFront ? themes->pokerFront->id : 0,
+                                    themes->backThemeResId);
+    }
 }
 
 void GameAreaController::_beforeStartNewGame() {
@@ -756,6 +783,8 @@ void GameAreaController::OnGameEndSettlement(GameEndReason reason) {
             KPLog::Log("GameFinished Break");
             break;
     }
+    if (reason != GameEndReason::FlyCardEnd && GameModePrefs::Instance().IsFreedomMode() && Data().GameTime() > 0)
+        GameEndCounter::CountGameForRandomBackground();
     UpdateGameTopInfoDisplay();
 }
 
@@ -895,6 +924,9 @@ void GameAreaController::RemoveAllMoveHint() {
 
 void GameAreaController::Update() {
     if (!model_) return;
+    // A theme screen or a gift changed the looks while the table waited behind.
+    if (GameThemeManager* themes = GameThemeManager::Instance(); themes && themes->shouldResetBg)
+        ResetCardAndBgAppearance(true);
     using engine::Input;
     using engine::Key;
     if (Input::GetKeyDown(Key::R)) {

@@ -81,7 +81,9 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     // Sends every card to where the live data says it lies: flown and flipped when animated,
     // at once otherwise.
     void PlaceAllCards(bool animate);
+    // Cards, hint cards and board take the theme manager's looks; the board crosses over when asked.
     void ResetCardAndBgAppearance(bool useBgAnim);
+    void ResetBgAppearance(bool useBgAnim);
     void OnCardDealt(TableCardView* card);
     void OnAllCardSendFinish();
 

@@ -8,6 +8,7 @@
 #include "engine/assets/asset_bundle.h"
 #include "engine/platform/paths.h"
 #include "foundation/log/kp_log.h"
+#include "resources/game_theme_manager.h"
 #include "resources/resources_manager.h"
 
 namespace sol {
@@ -70,8 +71,18 @@ engine::TexturePtr LoadOne(int resId, const char* folder, const char* stem) {
 }  // namespace
 
 TableTheme& TableTheme::Current() {
-    if (!g_theme) {
-        g_theme = new TableTheme();
+    if (!g_theme) g_theme = new TableTheme();
+    // The player's choices, as the theme manager loaded them through the assets cache; the
+    // packaged defaults only for a table without it (tests, a start-up that failed).
+    if (GameThemeManager* m = GameThemeManager::Instance(); m && m->initDone) {
+        if (auto t = m->GetFrontTheme()) g_theme->front = t;
+        if (auto t = m->GetBackTheme()) g_theme->back = t;
+        auto board = m->GetBoardTheme();
+        if (board && board->texture) g_theme->board = board->texture;
+        g_theme->loaded = true;
+    }
+    if (!g_theme->loaded) {
+        g_theme->loaded = true;
         g_theme->Load();
     }
     return *g_theme;

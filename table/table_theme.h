@@ -14,8 +14,9 @@ struct TableTheme {
     engine::TexturePtr front;
     engine::TexturePtr back;
     engine::TexturePtr board;
+    bool loaded = false;
 
-    // The theme of the running table (loaded on first use).
+    // The theme of the running table: the theme manager's pictures once it has them.
     static TableTheme& Current();
     // Loads every picture again from the packaged bundles.
     void Load();
