@@ -12,7 +12,9 @@
 #include "ui/ui_view_manager.h"
 #include "ui/views/ui_message_box_view.h"
 #include "ui/views/ui_notice_views.h"
+#include "ui/views/ui_setting_view.h"
 #include "ui/views/ui_small_views.h"
+#include "ui/views/ui_theme_views.h"
 #include "ui/widgets/scroll_view_controller.h"
 #include "ui/widgets/ui_widgets.h"
 
@@ -74,6 +76,11 @@ void RegisterUIComponents() {
   Props<UIGuidanceTipView>("UIGuidanceTipView");
   Props<UIWhatsNewView>("UIWhatsNewView");
   Props<UIUpdateVersionTipView>("UIUpdateVersionTipView");
+  Props<UISettingView>("UISettingView");
+  Props<UIThemeView>("UIThemeView");
+  Props<UINewThemeView>("UINewThemeView");
+  Props<UIThemeShowView>("UIThemeShowView");
+  Props<CardIndividualTheme>("CardIndividualTheme");
   Props<UIViewSettings>("UIViewSettings",
                         {{"openAnimationType", K::Int}, {"closeAnimationType", K::Int}, {"isBackKeyEnabled", K::Bool}},
                         [](UIViewSettings& s, const json& j) {
