@@ -547,19 +547,25 @@ engine::Routine GameThemeManager::WaitBoardRefresh(std::shared_ptr<BoardRefresh>
     if (callback) callback(ok);
 }
 
+bool GameThemeManager::RandomChangeDue(const std::vector<int>& steps, int counted, int lastCounted) {
+    if (steps.empty() || std::find(steps.begin(), steps.end(), -1) != steps.end() || steps.back() < 1) return false;
+    const int last = steps.back();
+    int r = counted % last;
+    if (r == 0 && counted != 0) r = last;
+    return counted != lastCounted && std::find(steps.begin(), steps.end(), r) != steps.end();
+}
+
 void GameThemeManager::SetRandomThemeIfNeeded(std::function<void(bool)> callback) {
     if (!GamePrefsStore::IsRandomBackgroundOn()) return;
     const std::vector<int> steps =
         KPQuillon::GameConfigIntArrayValue("background_change_game_num", {-1, -1, -1, -1, -1});
-    if (steps.empty() || std::find(steps.begin(), steps.end(), -1) != steps.end() || steps.back() < 1) return;
-    const int last = steps.back();
     const int counted = GamePrefsStore::GetBackgroundChangeGameNum();
-    int r = counted % last;
-    if (r == 0 && counted != 0) r = last;
-    if (counted == GamePrefsStore::GetLastRandomChangeBgWinAmount() ||
-        std::find(steps.begin(), steps.end(), r) == steps.end())
-        return;
+    if (!RandomChangeDue(steps, counted, GamePrefsStore::GetLastRandomChangeBgWinAmount())) return;
     GamePrefsStore::SetLastRandomChangeBgWinAmount(counted);
+    ChangeBoardAtRandom(std::move(callback));
+}
+
+bool GameThemeManager::ChangeBoardAtRandom(std::function<void(bool)> callback) {
     std::vector<BackgroundThemeInfo> candidates = GetValidBoardInfoList();
     for (int i = static_cast<int>(candidates.size()) - 1; i >= 0; --i) {
         const auto& c = candidates[static_cast<size_t>(i)];
@@ -568,12 +574,13 @@ void GameThemeManager::SetRandomThemeIfNeeded(std::function<void(bool)> callback
     }
     if (candidates.empty()) {
         KPLog::Log("no more theme could be changed");
-        return;
+        return false;
     }
     std::uniform_int_distribution<size_t> pick(0, candidates.size() - 1);
     RefreshBoard(true, std::make_shared<BackgroundThemeInfo>(candidates[pick(KPRandom::Engine())]),
                  std::move(callback));
     UserBehaviourCounters::MarkThemeChanged();
+    return true;
 }
 
 }  // namespace sol

@@ -134,6 +134,11 @@ public:
     void RefreshBack(int resId, std::function<void()> callback);
     void RefreshBoard(bool isRandom, BackgroundPtr background, std::function<void(bool)> callback);
     void SetRandomThemeIfNeeded(std::function<void(bool)> callback);
+    // Whether the random change is due after `counted` games: the count's place in the cycle of
+    // the last step is one of the steps, and not the count of the last change.
+    static bool RandomChangeDue(const std::vector<int>& steps, int counted, int lastCounted);
+    // Another owned board that can load, at random; false (and a log line) when there is none.
+    bool ChangeBoardAtRandom(std::function<void(bool)> callback);
     void InitStageBackground(int resId) { chapterBackground = GetBackgroundByResId(resId); }
     void AddSpritePool(int resId, engine::SpritePtr sprite);
     void ClearBackgroundCache() { spritePool.clear(); }

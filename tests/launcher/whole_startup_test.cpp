@@ -38,23 +38,6 @@ bool Active(const char* name) {
     return n && n->activeInHierarchy();
 }
 
-// One whole start-up on a fresh data folder: the process-wide stores set up, and put back after.
-struct WholeRun {
-    explicit WholeRun(const std::string& tag) : dir(FreshTempDir(tag)) {
-        ResetProcessState(dir);
-        KPQuillon::ResetForTests();
-        AppWiring::ResetForTests();
-        AppWiring::RegisterModules();
-    }
-    ~WholeRun() {
-        KPLog::Close();
-        KPLog::ResetForTests();
-        AppWiring::ResetForTests();
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
-};
-
 TEST(WholeStartupTest, LaunchToMainPageThenFreePlayBackAndChallenge) {
     WholeRun run("whole");
     {
