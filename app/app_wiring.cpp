@@ -262,6 +262,18 @@ void AppWiring::RegisterModules() {
 
     auto& modes = GameModeSwitch::Services();
     modes.attachControllers = [](engine::Node* gameArea, engine::Node*) { WinAnimMgr::AttachTo(gameArea); };
+    // The challenge table wears its section's board; a board that cannot load keeps the player out.
+    modes.challengeBackgroundReady = [] {
+        GameThemeManager* themes = GameThemeManager::Instance();
+        if (!themes) return true;
+        BackgroundPtr board = themes->GetNewBackground();
+        return board && UpdateMgr::IsRemoteResDownloaded(board->id);
+    };
+    modes.refreshBoard = [](std::function<void(bool)> done) {
+        GameThemeManager* themes = GameThemeManager::Instance();
+        if (!themes) return done(true);
+        themes->RefreshBoard(false, themes->GetNewBackground(), std::move(done));
+    };
     modes.cacheResOnStartUp = [] {
         engine::Node* gameObj = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
         return SingletonObj::CreateIns<PreLoadAssetsManager>(gameObj)->CacheResOnStartUp();

@@ -111,7 +111,18 @@ private:
     }
 
     void Pick() {
+        // The newer layout previews a tap on its own screen: "Set" applies it and closes both.
+        if (UIBaseView* show = UIViewManager::Instance().GetView("UIThemeShowView"); show && IsOpen("UIThemeShowView")) {
+            Shot("theme_preview");
+            Tap(show->node()->Find("SetButton"));
+            wait_ = 30;
+            return;
+        }
         UIThemeBaseView* view = ThemeView();
+        if (!view && tab_ > 0) {
+            Next(5);
+            return;
+        }
         if (!view || !view->listsReady()) return;
         static const char* kTabs[] = {"FrontsButton", "BacksButton", "BoardsButton"};
         static const char* kShots[] = {"theme_fronts", "theme_backs", "theme_boards"};
@@ -129,6 +140,7 @@ private:
                 if (kind != tab_) continue;
                 if (CardIndividualTheme* t = Tile(*view, kind, id)) {
                     Tap(t->node());
+                    if (UIViewManager::Instance().GetView("UIThemeShowView")) break;
                 } else {
                     KPLog::LogWarning("theme autopick: no tile for " + std::to_string(id));
                 }

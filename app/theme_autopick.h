@@ -4,7 +4,8 @@
 // backs, boards, comma-separated, any order; an empty list for just a look), leaves the screen, enters free
 // play and, once the table rests, prints "themes: " with the front, back and board in use and
 // whether the board's video is on show, then quits. With --theme-shots DIR it writes a PNG of each
-// screen on the way (settings, each tab, the picks, the table).
+// screen on the way (settings, each tab, the picks, the table). With the newer theme layout the
+// first pick goes through its preview screen's "Set", which ends the visit.
 #include <functional>
 #include <string>
 #include <vector>

@@ -18,6 +18,7 @@
 #include "engine/platform/app_events.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/store_writer.h"
 #include "engine/routines/routine.h"
 #include "engine/routines/timers.h"
 #include "foundation/app_cnf/kp_app_cnf_manager.h"
@@ -111,7 +112,10 @@ struct WholeRun {
         KPLog::Close();
         KPLog::ResetForTests();
         AppWiring::ResetForTests();
-        std::filesystem::remove_all(dir);
+        // The store writer may still be replacing a file in the folder.
+        engine::platform::StoreWriter::Instance().FlushAll();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
     }
     std::filesystem::path dir;
 };

@@ -180,6 +180,18 @@ TEST_F(ThemeFlowTest, BoardChangesAnswerOnceEachAndAFailedOneChangesNothing) {
     EXPECT_TRUE(frontAnswered);
 }
 
+TEST_F(ThemeFlowTest, TheNinthPooledSpriteDropsTheOldestFour) {
+    themes_->ClearBackgroundCache();
+    const auto sprite = themes_->GetBoardTheme();
+    for (int i = 1; i <= 9; ++i) themes_->AddSpritePool(13000 + i, sprite);
+    themes_->AddSpritePool(13009, sprite);  // already there
+    themes_->AddSpritePool(13010, nullptr);
+    std::vector<int> ids;
+    for (const auto& e : themes_->spritePool) ids.push_back(e.id);
+    EXPECT_EQ(ids, (std::vector<int>{13005, 13006, 13007, 13008, 13009}));
+    EXPECT_EQ(themes_->GetBackgroundSpriteFromPool(13001), nullptr);
+}
+
 TEST_F(ThemeFlowTest, TheChallengeBoardChangesWithoutTouchingTheFreePlayChoice) {
     GameModeState::Instance().PlayMode = PlayMode::Chapter;
     const int changes = ThemeUsageStats::GetBoardChangeCount();

@@ -6,6 +6,7 @@
 #include "core/prefs/game_prefs_store.h"
 #include "core/rules/move_rules_engine.h"
 #include "engine/scene/node.h"
+#include "engine/time/time.h"
 #include "engine/ui/text.h"
 #include "foundation/game/string_parse_utils.h"
 #include "foundation/log/kp_log.h"
@@ -223,7 +224,8 @@ void CardIndividualTheme::UploadFinished(const engine::SpritePtr& sprite, bool i
 
 void CardIndividualTheme::Update() {
     if (couldPress || type != GameThemeManager::PokeBackground) return;
-    if (Node* s = spinner_.get()) s->rect().rotation -= spinSpeed;
+    // spinSpeed is degrees per frame at 60 frames a second: the same turn at any frame rate.
+    if (Node* s = spinner_.get()) s->rect().rotation -= spinSpeed * 60.f * engine::Time::deltaTime();
 }
 
 // ---- base ----------------------------------------------------------------------------------------
