@@ -333,6 +333,7 @@ void AppWiring::ResetForTests() {
     GameModeSwitch::ResetServicesForTests();
     MainAreaController::ResetServicesForTests();
     GameThemeManager::ResetServicesForTests();
+    ThemeSelectionHelper::ResetForTests();
 }
 
 }  // namespace sol

@@ -61,6 +61,7 @@ protected:
         ASSERT_TRUE(themes_->initDone);
     }
     void TearDown() override {
+        GameModeState::Instance().PlayMode = PlayMode::Normal;
         SingletonObj::ReleaseAll();
         app_.reset();
         run_.reset();
