@@ -9,6 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/video/video_player.h"
 #include "foundation/singleton_obj.h"
 #include "launcher_fixture.h"
 #include "resources/game_theme_manager.h"
@@ -246,6 +247,41 @@ TEST_F(ThemeFlowTest, AVideoBoardPlaysBehindTheCardsAndADamagedOneShowsItsStill)
     app_->Step(2);
     EXPECT_FALSE(bg->waitingForVideo());
     EXPECT_FALSE(bg->videoShowing());
+}
+
+TEST_F(ThemeFlowTest, TheTableCrossesOverBetweenStillAndVideoBoards) {
+    GameAreaController* table = EnterFreePlay();
+    ASSERT_NE(table, nullptr);
+    auto* bg = table->Bg->GetComponent<BgAnimatorController>();
+    ASSERT_NE(bg, nullptr);
+    ASSERT_NE(bg->animator(), nullptr) << "the template with the clips is shipped";
+    auto alpha = [](engine::Image* layer) {
+        auto* g = layer->node()->GetComponent<engine::CanvasGroup>();
+        return g ? g->alpha : 1.f;
+    };
+    auto change = [&](int resId, const char* crossState) {
+        SCOPED_TRACE(resId);
+        auto a = Refresh(Board(resId));
+        ASSERT_TRUE(Settle(a));
+        ASSERT_TRUE(a->ok);
+        // The table sees the change on its next frame and starts the cross-over.
+        ASSERT_TRUE(app_->StepUntil([&] { return bg->animator()->IsInState(crossState); }, 120));
+        ASSERT_TRUE(app_->StepUntil([&] { return bg->animator()->IsInState("Idle"); }, 120));
+        EXPECT_EQ(bg->gameBackground()->id, resId);
+    };
+    change(13005, "StaticToStatic");
+    EXPECT_EQ(bg->frontLayer()->sprite, themes_->GetBoardTheme());
+    EXPECT_FLOAT_EQ(alpha(bg->frontLayer()), 1.f);
+
+    change(13006, "StaticToVideo");
+    EXPECT_TRUE(bg->videoShowing());
+    EXPECT_FLOAT_EQ(alpha(bg->frontLayer()), 0.f);
+
+    change(13005, "VideoToStatic");
+    EXPECT_FALSE(bg->videoShowing());
+    EXPECT_FALSE(bg->videoPlayer()->isPlaying());
+    EXPECT_FLOAT_EQ(alpha(bg->frontLayer()), 1.f);
+    EXPECT_EQ(bg->frontLayer()->sprite, themes_->GetBoardTheme());
 }
 
 TEST_F(ThemeFlowTest, LeavingTheThemeScreenAppliesOnceAndCountsOnlyRealChanges) {
