@@ -41,6 +41,14 @@ inline std::filesystem::path FreshTempDir(const std::string& tag) {
     return dir;
 }
 
+// Removes a test's data folder once no store writer has a batch pending for it (a write of the
+// settings or preferences may otherwise land while the folder is being removed).
+inline void RemoveDataDir(const std::filesystem::path& dir) {
+    engine::platform::StoreWriter::Instance().FlushAll();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
 inline void ResetProcessState(const std::filesystem::path& dataDir) {
     engine::SetConsoleOutputEnabled(false);
     engine::platform::SetDataDir(dataDir);
@@ -112,10 +120,7 @@ struct WholeRun {
         KPLog::Close();
         KPLog::ResetForTests();
         AppWiring::ResetForTests();
-        // The store writer may still be replacing a file in the folder.
-        engine::platform::StoreWriter::Instance().FlushAll();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        RemoveDataDir(dir);
     }
     std::filesystem::path dir;
 };
