@@ -224,7 +224,14 @@ void AppWiring::RegisterModules() {
     // The rewards' clock: the time server is asked here, off the main thread, so its answer is
     // likely in when the day is first dated.
     m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}}};
-    m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}}};
+    // The themes read what the player owns: after the starting items (the starter themes and the
+    // defaults) are granted, so a new player's first start finds them.
+    m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}},
+                              {"GameThemeManager.Init", {}, [] {
+                                   engine::Node* gameObj =
+                                       engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
+                                   return SingletonObj::CreateIns<GameThemeManager>(gameObj)->Init();
+                               }}};
     m.refreshGameModule[7] = {{"QuillonDebugPanel",
                                [] {
                                    if (KPAppCnfManager::GetInstance().Runtime_Debug()) QuillonDebugPanel::Install();
@@ -241,18 +248,13 @@ void AppWiring::RegisterModules() {
                                [] {
                                    if (KPAppCnfManager::GetInstance().Runtime_Debug()) NetworkTimePanel::Install();
                                },
-                               {}}};
-    // The themes: the launcher waits for the saved choices and their pictures, then the stage
-    // board of the main page; the thumbnails of the theme screens load behind.
-    m.refreshGameModule[8] = {{"GameThemeManager.Init", {}, [] {
-                                   engine::Node* gameObj =
-                                       engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
-                                   return SingletonObj::CreateIns<GameThemeManager>(gameObj)->Init();
-                               }},
+                               {}},
+                              // The stage board of the main page, once the stage data are in.
                               {"GameThemeManager.LoadLevelModeBoardTheme", {}, [] {
                                    return SingletonObj::CreateIns<GameThemeManager>()->LoadLevelModeBoardTheme();
-                               }},
-                              {"ThemeSelectionHelper.InitSmallBackgrounds",
+                               }}};
+    // The thumbnails of the theme screens load behind.
+    m.refreshGameModule[8] = {{"ThemeSelectionHelper.InitSmallBackgrounds",
                                [] { ThemeSelectionHelper::Instance().InitSmallBackgrounds(); },
                                {}}};
     m.refreshGameModule[10] = {{"UpdateMgr.Init",
