@@ -12,6 +12,7 @@
 #include "config/quillon/kp_quillon.h"
 #include "core/deal/strategy/deal_strategy_registry.h"
 #include "core/player/player_data_module.h"
+#include "core/services/quillon_config_values.h"
 #include "effects/win_anim_mgr.h"
 #include "engine/input/input.h"
 #include "engine/routines/timers.h"
@@ -41,6 +42,7 @@
 #include "table/modes/main_area_controller.h"
 #include "table/modes/stage_data_manager.h"
 #include "table/modes/stage_progress_source.h"
+#include "table/table_layout.h"
 #include "table/table_scene.h"
 #include "ui/loading_mgr.h"
 #include "ui/localization/localization_manager.h"
@@ -49,6 +51,7 @@
 #include "ui/ui_startup.h"
 #include "ui/ui_view_manager.h"
 #include "ui/update_notice_entries.h"
+#include "ui/views/ui_theme_views.h"
 
 namespace sol {
 namespace {
@@ -197,6 +200,7 @@ void AppWiring::RegisterModules() {
     if (g_registered) return;
     g_registered = true;
     RegisterUIServices();
+    RegisterConfigServiceSources();
     RegisterDealStrategies();
 
     auto& m = SolitaireLauncher::Modules();
@@ -284,6 +288,14 @@ void AppWiring::RegisterModules() {
         }
     };
     GameThemeManager::Services().playMode = [] { return static_cast<int>(GameModeState::Instance().PlayMode); };
+    GetThemeViewServices().previewCardUv = [](int id) {
+        const UvRect uv = TableLayout::GetPreviewCardUvRect(id);
+        return engine::Rect{uv.x, uv.y, uv.width, uv.height};
+    };
+    GetThemeViewServices().frontCardUv = [](int id) {
+        const UvRect uv = TableLayout::GetCardFrontUvRect(id);
+        return engine::Rect{uv.x, uv.y, uv.width, uv.height};
+    };
 
     auto& modes = GameModeSwitch::Services();
     modes.attachControllers = [](engine::Node* gameArea, engine::Node*) { WinAnimMgr::AttachTo(gameArea); };
@@ -361,6 +373,7 @@ void AppWiring::ResetForTests() {
     MainAreaController::ResetServicesForTests();
     GameThemeManager::ResetServicesForTests();
     ThemeSelectionHelper::ResetForTests();
+    GetThemeViewServices() = {};
 }
 
 }  // namespace sol

@@ -176,7 +176,7 @@ private:
 
     void Report() {
         GameThemeManager* m = GameThemeManager::Instance();
-        auto* bg = table_ && table_->Bg ? table_->Bg->GetComponent<BgAnimatorController>() : nullptr;
+        auto* bg = table_ && table_->GetBg() ? table_->GetBg()->GetComponent<BgAnimatorController>() : nullptr;
         auto board = m ? m->GetCurrentBackground() : nullptr;
         std::printf("themes: front %d back %d board %d video %d\n", m && m->pokerFront ? m->pokerFront->id : 0,
                     m ? m->backThemeResId : 0, board ? board->id : 0, bg && bg->videoShowing() ? 1 : 0);

@@ -224,7 +224,7 @@ TEST_F(ThemeFlowTest, AVideoBoardPlaysBehindTheCardsAndADamagedOneShowsItsStill)
     ASSERT_TRUE(Settle(a));
     GameAreaController* table = EnterFreePlay();
     ASSERT_NE(table, nullptr);
-    auto* bg = table->Bg->GetComponent<BgAnimatorController>();
+    auto* bg = table->GetBg()->GetComponent<BgAnimatorController>();
     ASSERT_NE(bg, nullptr);
     ASSERT_TRUE(app_->StepUntil([&] { return bg->videoShowing(); }, 120));
 
@@ -252,7 +252,7 @@ TEST_F(ThemeFlowTest, AVideoBoardPlaysBehindTheCardsAndADamagedOneShowsItsStill)
 TEST_F(ThemeFlowTest, TheTableCrossesOverBetweenStillAndVideoBoards) {
     GameAreaController* table = EnterFreePlay();
     ASSERT_NE(table, nullptr);
-    auto* bg = table->Bg->GetComponent<BgAnimatorController>();
+    auto* bg = table->GetBg()->GetComponent<BgAnimatorController>();
     ASSERT_NE(bg, nullptr);
     ASSERT_NE(bg->animator(), nullptr) << "the template with the clips is shipped";
     auto alpha = [](engine::Image* layer) {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/prefs/game_prefs_store.h"
-#include "core/rules/move_rules_engine.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -25,8 +24,8 @@ T* At(engine::Node* root, const std::string& path) {
 void SetCard(engine::RawImage* img, const engine::TexturePtr& tex, int cardId) {
     if (!img) return;
     img->texture = tex;
-    const UvRect uv = MoveRulesEngine::GetCardFrontUvRect(cardId);
-    img->uvRect = {uv.x, uv.y, uv.width, uv.height};
+    const auto& uv = GetThemeViewServices().frontCardUv;
+    img->uvRect = uv ? uv(cardId) : engine::Rect{0, 0, 1, 1};
 }
 
 }  // namespace

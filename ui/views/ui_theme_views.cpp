@@ -4,7 +4,6 @@
 
 #include "core/player/user_behaviour_counters.h"
 #include "core/prefs/game_prefs_store.h"
-#include "core/rules/move_rules_engine.h"
 #include "engine/scene/node.h"
 #include "engine/time/time.h"
 #include "engine/ui/text.h"
@@ -49,8 +48,8 @@ void Bind(engine::Button* b, std::function<void()> f) {
 void SetPreviewCard(engine::RawImage* img, const engine::TexturePtr& tex, int cardId) {
     if (!img) return;
     img->texture = tex;
-    const UvRect uv = MoveRulesEngine::GetPreviewCardUvRect(cardId);
-    img->uvRect = {uv.x, uv.y, uv.width, uv.height};
+    const auto& uv = GetThemeViewServices().previewCardUv;
+    img->uvRect = uv ? uv(cardId) : engine::Rect{0, 0, 1, 1};
 }
 
 void SetClear(engine::Image* img) {

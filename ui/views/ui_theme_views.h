@@ -25,6 +25,10 @@ struct ThemeViewServices {
     std::function<void(const std::string&, const std::string&, int)> abFeatureAction;
     // The screens' analytics events (ThemeViewed, PageShow, ThemeFrontsCuted, ...).
     std::function<void(const std::string& name, const std::string& value)> logEvent;
+    // The cell of a card in the preview atlas and in the card-front atlas (the table's layout
+    // owns them). Default: the whole texture.
+    std::function<engine::Rect(int cardId)> previewCardUv;
+    std::function<engine::Rect(int cardId)> frontCardUv;
 };
 ThemeViewServices& GetThemeViewServices();
 
@@ -75,9 +79,9 @@ public:
     void OnOpened() override;
     void OnBackPressed() override { OnLeave(); }
 
-    virtual void OnFrontsTab(bool log) {}
-    virtual void OnBacksTab(bool log) {}
-    virtual void OnBoardsTab(bool log) {}
+    virtual void OnFrontsTab(bool /*log*/) {}
+    virtual void OnBacksTab(bool /*log*/) {}
+    virtual void OnBoardsTab(bool /*log*/) {}
     virtual void OnLeave() {}
 
     void ShowScrollViewOf(int kind);
