@@ -6,7 +6,7 @@
 #include "engine/prefab/prefab.h"
 #include "engine/scene/node.h"
 #include "engine/time/time.h"
-#include "engine/ui/canvas_group.h"
+#include "engine/scene/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/video/video_player.h"
 #include "foundation/log/kp_log.h"

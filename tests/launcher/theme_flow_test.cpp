@@ -8,7 +8,7 @@
 #include "core/prefs/game_prefs_store.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "engine/ui/canvas_group.h"
+#include "engine/scene/canvas_group.h"
 #include "engine/video/video_player.h"
 #include "foundation/singleton_obj.h"
 #include "launcher_fixture.h"
