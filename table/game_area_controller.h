@@ -62,6 +62,7 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     engine::Node* GetUIArea() const { return parts_.uiArea; }
     // The panel the cards lie on; card positions are local to it.
     engine::Node* GetCardRoot() const { return parts_.cardRoot; }
+    engine::Node* GetBg() const { return parts_.Bg; }
     const std::vector<engine::Node*>& GetResultAreaList() const { return parts_.resultAreaList; }
     const std::array<TableCardView*, 52>& Cards() const { return parts_.cards; }
     TableCardView* Card(int id) const { return parts_.cards[static_cast<size_t>(id)]; }
@@ -88,7 +89,9 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     // Sends every card to where the live data says it lies: flown and flipped when animated,
     // at once otherwise.
     void PlaceAllCards(bool animate) { placer_.PlaceAllCards(animate); }
+    // Cards, hint cards and board take the theme manager's looks; the board crosses over when asked.
     void ResetCardAndBgAppearance(bool useBgAnim);
+    void ResetBgAppearance(bool useBgAnim);
     void OnCardDealt(TableCardView* card);
     void OnAllCardSendFinish();
 
@@ -130,10 +133,7 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     void OnMoveApplied(const MoveRecord& record) override;
     void OnUndoApplied(const MoveRecord& record) override;
 
-    void Update() override {
-        placer_.RefreshIfPicturesArrived();
-        input_.OnKeys();
-    }
+    void Update() override;
     void OnDestroy() override;
 
   private:

@@ -10,6 +10,7 @@
 #include "engine/platform/paths.h"
 #include "foundation/log/kp_log.h"
 #include "resources/assets_cache.h"
+#include "resources/game_theme_manager.h"
 #include "resources/resources_manager.h"
 
 namespace sol {
@@ -17,10 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The theme of the running table, loaded when first asked for.
+// The theme of the running table.
 struct CurrentTheme {
-    CurrentTheme() { theme.Load(); }
     TableTheme theme;
+    bool loaded = false;
 };
 
 engine::TexturePtr TextureOf(const engine::assets::AssetPtr& asset) {
@@ -105,7 +106,28 @@ void Apply(TableTheme& theme, const Slot& slot, engine::TexturePtr t) {
 
 }  // namespace
 
-TableTheme& TableTheme::Current() { return engine::ProcessState::Get<CurrentTheme>().theme; }
+TableTheme& TableTheme::Current() {
+    CurrentTheme& current = engine::ProcessState::Get<CurrentTheme>();
+    TableTheme& theme = current.theme;
+    // The player's choices, as the theme manager loaded them through the assets cache; the
+    // packaged defaults only for a table without it (tests, a start-up that failed).
+    if (GameThemeManager* m = GameThemeManager::Instance(); m && m->initDone) {
+        auto take = [&theme](engine::TexturePtr& field, engine::TexturePtr t) {
+            if (!t || t == field) return;
+            field = std::move(t);
+            ++theme.version;
+        };
+        take(theme.front, m->GetFrontTheme());
+        take(theme.back, m->GetBackTheme());
+        if (auto board = m->GetBoardTheme()) take(theme.board, board->texture);
+        current.loaded = true;
+    }
+    if (!current.loaded) {
+        current.loaded = true;
+        theme.Load();
+    }
+    return theme;
+}
 
 void TableTheme::Load() {
     for (const Slot& slot : kSlots) {
@@ -115,10 +137,11 @@ void TableTheme::Load() {
         }
         // One load for the table and the preload: both ask the cache, which keeps the asset.
         TableTheme* self = this;
+        std::weak_ptr<bool> alive = life_;
         AssetsCache::Instance().GetAssetsOfType(
             slot.resId, slot.type,
-            [self, &slot](engine::assets::AssetPtr asset) {
-                if (g_theme == self) Apply(*self, slot, Prepared(TextureOf(asset)));
+            [self, alive, &slot](engine::assets::AssetPtr asset) {
+                if (!alive.expired()) Apply(*self, slot, Prepared(TextureOf(asset)));
             },
             true);
     }

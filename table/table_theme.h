@@ -3,6 +3,8 @@
 // through the assets cache (the start-up preload keeps them there, decoded ahead on a worker), or
 // straight from the packaged bundles when no resource manager runs; a missing picture is logged
 // and replaced by a plain drawn one, so the table stays playable.
+#include <memory>
+
 #include "engine/render/texture.h"
 
 namespace sol {
@@ -18,11 +20,15 @@ struct TableTheme {
     // Grows whenever a picture arrives: whoever drew the old ones applies the pictures again.
     int version = 0;
 
-    // The theme of the running table (loaded on first use).
+    // The theme of the running table: the theme manager's pictures once it has them.
     static TableTheme& Current();
     // Asks for every picture again; answers may come in later frames.
     void Load();
     static void ResetForTests();
+
+  private:
+    // Answers for a theme that is gone (a reset) are dropped.
+    std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };
 
 }  // namespace sol

@@ -14,11 +14,13 @@
 #include "ui/views/ui_game_end_prompts.h"
 #include "ui/views/ui_message_box_view.h"
 #include "ui/views/ui_notice_views.h"
+#include "ui/views/ui_setting_view.h"
 #include "ui/views/ui_small_views.h"
 #include "ui/views/ui_upgrade_view.h"
 #include "ui/views/ui_winning_deal_view.h"
 #include "ui/views/ui_winning_page.h"
 #include "ui/views/upgrade_progress.h"
+#include "ui/views/ui_theme_views.h"
 #include "ui/widgets/scroll_view_controller.h"
 #include "ui/widgets/ui_widgets.h"
 
@@ -90,6 +92,11 @@ void RegisterUIComponents() {
   Props<UIFlyAnimSkipView>("UIFlyAnimSkipView");
   Props<FlyAnimSkipHandModeMgr>("FlyAnimSkipHandModeMgr");
   Props<UIWinningDealView>("UIWinningDealView");
+  Props<UISettingView>("UISettingView");
+  Props<UIThemeView>("UIThemeView");
+  Props<UINewThemeView>("UINewThemeView");
+  Props<UIThemeShowView>("UIThemeShowView");
+  Props<CardIndividualTheme>("CardIndividualTheme");
   Props<UIViewSettings>("UIViewSettings",
                         {{"openAnimationType", K::Int}, {"closeAnimationType", K::Int}, {"isBackKeyEnabled", K::Bool}},
                         [](UIViewSettings& s, const json& j) {

@@ -9,6 +9,7 @@
 #include "core/services/core_services.h"
 #include "foundation/log/kp_log.h"
 #include "table/game_area_controller.h"
+#include "table/modes/game_mode_prefs.h"
 #include "table/table_services.h"
 #include "table/top_info_controller.h"
 #include "ui/app_actions_helper.h"

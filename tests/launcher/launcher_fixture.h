@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "app/app_wiring.h"
+#include "config/quillon/kp_quillon.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
@@ -97,6 +99,23 @@ public:
     }
     std::unique_ptr<engine::Application> app;
     bool ok = false;
+};
+
+// One whole start-up on a fresh data folder: the process-wide stores set up, and put back after.
+struct WholeRun {
+    explicit WholeRun(const std::string& tag) : dir(FreshTempDir(tag)) {
+        ResetProcessState(dir);
+        KPQuillon::ResetForTests();
+        AppWiring::ResetForTests();
+        AppWiring::RegisterModules();
+    }
+    ~WholeRun() {
+        KPLog::Close();
+        KPLog::ResetForTests();
+        AppWiring::ResetForTests();
+        RemoveDataDir(dir);
+    }
+    std::filesystem::path dir;
 };
 
 }  // namespace sol::testing
