@@ -29,6 +29,7 @@
 #include "foundation/log/kp_log.h"
 #include "foundation/prefs/kp_preferences.h"
 #include "table/modes/main_area_controller.h"
+#include "table/table_theme.h"
 #include "ui/ui_view_manager.h"
 
 namespace sol::testing {
@@ -105,14 +106,12 @@ public:
 struct WholeRun {
     explicit WholeRun(const std::string& tag) : dir(FreshTempDir(tag)) {
         ResetProcessState(dir);
-        KPQuillon::ResetForTests();
-        AppWiring::ResetForTests();
+        TableTheme::ResetForTests();
         AppWiring::RegisterModules();
     }
     ~WholeRun() {
         KPLog::Close();
-        KPLog::ResetForTests();
-        AppWiring::ResetForTests();
+        engine::ProcessState::ResetAll();
         RemoveDataDir(dir);
     }
     std::filesystem::path dir;

@@ -46,21 +46,6 @@ bool Active(const char* name) {
     return n && n->activeInHierarchy();
 }
 
-// One whole start-up on a fresh data folder: the process-wide stores set up, and put back after.
-struct WholeRun {
-    explicit WholeRun(const std::string& tag) : dir(FreshTempDir(tag)) {
-        ResetProcessState(dir);
-        TableTheme::ResetForTests();
-        AppWiring::RegisterModules();
-    }
-    ~WholeRun() {
-        KPLog::Close();
-        engine::ProcessState::ResetAll();
-        RemoveDataDir(dir);
-    }
-    std::filesystem::path dir;
-};
-
 TEST(WholeStartupTest, LaunchToMainPageThenFreePlayBackAndChallenge) {
     WholeRun run("whole");
     {
