@@ -368,6 +368,8 @@ bool MakeFxAtlas(const fs::path& dir) {
                      {"ring", 160, 0, 64, 64, {0, 0, 0, 0}},
                      {"glow_large", 256, 0, 256, 256, {0, 0, 0, 0}},
                      {"ribbon", 0, 64, 48, 16, {0, 0, 0, 0}}});
+}
+
 // The built-in card leap (win animation 1001): its parameters (the four peaks the foundation
 // piles leap to) and its thumbnail for the animation pickers.
 bool MakeWinAnimAssets(const fs::path& dir) {
