@@ -9,6 +9,7 @@
 #include "app/app_wiring.h"
 #include "app/hint_autoplay.h"
 #include "app/persistence_hooks.h"
+#include "app/settings_drive.h"
 #include "engine/input/input.h"
 #include "engine/app/application.h"
 #include "engine/time/time.h"
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
   bool exitAtMainPage = false;
   // --play-hint-moves N (tests): plays N hint moves in free play, prints the table and quits.
   int hintMoves = -1;
+  // --drive-settings WHERE[:TAPS] (tests): taps entries of the settings screen and prints what is in force.
+  std::string settingsDrive;
+  bool driveSettings = false;
   std::string server;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
@@ -39,6 +43,9 @@ int main(int argc, char** argv) {
         return 2;
       }
       hintMoves = static_cast<int>(n);
+    } else if (i > 0 && std::strcmp(argv[i], "--drive-settings") == 0 && i + 1 < argc) {
+      settingsDrive = argv[++i];
+      driveSettings = true;
     } else if (i > 0 && std::strcmp(argv[i], "--server") == 0) {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         std::fprintf(stderr, "solitaire: --server needs an address\n");
@@ -54,11 +61,11 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr,
                  "solitaire: %s\nusage: solitaire [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] "
-                 "[--exit-at-main-page] [--play-hint-moves N] [--server URL]\n",
+                 "[--exit-at-main-page] [--play-hint-moves N] [--drive-settings WHERE[:TAPS]] [--server URL]\n",
                  error.c_str());
     return 2;
   }
-  if ((exitAtMainPage || hintMoves >= 0) && options->headless && options->frames <= 1) options->frames = 100000;
+  if ((exitAtMainPage || hintMoves >= 0 || driveSettings) && options->headless && options->frames <= 1) options->frames = 100000;
   // Escape is the back key: the views and the table answer it; it quits only from the main page.
   options->quitOnEscape = false;
   int code = 1;
@@ -76,6 +83,10 @@ int main(int argc, char** argv) {
     sol::AppWiring::RegisterModules();
     sol::AppWiring::BuildFirstScreen();
     if (hintMoves >= 0) sol::HintAutoplay::Start(hintMoves, [&app] { app.RequestQuit(); });
+    if (driveSettings && !sol::SettingsDrive::Start(settingsDrive, &why)) {
+      std::fprintf(stderr, "solitaire: --drive-settings %s: %s\n", settingsDrive.c_str(), why.c_str());
+      return 2;
+    }
     int64_t startFrame = engine::Time::frameCount();
     bool reported = false;
     app.onFrame = [&] {

@@ -6,6 +6,7 @@
 #include "core/player/user_behaviour_counters.h"
 #include "core/prefs/game_prefs_store.h"
 #include "foundation/log/kp_log.h"
+#include "table/table_layout.h"
 #include "table/table_services.h"
 #include "table/top_info_controller.h"
 #include "ui/ui_hooks.h"
@@ -40,6 +41,16 @@ void GameAreaController::RefreshTable() {
 }
 
 void GameAreaController::ResetCardAndBgAppearance(bool) { placer_.ResetCardAppearance(); }
+
+void GameAreaController::OnHandModeChanged() {
+    if (engine::Node* root = parts_.cardRoot) {
+        if (engine::Node* reset = root->Find("ResetBtn")) reset->rect().anchoredPosition = TableLayout::StockPosition();
+    }
+    for (size_t i = 0; i < parts_.resultAreaList.size(); ++i)
+        if (engine::Node* base = parts_.resultAreaList[i])
+            base->rect().anchoredPosition = TableLayout::FoundationPosition(static_cast<int>(i));
+    PlaceAllCards(false);
+}
 
 void GameAreaController::_initTable() {
     if (saver_.RestoreSavedTable()) {

@@ -91,6 +91,9 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     // at once otherwise.
     void PlaceAllCards(bool animate) { placer_.PlaceAllCards(animate); }
     void ResetCardAndBgAppearance(bool useBgAnim);
+    // The hand mode changed: the stock, the foundation bases and every card go to their
+    // mirrored places at once.
+    void OnHandModeChanged();
     void OnCardDealt(TableCardView* card);
     void OnAllCardSendFinish();
 

@@ -1,5 +1,6 @@
 #include "ui/ui_registration.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/services/core_services.h"
@@ -11,7 +12,11 @@
 #include "ui/ui_fade_in_out_animation.h"
 #include "ui/ui_view_manager.h"
 #include "ui/views/ui_message_box_view.h"
+#include "ui/views/ui_about_view.h"
 #include "ui/views/ui_notice_views.h"
+#include "ui/views/ui_setting_view.h"
+#include "ui/views/ui_statistics_views.h"
+#include "ui/views/ui_user_guide_view.h"
 #include "ui/views/ui_small_views.h"
 #include "ui/widgets/scroll_view_controller.h"
 #include "ui/widgets/ui_widgets.h"
@@ -74,6 +79,11 @@ void RegisterUIComponents() {
   Props<UIGuidanceTipView>("UIGuidanceTipView");
   Props<UIWhatsNewView>("UIWhatsNewView");
   Props<UIUpdateVersionTipView>("UIUpdateVersionTipView");
+  Props<UISettingView>("UISettingView");
+  Props<UIStatisticsFreedomView>("UIStatisticsFreedomView");
+  Props<UIStatisticsChallengeView>("UIStatisticsChallengeView");
+  Props<UIAboutView>("UIAboutView");
+  Props<UIUserGuideView>("UIUserGuideView");
   Props<UIViewSettings>("UIViewSettings",
                         {{"openAnimationType", K::Int}, {"closeAnimationType", K::Int}, {"isBackKeyEnabled", K::Bool}},
                         [](UIViewSettings& s, const json& j) {
@@ -92,7 +102,8 @@ void RegisterUIComponents() {
   Props<SliderProgress>("SliderProgress");
   Props<UISlider>("UISlider");
   Props<SwitchButton>("SwitchButton");
-  Props<CustomViewPager>("CustomViewPager");
+  Props<CustomViewPager>("CustomViewPager", {{"pageCount", K::Int}},
+                         [](CustomViewPager& p, const json& j) { p.pageCount = std::max(1, j.value("pageCount", 5)); });
   Props<ClickScopeHelper>("ClickScopeHelper");
   Props<BtnClickSoundParam>("BtnClickSoundParam");
   Props<ColorGradientComponent>("ColorGradientComponent",
