@@ -10,6 +10,7 @@
 #include "config/rows/config_rows.h"
 #include "core/game_define.h"
 #include "foundation/singleton.h"
+#include "ui/ui_define.h"
 
 namespace sol {
 
@@ -30,6 +31,9 @@ class InvestigationController : public Singleton<InvestigationController> {
   // From a win page (fromSetting false) the questionnaire always opens; from the settings screen
   // the wait view opens while nothing is due. A questionnaire that cannot open goes on at once.
   void OpenInvestigationView(bool fromSetting, NewGameMode nextGame, std::function<void()> onFinish);
+  void OpenInvestigationView(OpenFromPage origin, NewGameMode nextGame, std::function<void()> onFinish) {
+    OpenInvestigationView(origin == OpenFromPage::Setting, nextGame, std::move(onFinish));
+  }
   // The "nothing due" slot of the end-of-game flow: true when a questionnaire took over (it
   // runs `onFinish`, or deals `nextGame`, when it ends).
   bool TryOfferAfterWin(NewGameMode nextGame, std::function<void()> onFinish);

@@ -13,6 +13,9 @@
 #include "ui/ui_view_manager.h"
 #include "ui/views/ui_message_box_view.h"
 #include "ui/views/ui_about_view.h"
+#include "ui/views/ui_feedback_view.h"
+#include "ui/views/ui_investigation_views.h"
+#include "ui/views/ui_rate_view.h"
 #include "ui/views/ui_notice_views.h"
 #include "ui/views/ui_setting_view.h"
 #include "ui/views/ui_statistics_views.h"
@@ -84,6 +87,15 @@ void RegisterUIComponents() {
   Props<UIStatisticsChallengeView>("UIStatisticsChallengeView");
   Props<UIAboutView>("UIAboutView");
   Props<UIUserGuideView>("UIUserGuideView");
+  Props<UIFeedbackView>("UIFeedbackView");
+  Props<QuestionChoice>("QuestionChoice");
+  Props<QuestionInputField>("QuestionInputField");
+  Props<UIRateView>("UIRateView");
+  Props<RateAnimatorHelper>("RateAnimatorHelper");
+  Props<UIInvestigationView>("UIInvestigationView");
+  Props<UIInvestigationWaitView>("UIInvestigationWaitView");
+  Props<QuestionItem>("QuestionItem");
+  Props<TextToggleController>("TextToggleController");
   Props<UIViewSettings>("UIViewSettings",
                         {{"openAnimationType", K::Int}, {"closeAnimationType", K::Int}, {"isBackKeyEnabled", K::Bool}},
                         [](UIViewSettings& s, const json& j) {
