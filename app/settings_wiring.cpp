@@ -68,6 +68,9 @@ void SettingsWiring::Install() {
         if (!table) return false;
         table->Data().SetRoundEndType(RoundEndType::change_mode);
         table->StartNewGame(NewGameMode::Deal, false);
+        // The new deal replaces the saved one now: a kill before the next periodic save must not
+        // bring back the game of the old rules.
+        table->TimingSaveGame();
         return true;
     };
     InvestigationController::Instance().startNewGame = [](NewGameMode mode) {
