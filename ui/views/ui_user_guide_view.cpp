@@ -1,5 +1,6 @@
 #include "ui/views/ui_user_guide_view.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "core/player/user_behaviour_counters.h"
@@ -69,6 +70,15 @@ void UIUserGuideView::Update() {
   if (!p) return;
   const int page = p->isMoving() ? static_cast<int>(p->target() * (p->pageCount - 1) + 0.5f) : p->CurrentPage();
   if (page != shownPage_) ShowPage(page);
+  // The pages are not clipped by the pager: at rest only the current one shows, while it glides
+  // the neighbours come along.
+  if (engine::Node* content = node()->Find(std::string(kPager) + "/Viewport/Content")) {
+    const int current = p->CurrentPage();
+    for (int i = 0; i < content->childCount(); ++i) {
+      const bool shown = p->isMoving() ? std::abs(i - current) <= 1 || i == page : i == current;
+      if (content->GetChild(i)->activeSelf() != shown) content->GetChild(i)->SetActive(shown);
+    }
+  }
 }
 
 void UIUserGuideView::ShowPage(int page) {
