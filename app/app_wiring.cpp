@@ -7,6 +7,7 @@
 #include "analytics/record/pm_record_kit.h"
 #include "analytics/record/record_pipeline.h"
 #include "app/persistence_hooks.h"
+#include "app/settings_wiring.h"
 #include "config/quillon/config_tables.h"
 #include "config/debug/quillon_debug_panel.h"
 #include "config/quillon/kp_quillon.h"
@@ -212,6 +213,7 @@ void AppWiring::RegisterModules() {
     if (Wiring().registered) return;
     Wiring().registered = true;
     RegisterUIServices();
+    SettingsWiring::Install();
     RegisterConfigServiceSources();
     RegisterDealStrategies();
 

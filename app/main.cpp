@@ -13,6 +13,7 @@
 #include "app/hint_autoplay.h"
 #include "app/theme_autopick.h"
 #include "app/persistence_hooks.h"
+#include "app/settings_drive.h"
 #include "engine/app/application.h"
 #include "engine/core/process_state.h"
 #include "engine/input/input.h"
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
   // --pick-themes IDS [--theme-shots DIR] (tests): picks themes through the screens, prints them.
   std::optional<std::vector<int>> themePicks;
   std::string themeShots;
+  // --drive-settings WHERE[:TAPS] (tests): taps entries of the settings screen and prints what is in force.
+  std::string settingsDrive;
+  bool driveSettings = false;
   std::string server;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
@@ -65,6 +69,9 @@ int main(int argc, char** argv) {
       themePicks = std::move(ids);
     } else if (i > 0 && std::strcmp(argv[i], "--theme-shots") == 0 && i + 1 < argc) {
       themeShots = argv[++i];
+    } else if (i > 0 && std::strcmp(argv[i], "--drive-settings") == 0 && i + 1 < argc) {
+      settingsDrive = argv[++i];
+      driveSettings = true;
     } else if (i > 0 && std::strcmp(argv[i], "--server") == 0) {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         std::fprintf(stderr, "solitaire: --server needs an address\n");
@@ -80,14 +87,16 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr,
                  "solitaire: %s\nusage: solitaire [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] "
-                 "[--exit-at-main-page] [--play-hint-moves N] [--pick-themes IDS [--theme-shots DIR]] [--server URL]\n",
+                 "[--exit-at-main-page] [--play-hint-moves N] [--drive-settings WHERE[:TAPS]] "
+                 "[--pick-themes IDS [--theme-shots DIR]] [--server URL]\n",
                  error.c_str());
     return 2;
   }
   // With --frames given, a hint run goes on to the frame limit after its moves, so the screenshot
   // shows what the game did next (a win's screens, a dead end's prompt).
   const bool runToFrameLimit = hintMoves >= 0 && options->frames > 1;
-  if ((exitAtMainPage || hintMoves >= 0 || themePicks) && options->headless && options->frames <= 1) options->frames = 100000;
+  if ((exitAtMainPage || hintMoves >= 0 || themePicks || driveSettings) && options->headless && options->frames <= 1)
+    options->frames = 100000;
   // Escape is the back key: the views and the table answer it; it quits only from the main page.
   options->quitOnEscape = false;
   int code = 1;
@@ -113,6 +122,10 @@ int main(int argc, char** argv) {
       if (!themeShots.empty())
         shot = [&app, themeShots](const std::string& name) { app.SaveScreenshot(themeShots + "/" + name + ".png"); };
       sol::ThemeAutopick::Start(*themePicks, std::move(shot), [&app] { app.RequestQuit(); });
+    }
+    if (driveSettings && !sol::SettingsDrive::Start(settingsDrive, &why)) {
+      std::fprintf(stderr, "solitaire: --drive-settings %s: %s\n", settingsDrive.c_str(), why.c_str());
+      return 2;
     }
     int64_t startFrame = engine::Time::frameCount();
     bool reported = false;

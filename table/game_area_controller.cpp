@@ -11,6 +11,7 @@
 #include "resources/theme_usage_stats.h"
 #include "table/bg_animator_controller.h"
 #include "table/modes/game_mode_prefs.h"
+#include "table/table_layout.h"
 #include "table/table_services.h"
 #include "table/top_info_controller.h"
 #include "ui/game_end_services.h"
@@ -66,6 +67,16 @@ void GameAreaController::Update() {
         ResetCardAndBgAppearance(true);
     placer_.RefreshIfPicturesArrived();
     input_.OnKeys();
+}
+
+void GameAreaController::OnHandModeChanged() {
+    if (engine::Node* root = parts_.cardRoot) {
+        if (engine::Node* reset = root->Find("ResetBtn")) reset->rect().anchoredPosition = TableLayout::StockPosition();
+    }
+    for (size_t i = 0; i < parts_.resultAreaList.size(); ++i)
+        if (engine::Node* base = parts_.resultAreaList[i])
+            base->rect().anchoredPosition = TableLayout::FoundationPosition(static_cast<int>(i));
+    PlaceAllCards(false);
 }
 
 void GameAreaController::_initTable() {

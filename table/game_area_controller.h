@@ -92,6 +92,9 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     // Cards, hint cards and board take the theme manager's looks; the board crosses over when asked.
     void ResetCardAndBgAppearance(bool useBgAnim);
     void ResetBgAppearance(bool useBgAnim);
+    // The hand mode changed: the stock, the foundation bases and every card go to their
+    // mirrored places at once.
+    void OnHandModeChanged();
     void OnCardDealt(TableCardView* card);
     void OnAllCardSendFinish();
 

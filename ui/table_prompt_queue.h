@@ -17,6 +17,7 @@ class TablePromptQueue : public Singleton<TablePromptQueue> {
   // Shows the next prompt that is due; each kind is taken out once, shown or not.
   void ShowNextPrompt();
   bool IsEmpty() const { return queue_.empty(); }
+  size_t Pending() const { return queue_.size(); }
   void ResetForTests() { queue_.clear(); }
 
  private:

@@ -1,5 +1,6 @@
 #include "ui/ui_registration.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/services/core_services.h"
@@ -13,8 +14,14 @@
 #include "ui/views/ui_fly_anim_skip_view.h"
 #include "ui/views/ui_game_end_prompts.h"
 #include "ui/views/ui_message_box_view.h"
+#include "ui/views/ui_about_view.h"
+#include "ui/views/ui_feedback_view.h"
+#include "ui/views/ui_investigation_views.h"
+#include "ui/views/ui_rate_view.h"
 #include "ui/views/ui_notice_views.h"
 #include "ui/views/ui_setting_view.h"
+#include "ui/views/ui_statistics_views.h"
+#include "ui/views/ui_user_guide_view.h"
 #include "ui/views/ui_small_views.h"
 #include "ui/views/ui_upgrade_view.h"
 #include "ui/views/ui_winning_deal_view.h"
@@ -97,6 +104,20 @@ void RegisterUIComponents() {
   Props<UINewThemeView>("UINewThemeView");
   Props<UIThemeShowView>("UIThemeShowView");
   Props<CardIndividualTheme>("CardIndividualTheme");
+  Props<UISettingView>("UISettingView");
+  Props<UIStatisticsFreedomView>("UIStatisticsFreedomView");
+  Props<UIStatisticsChallengeView>("UIStatisticsChallengeView");
+  Props<UIAboutView>("UIAboutView");
+  Props<UIUserGuideView>("UIUserGuideView");
+  Props<UIFeedbackView>("UIFeedbackView");
+  Props<QuestionChoice>("QuestionChoice");
+  Props<QuestionInputField>("QuestionInputField");
+  Props<UIRateView>("UIRateView");
+  Props<RateAnimatorHelper>("RateAnimatorHelper");
+  Props<UIInvestigationView>("UIInvestigationView");
+  Props<UIInvestigationWaitView>("UIInvestigationWaitView");
+  Props<QuestionItem>("QuestionItem");
+  Props<TextToggleController>("TextToggleController");
   Props<UIViewSettings>("UIViewSettings",
                         {{"openAnimationType", K::Int}, {"closeAnimationType", K::Int}, {"isBackKeyEnabled", K::Bool}},
                         [](UIViewSettings& s, const json& j) {
@@ -115,7 +136,8 @@ void RegisterUIComponents() {
   Props<SliderProgress>("SliderProgress");
   Props<UISlider>("UISlider");
   Props<SwitchButton>("SwitchButton");
-  Props<CustomViewPager>("CustomViewPager");
+  Props<CustomViewPager>("CustomViewPager", {{"pageCount", K::Int}},
+                         [](CustomViewPager& p, const json& j) { p.pageCount = std::max(1, j.value("pageCount", 5)); });
   Props<ClickScopeHelper>("ClickScopeHelper");
   Props<BtnClickSoundParam>("BtnClickSoundParam");
   Props<ColorGradientComponent>("ColorGradientComponent",

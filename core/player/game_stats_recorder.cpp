@@ -69,8 +69,7 @@ void GameStatsRecorder::AddWinWithoutUndo(const GameVariant& v, int undoCount) {
     GamePrefsStore::SetWinTimesWithoutUndo(v, Inc(GamePrefsStore::GetWinTimesWithoutUndo(v)));
 }
 
-void GameStatsRecorder::ResetStatistics() {
-    const GameModeType m = Mode();
+void GameStatsRecorder::ResetStatistics(GameModeType m) {
     for (bool drawOne : {true, false}) {
         for (bool vegas : {true, false}) {
             const GameVariant v{drawOne, vegas, m};

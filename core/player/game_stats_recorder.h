@@ -25,7 +25,8 @@ public:
     static void UpdateShortestStep(const GameVariant& variant, int moves);
     static void AddWinWithoutUndo(const GameVariant& variant, int undoCount);
 
-    static void ResetStatistics();
+    // Every draw and scoring combination of one game mode starts over; the other mode's rows stay.
+    static void ResetStatistics(GameModeType mode);
 
     // wins + "(" + whole percent + "%)", the percent computed in integers (29 of 100 is 29).
     static std::string FormatWinsWithPercent(const GameVariant& variant, int games);

@@ -18,6 +18,9 @@ struct State {
   std::vector<std::pair<Key, bool>> injected;
   std::string text, composition;
   std::vector<std::pair<bool, std::string>> injectedText;  // (is composition, text)
+  // A text field has the keyboard: Escape ends its edit instead of being the back key.
+  bool editing = false;
+  bool editEscape = false;
 };
 State& S() { return ProcessState::Get<State>(); }
 size_t Idx(Key k) { return static_cast<size_t>(k) < kKeys ? static_cast<size_t>(k) : 0; }
@@ -38,6 +41,7 @@ void Input::BeginFrame() {
   s.up.fill(false);
   s.mouseDown.fill(false);
   s.mouseUp.fill(false);
+  s.editEscape = false;
   s.text.clear();
   auto injected = std::move(s.injected);
   s.injected.clear();
@@ -48,6 +52,7 @@ void Input::BeginFrame() {
 }
 
 const std::string& Input::textInput() { return S().text; }
+bool Input::editEscapePressed() { return S().editEscape; }
 const std::string& Input::compositionText() { return S().composition; }
 
 void Input::OnTextInput(std::string_view text) {
@@ -60,6 +65,7 @@ void Input::OnTextInput(std::string_view text) {
 void Input::OnTextEditing(std::string_view composition) { S().composition = std::string(composition); }
 
 void Input::SetTextInputWanted(bool wanted) {
+  S().editing = wanted;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   if (wanted) {
     SDL_StartTextInput();
@@ -73,6 +79,11 @@ void Input::OnKey(Key key, bool down) {
   if (key == Key::Unknown) return;
   State& s = S();
   size_t i = Idx(key);
+  if (key == Key::Escape && down && !s.held[i] && s.editing) {
+    s.editEscape = true;
+    s.held[i] = true;
+    return;
+  }
   if (down && !s.held[i]) s.down[i] = true;
   if (!down && s.held[i]) s.up[i] = true;
   s.held[i] = down;

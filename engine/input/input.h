@@ -43,6 +43,9 @@ class Input {
   // sent it), and the composition an input method is showing now (empty when none).
   static const std::string& textInput();
   static const std::string& compositionText();
+  // Escape pressed this frame while a text field had the keyboard: it ends the edit, and
+  // GetKeyDown(Escape) stays false (the back key does not also act).
+  static bool editEscapePressed();
   // Asks for text input (the screen keyboard on a phone) while a text field is being edited.
   static void SetTextInputWanted(bool wanted);
 

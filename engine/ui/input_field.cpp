@@ -52,7 +52,8 @@ void InputField::Update() {
   std::string composing = utf8::Printable(Input::compositionText());
   // While an input method composes, Backspace and Return belong to the composition.
   if (composing.empty() && composition_.empty() && Input::GetKeyDown(Key::Backspace)) utf8::PopBack(t);
-  bool endEdit = composing.empty() && composition_.empty() && Input::GetKeyDown(Key::Return);
+  bool endEdit = (composing.empty() && composition_.empty() && Input::GetKeyDown(Key::Return)) ||
+                 Input::editEscapePressed();
   bool compositionChanged = composing != composition_;
   composition_ = std::move(composing);
   SetText(std::move(t));

@@ -1,7 +1,7 @@
 #pragma once
 // A one-line text entry: a click focuses it; while focused, the platform's text input (any
 // language, input-method compositions included) types into it, Backspace drops the last
-// character and Return ends the edit. Control characters and malformed UTF-8 never enter the
+// character and Return or Escape ends the edit (Escape is then not the back key). Control characters and malformed UTF-8 never enter the
 // text. The "Text" child shows the text (and a composition in progress), the "Placeholder" child
 // shows while both are empty.
 #include <functional>

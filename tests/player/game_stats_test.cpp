@@ -99,9 +99,29 @@ TEST_F(GameStatsTest, ChallengeModeSharesOneSetOfKeys) {
     EXPECT_EQ(Settings().GetInt("StageModeFastestTime"), 90);
     EXPECT_EQ(Settings().GetInt("StageModeShortestStep"), 70);
     EXPECT_EQ(Prefs::GetGameAmount({true, false, kFree}), 0);
-    Stats::ResetStatistics();
+    Stats::ResetStatistics(GameModeType::stage);
     EXPECT_EQ(Settings().GetInt("StageModeGameAmount", -1), 0);
     EXPECT_EQ(Settings().GetInt("StageModeFastestTime"), Stats::NoneYet);
+}
+
+// The free-play screen resets its own rows whatever mode the last game was played in.
+TEST_F(GameStatsTest, ResetKeepsTheOtherModesRows) {
+    table->mode = GameModeType::traditional;
+    Stats::RecordGameResult(hand, 1, GameResult::Success, 100, 90, 80, 0, ScoringMode::classic);
+    Stats::RecordGameResult(hand, 3, GameResult::Fail, 10, 95, 70, 0, ScoringMode::vegas);
+    table->mode = GameModeType::stage;
+    Stats::RecordGameResult(hand, 1, GameResult::Success, 300, 60, 50, 0, ScoringMode::classic);
+    Stats::ResetStatistics(GameModeType::traditional);
+    for (bool drawOne : {true, false})
+        for (bool vegas : {true, false}) {
+            const GameVariant v{drawOne, vegas, kFree};
+            EXPECT_EQ(Prefs::GetGameAmount(v), 0);
+            EXPECT_EQ(Prefs::GetWinAmount(v), 0);
+            EXPECT_EQ(Prefs::GetHighestScore(v), 0);
+            EXPECT_EQ(Prefs::GetFastestTime(v), Stats::NoneYet);
+        }
+    EXPECT_EQ(Settings().GetInt("StageModeGameAmount"), 1);
+    EXPECT_EQ(Settings().GetInt("StageModeHighestScore"), 300);
 }
 
 TEST_F(GameStatsTest, FormattingHelpers) {

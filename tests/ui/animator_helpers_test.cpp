@@ -7,6 +7,7 @@
 #include "engine/assets/asset.h"
 #include "engine/scene/component_registry.h"
 #include "ui/app_actions_helper.h"
+#include "ui/views/ui_rate_view.h"
 #include "ui/views/ui_small_views.h"
 #include "ui_fixture.h"
 
@@ -166,6 +167,9 @@ class RatePromptTest : public UITest {
   }
   void TearDown() override {
     sol::ui::AppActionsHelper::ResetForTests();
+    // The stand-ins give the names back to the real views for the tests that follow.
+    engine::ComponentRegistry::Register<sol::UIRateView>("UIRateView");
+    engine::ComponentRegistry::Register<sol::UIGuidanceTipView>("UIGuidanceTipView");
     UITest::TearDown();
   }
   bool Marked() { return !engine::Settings::Instance().GetString("pref_key_rate_first_show").empty(); }

@@ -145,6 +145,26 @@ TEST_F(InputFieldTest, LimitCountsCharactersAndCompositionsShowUntilCommitted) {
   EXPECT_TRUE(ended_.empty());
 }
 
+// Escape while typing ends the edit and is not also the back key; the next one is.
+class EscapeProbe : public engine::Component {
+ public:
+  int backKeys = 0;
+  void Update() override { backKeys += engine::Input::GetKeyDown(engine::Key::Escape); }
+};
+
+TEST_F(InputFieldTest, EscapeEndsTheEditWithoutBeingTheBackKey) {
+  auto* probe = uiArea_->AddComponent<EscapeProbe>();
+  Focus();
+  Type("ok");
+  Key(engine::Key::Escape);
+  EXPECT_FALSE(field_->isFocused());
+  EXPECT_EQ(ended_, std::vector<std::string>{"ok"});
+  EXPECT_EQ(probe->backKeys, 0);
+  Key(engine::Key::Escape);
+  EXPECT_EQ(probe->backKeys, 1);
+  EXPECT_EQ(field_->text(), "ok");
+}
+
 TEST_F(EngineWidgetsTest, SystemLanguagePicksTheColumn) {
   engine::platform::SetLocaleOverride("en-US");
   sol::LocalizationManager::Instance().SetLanguageFromSystem();

@@ -6,6 +6,7 @@
 #include "ui/ui_startup.h"
 #include "ui/views/ui_message_box_view.h"
 #include "ui/views/ui_small_views.h"
+#include "ui/table_prompt_queue.h"
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -185,10 +186,32 @@ TEST_F(PopupsTest, GuidanceTipSkipContinuesTheSequenceAndOkOpensTheGuide) {
   vm().AddOpenFailedListener([&](const std::string& n) { asked.push_back(n); });
   vm().Open("UIGuidanceTipView");
   Seconds(0.5);
+  auto& prompts = sol::TablePromptQueue::Instance();
+  prompts.Init();
+  const size_t pending = prompts.Pending();
   click("Panel/BtnOk");
-  EXPECT_EQ(asked, std::vector<std::string>{"UIUserGuideView"});  // no template here yet
-  EXPECT_EQ(next, 2) << "a guide that cannot open lets the sequence go on";
-  EXPECT_EQ(events, (std::vector<std::string>{"NewGuidanceSkipClicked", "NewGuidanceOkClicked"}));
+  Seconds(0.5);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(sol::UIViewManager::Instance().OpenedStack(), std::vector<std::string>{"UIUserGuideView"});
+  vm().Close("UIUserGuideView");
+  Seconds(0.5);
+  // The guide opened from the tip lets the table's next prompt come when it closes.
+  EXPECT_LT(prompts.Pending(), pending);
+  EXPECT_EQ(next, 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"NewGuidanceSkipClicked", "NewGuidanceOkClicked", "PageShow",
+                                              "NewGuidanceViewed"}));
+  prompts.ResetForTests();
+
+  // A guide that cannot open lets the sequence go on.
+  vm().SetTemplateLoader([builtin = sol::BuiltinTemplateLoader()](int resId, sol::UIViewManager::TemplateCallback cb) {
+    if (resId == static_cast<int>(sol::UIViewId::UIUserGuideView)) return cb(nullptr);
+    builtin(resId, std::move(cb));
+  });
+  vm().Open("UIGuidanceTipView");
+  Seconds(0.5);
+  click("Panel/BtnOk");
+  EXPECT_EQ(asked, std::vector<std::string>{"UIUserGuideView"});
+  EXPECT_EQ(next, 2);
 }
 
 }  // namespace

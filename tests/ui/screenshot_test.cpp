@@ -104,6 +104,28 @@ TEST_F(UIPopupScreenshotTest, EachSmallPopup) {
   sol::LoadingMgr::Close();
 }
 
+
+TEST_F(UIPopupScreenshotTest, RatePromptAndTheQuestionnaireWait) {
+  if (!atlas_) GTEST_SKIP() << "the UI atlas is not built";
+  for (int language : {40, 10}) {
+    const std::string suffix = language == 10 ? "_en" : "";
+    sol::LocalizationManager::Instance().SetLanguage(language);
+    vm().Open("UIRateView", std::make_shared<sol::FromMsg>(sol::OpenFromPage::Game));
+    Seconds(0.5);
+    Shoot("UIRateView" + suffix);
+    if (auto* a = vm().GetView("UIRateView")->node()->Find("Panel/Animator")->GetComponent<engine::Animator>())
+      a->SetInteger("5Star", 4);
+    Seconds(0.3);
+    Shoot("UIRateView_4stars" + suffix);
+    Seconds(1.5);
+    vm().Open("UIInvestigationWaitView", std::make_shared<sol::SingleValueEventData>(1));
+    Seconds(0.5);
+    Shoot("UIInvestigationWaitView" + suffix);
+    vm().Close("UIInvestigationWaitView");
+    Seconds(0.5);
+  }
+}
+
 }  // namespace
 }  // namespace uitest
 

@@ -96,12 +96,26 @@ void SwitchButton::DoAnimation() {
   on_ = !on_;
 }
 
-float CustomViewPager::SnapTarget(float v) {
-  if (v <= 0.125f) return 0;
-  if (v <= 0.375f) return 0.25f;
-  if (v <= 0.625f) return 0.5f;
-  if (v <= 0.875f) return 0.75f;
-  return 1;
+float CustomViewPager::SnapTarget(float v, int pages) {
+  if (pages <= 1) return 0;
+  const float step = 1.f / static_cast<float>(pages - 1);
+  // Halfway between two pages goes to the first of them.
+  const float page = std::ceil(std::clamp(v, 0.f, 1.f) / step - 0.5f);
+  return std::clamp(page * step, 0.f, 1.f);
+}
+
+int CustomViewPager::CurrentPage() const {
+  if (pageCount <= 1) return 0;
+  return static_cast<int>(std::lround(SnapTarget(Value(), pageCount) * static_cast<float>(pageCount - 1)));
+}
+
+void CustomViewPager::SetPage(int page, bool animate) {
+  const float target =
+      pageCount <= 1 ? 0.f : static_cast<float>(std::clamp(page, 0, pageCount - 1)) / static_cast<float>(pageCount - 1);
+  mTargetValue = target;
+  mMoveSpeed = 0;
+  mNeedMove = animate;
+  if (!animate) SetValue(target);
 }
 
 void CustomViewPager::Awake() {

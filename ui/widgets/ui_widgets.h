@@ -68,11 +68,17 @@ class SwitchButton : public engine::Component {
   engine::Ref<engine::Animator> animator_;
 };
 
-// Five pages on a horizontal scroll view; a release snaps to the nearest quarter.
+// Pages on a horizontal scroll view (five unless the template says otherwise); a release snaps
+// to the nearest page.
 class CustomViewPager : public engine::Component {
  public:
   static constexpr float SMOOTH_TIME = 0.2f;
-  static float SnapTarget(float value);
+  static float SnapTarget(float value) { return SnapTarget(value, 5); }
+  static float SnapTarget(float value, int pages);
+  int pageCount = 5;
+  int CurrentPage() const;
+  // Moves to `page` (clamped), gliding or at once.
+  void SetPage(int page, bool animate);
 
   void OnPointerDown() { mNeedMove = false; }
   void OnPointerUp();

@@ -1,0 +1,89 @@
+#include "app/settings_wiring.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/game/game_session_data.h"
+#include "core/prefs/game_prefs_store.h"
+#include "effects/impact_manager.h"
+#include "engine/audio/audio_system.h"
+#include "engine/platform/paths.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "foundation/launcher/solitaire_launcher.h"
+#include "foundation/log/kp_log.h"
+#include "table/game_area_controller.h"
+#include "table/modes/game_mode_prefs.h"
+#include "table/table_layout.h"
+#include "ui/investigation_controller.h"
+#include "ui/views/ui_theme_views.h"
+
+namespace sol {
+
+GameAreaController* SettingsWiring::Table() {
+    engine::Node* canvas = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag);
+    engine::Node* area = canvas ? canvas->Find("GameArea") : nullptr;
+    auto* table = area ? area->GetComponent<GameAreaController>() : nullptr;
+    return table && table->Card(0) ? table : nullptr;
+}
+
+void SettingsWiring::ApplySound() {
+    const float volume = GamePrefsStore::IsSoundOn() ? 1.f : 0.f;
+    auto& audio = engine::audio::AudioSystem::Instance();
+    audio.SetSoundVolume(volume);
+    audio.SetMusicVolume(volume);
+}
+
+bool SettingsWiring::AppendEventLine(const std::filesystem::path& file, const std::string& event,
+                                     const EventParams& params) {
+    nlohmann::ordered_json line = {{"event", event}, {"params", nlohmann::ordered_json::object()}};
+    for (const auto& [key, value] : params) line["params"][key] = value;
+    std::ofstream out(file, std::ios::app | std::ios::binary);
+    if (!out) return false;
+    // A typed text may hold anything; invalid UTF-8 is replaced rather than failing the line.
+    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+void SettingsWiring::Install() {
+    auto& hooks = UIHooks::Get();
+    hooks.logEventArgs = [](const std::string& event, const EventParams& params) {
+        static bool warned = false;
+        if (!AppendEventLine(engine::platform::DataDir() / kEventFile, event, params) && !warned) {
+            warned = true;
+            KPLog::LogWarning(std::string("events: cannot append to ") + kEventFile);
+        }
+    };
+    hooks.playMode = [] { return static_cast<int>(GameModeState::Instance().PlayMode); };
+    hooks.isLeftHandMode = [] { return HandModeManager::IsLeftHandMode(); };
+    hooks.toggleHandMode = [] {
+        const bool left = !HandModeManager::IsLeftHandMode();
+        HandModeManager::SetLeftHandMode(left);
+        GamePrefsStore::SetLeftHandStatus(left);
+        if (GameAreaController* table = Table()) table->OnHandModeChanged();
+    };
+    hooks.musicSwitchChanged = [] {
+        ApplySound();
+        ImpactManager::Instance().OnMusicSwitchChanged();
+    };
+    hooks.openThemeEntry = [] { StartThemeEntry(OpenFromPage::Setting); };
+    hooks.dealAfterRuleChange = [] {
+        GameAreaController* table = Table();
+        if (!table) return false;
+        table->Data().SetRoundEndType(RoundEndType::change_mode);
+        table->StartNewGame(NewGameMode::Deal, false);
+        // The new deal replaces the saved one now: a kill before the next periodic save must not
+        // bring back the game of the old rules.
+        table->TimingSaveGame();
+        return true;
+    };
+    InvestigationController::Instance().startNewGame = [](NewGameMode mode) {
+        if (GameAreaController* table = Table()) table->StartNewGame(mode, false);
+    };
+    HandModeManager::SetLeftHandMode(GamePrefsStore::IsLeftHandStatus());
+    ApplySound();
+}
+
+}  // namespace sol
