@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/input/pointer_events.h"
+#include "engine/scene/pointer_events.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
