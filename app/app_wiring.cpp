@@ -37,6 +37,7 @@
 #include "resources/update_mgr.h"
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/main_area_controller.h"
+#include "core/player/player_level_manager.h"
 #include "table/modes/stage_data_manager.h"
 #include "table/modes/stage_progress_source.h"
 #include "table/table_scene.h"
@@ -233,6 +234,11 @@ void AppWiring::RegisterModules() {
                                [] {
                                    StageDataManager::Instance().Init();
                                    StageDataManager::InstallPositionSource();
+                                   PlayerLevelManager::SetLevelExpSource([](int level) -> std::optional<int> {
+                                       const int exp = LevelConfigLookup::GetLevelExp(level);
+                                       if (exp < 0) return std::nullopt;
+                                       return exp;
+                                   });
                                    StageDataProgress::Install();
                                },
                                {}},
