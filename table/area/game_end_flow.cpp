@@ -8,6 +8,7 @@
 #include "core/services/core_services.h"
 #include "foundation/log/kp_log.h"
 #include "table/game_area_controller.h"
+#include "table/modes/stage_flow_controller.h"
 #include "table/table_services.h"
 #include "table/top_info_controller.h"
 #include "ui/app_actions_helper.h"
@@ -59,6 +60,7 @@ void GameEndFlow::OnGameEndSettlement(GameEndReason reason) {
             // The table model has paid the win into the live data already (bonus, statistics).
             UserBehaviourCounters::AddTotalRound();
             UserBehaviourCounters::AddWinRound();
+            if (CoreServices::Table().GetGameMode() == GameModeType::stage) StageFlowController::SettleWin();
             break;
         case GameEndReason::FlyCardEnd:
             info.OnFlycardAnimationEnd();
@@ -104,6 +106,10 @@ void GameEndFlow::OnFlyCardAnimationEnd() {
 }
 
 void GameEndFlow::ShowWinningView() {
+    if (CoreServices::Table().GetGameMode() == GameModeType::stage) {
+        StageFlowController::Instance().OnStageWin(area_);
+        return;
+    }
     // The win screen deals the next game when it closes; without one the next deal follows
     // after a short look at the table.
     PlayerLevelManager::Instance().OpenWinView(WhileAlive([](GameAreaController& t) {
