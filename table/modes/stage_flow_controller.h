@@ -27,6 +27,8 @@ struct StageFlowServices {
     std::function<bool(int resId, engine::Image* image)> smallPicture;
     // The loading colour of a board.
     std::function<engine::Color(int resId)> loadingColor;
+    // The questionnaire when it is due: true when it opened and runs `next` when it finishes.
+    std::function<bool(std::function<void()> next)> openInvestigation;
     // Event catalogue hooks.
     std::function<void(const char* event, int value)> log;
 };
