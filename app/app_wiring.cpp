@@ -31,6 +31,7 @@
 #include "foundation/network_time/network_time_helper.h"
 #include "foundation/network_time/network_time_panel.h"
 #include "foundation/singleton_obj.h"
+#include "resources/assets_cache.h"
 #include "resources/pre_load_assets_manager.h"
 #include "resources/resources_manager.h"
 #include "resources/sprite_atlas_loader.h"
@@ -39,6 +40,9 @@
 #include "table/modes/main_area_controller.h"
 #include "core/player/player_level_manager.h"
 #include "table/modes/stage_data_manager.h"
+#include "table/modes/stage_flow_controller.h"
+#include "table/modes/stage_map_view.h"
+#include "table/modes/stage_win_views.h"
 #include "table/modes/stage_progress_source.h"
 #include "table/table_scene.h"
 #include "ui/loading_mgr.h"
@@ -190,12 +194,44 @@ nlohmann::ordered_json LaunchRecord(const LaunchParams& params) {
 
 bool g_registered = false;
 
+// The section cards' small pictures until the theme manager hands them out: the packaged
+// thumbnail atlas, one picture per board in the boards' order.
+constexpr int kSmallBoardAtlasResId = 91000;
+constexpr int kFirstBoardResId = 13001;
+std::shared_ptr<engine::assets::SpriteAtlasAsset> g_smallBoards;
+
+void LoadSmallBoardPictures() {
+    if (g_smallBoards) return;
+    AssetsCache::Instance().GetAssets(
+        kSmallBoardAtlasResId,
+        [](engine::assets::AssetPtr asset) {
+            g_smallBoards = std::dynamic_pointer_cast<engine::assets::SpriteAtlasAsset>(asset);
+            if (!g_smallBoards) KPLog::LogWarning("small board pictures did not load; section cards stay plain");
+        },
+        true);
+}
+
+bool SmallBoardPicture(int resId, engine::Image* image) {
+    if (!g_smallBoards || !image) return false;
+    engine::SpritePtr sprite = g_smallBoards->GetSprite("small_bg_" + std::to_string(resId - kFirstBoardResId));
+    if (!sprite) return false;
+    image->sprite = sprite;
+    return true;
+}
+
+engine::Routine RefreshStageView(engine::Node* view, UIMessagePtr message) {
+    auto* map = view ? view->GetComponent<UIStageView>() : nullptr;
+    if (map) co_await map->Refresh(std::move(message));
+}
+
 }  // namespace
 
 void AppWiring::RegisterModules() {
     if (g_registered) return;
     g_registered = true;
     RegisterUIServices();
+    RegisterStageComponents();
+    RegisterStageWinViews();
     RegisterConfigServiceSources();
     RegisterDealStrategies();
 
@@ -234,6 +270,7 @@ void AppWiring::RegisterModules() {
                                [] {
                                    StageDataManager::Instance().Init();
                                    StageDataManager::InstallPositionSource();
+                                   LoadSmallBoardPictures();
                                    PlayerLevelManager::SetLevelExpSource([](int level) -> std::optional<int> {
                                        const int exp = LevelConfigLookup::GetLevelExp(level);
                                        if (exp < 0) return std::nullopt;
@@ -267,7 +304,11 @@ void AppWiring::RegisterModules() {
     m.mainAreaRefresh = MainAreaRefresh;
     MainAreaController::Services().isPopupQueueEmpty = [] { return !g_noticesPending; };
 
+    StageFlowController::Services().smallPicture = SmallBoardPicture;
+
     auto& modes = GameModeSwitch::Services();
+    modes.loadStageView = LoadStageView;
+    modes.refreshStageView = RefreshStageView;
     modes.attachControllers = [](engine::Node* gameArea, engine::Node*) { WinAnimMgr::AttachTo(gameArea); };
     modes.cacheResOnStartUp = [] {
         engine::Node* gameObj = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
@@ -323,6 +364,8 @@ bool AppWiring::BackKeyReachesPage() {
 void AppWiring::ResetForTests() {
     g_registered = false;
     g_noticesPending = false;
+    g_smallBoards.reset();
+    StageFlowController::ResetServicesForTests();
     QuillonDebugPanel::Uninstall();
     PersistenceHooks::ResetForTests();
     RecordPipeline::ResetForTests();

@@ -8,6 +8,7 @@
 
 #include "app/app_wiring.h"
 #include "app/hint_autoplay.h"
+#include "app/stage_autoplay.h"
 #include "app/persistence_hooks.h"
 #include "engine/input/input.h"
 #include "engine/app/application.h"
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
   bool exitAtMainPage = false;
   // --play-hint-moves N (tests): plays N hint moves in free play, prints the table and quits.
   int hintMoves = -1;
+  // --stage-map: opens the stage map from the main page; --win-stage-rounds N (tests): wins N
+  // challenge rounds, prints the stage positions and quits.
+  bool stageMap = false;
+  int stageWins = -1;
   std::string server;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
@@ -39,6 +44,16 @@ int main(int argc, char** argv) {
         return 2;
       }
       hintMoves = static_cast<int>(n);
+    } else if (i > 0 && std::strcmp(argv[i], "--stage-map") == 0) {
+      stageMap = true;
+    } else if (i > 0 && std::strcmp(argv[i], "--win-stage-rounds") == 0 && i + 1 < argc) {
+      char* end = nullptr;
+      const long n = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || n < 0 || n > 10000) {
+        std::fprintf(stderr, "solitaire: --win-stage-rounds needs a whole number of rounds\n");
+        return 2;
+      }
+      stageWins = static_cast<int>(n);
     } else if (i > 0 && std::strcmp(argv[i], "--server") == 0) {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         std::fprintf(stderr, "solitaire: --server needs an address\n");
@@ -54,11 +69,11 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr,
                  "solitaire: %s\nusage: solitaire [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] "
-                 "[--exit-at-main-page] [--play-hint-moves N] [--server URL]\n",
+                 "[--exit-at-main-page] [--play-hint-moves N] [--stage-map] [--win-stage-rounds N] [--server URL]\n",
                  error.c_str());
     return 2;
   }
-  if ((exitAtMainPage || hintMoves >= 0) && options->headless && options->frames <= 1) options->frames = 100000;
+  if ((exitAtMainPage || hintMoves >= 0 || stageWins >= 0) && options->headless && options->frames <= 1) options->frames = 100000;
   // Escape is the back key: the views and the table answer it; it quits only from the main page.
   options->quitOnEscape = false;
   int code = 1;
@@ -76,6 +91,8 @@ int main(int argc, char** argv) {
     sol::AppWiring::RegisterModules();
     sol::AppWiring::BuildFirstScreen();
     if (hintMoves >= 0) sol::HintAutoplay::Start(hintMoves, [&app] { app.RequestQuit(); });
+    if (stageMap) sol::StageAutoplay::StartMap();
+    if (stageWins >= 0) sol::StageAutoplay::StartWins(stageWins, [&app] { app.RequestQuit(); });
     int64_t startFrame = engine::Time::frameCount();
     bool reported = false;
     app.onFrame = [&] {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/assets/builtin_resources.h"
+#include "engine/scene/canvas_group.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/node.h"
 #include "engine/tween/tween.h"
@@ -31,12 +32,21 @@ void Log(const char* event, int value) {
     if (auto& log = StageFlowController::Services().log) log(event, value);
 }
 
+// A picture made of several images carries an alpha group; its alpha goes there.
 void SetAlpha(engine::Image* image, float a) {
-    if (image) image->color.a = a;
+    if (!image) return;
+    if (auto* group = image->node()->GetComponent<engine::CanvasGroup>()) {
+        group->alpha = a;
+        image->color.a = 1;
+    } else {
+        image->color.a = a;
+    }
 }
 
 void SetWhite(engine::Image* image, float a = 1) {
-    if (image) image->color = {1, 1, 1, a};
+    if (!image) return;
+    image->color = {1, 1, 1, 1};
+    SetAlpha(image, a);
 }
 
 StageItemState Compare(int index, int newest) {
@@ -103,7 +113,7 @@ void SectionMgr::InitUI(const SectionData& section, StageItemState chapterState,
         bg->node()->rect().scale = {1, 1};
     }
     if (auto* l = lock_.get()) {
-        l->color.a = 0;
+        SetAlpha(l, 0);
         l->raycastTarget = true;
     }
     SetAlpha(spinner_.get(), 0);
@@ -295,7 +305,7 @@ void ChapterUIMgr::Init(const ChapterData* chapter, SectionClickAction onClick, 
     engine::Node* content = node()->Find("NormalItem/Content");
     if (cards_.empty() && content && sectionTemplate_) {
         for (int key : kCardKeys) {
-            engine::Node* card = sectionTemplate_->Instantiate(content);
+            engine::Node* card = sectionTemplate_->Instantiate(content, UIViewManager::Instance().prefabContext());
             if (!card) continue;
             card->SetName("Section" + std::to_string(key));
             auto* mgr = card->GetComponent<SectionMgr>();

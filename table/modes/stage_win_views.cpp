@@ -135,7 +135,10 @@ bool UIStageWinningViewBase::ContinueToMapOrUnlock() {
     if (!Flow().ShouldShowSectionUnlock()) return false;
     if (UnlockSection* panel = unlock_.get()) {
         engine::Ref<UIStageWinningViewBase> self(this);
-        panel->SetEndCallback([self] {
+        // A second tap while the panel leaves must not restart its clip.
+        panel->SetEndCallback([self, fired = std::make_shared<bool>(false)] {
+            if (*fired) return;
+            *fired = true;
             if (auto* view = self.get()) view->Trigger("UnlockOut");
         });
         Trigger("UnlockIn");
