@@ -59,13 +59,17 @@ private:
         entered_ = true;
     }
 
-    static bool Tap(engine::Node* root, const char* path) {
+    static engine::Button* Tappable(engine::Node* root, const char* path) {
         engine::Node* n = root ? root->Find(path) : nullptr;
         auto* b = n && n->activeInHierarchy() ? n->GetComponent<engine::Button>() : nullptr;
-        if (!b || !b->IsInteractable()) return false;
-        engine::PointerEventData click;
-        b->OnPointerClick(click);
-        return true;
+        return b && b->IsInteractable() ? b : nullptr;
+    }
+
+    static void Tap(engine::Node* root, const char* path) {
+        if (engine::Button* b = Tappable(root, path)) {
+            engine::PointerEventData click;
+            b->OnPointerClick(click);
+        }
     }
 
     void Drive() {
@@ -74,8 +78,15 @@ private:
         // The win pages: continue, or the unlock panel's button once it shows.
         for (const char* name : {StageFlowController::kWinPage1, StageFlowController::kWinPage2}) {
             if (UIBaseView* v = UIViewManager::Instance().GetView(name)) {
-                if (Tap(v->node(), "UnlockPage/UIUnlockSectionView/Button") || Tap(v->node(), "WinPage/Button"))
+                // A player looks at a button for a moment before tapping it.
+                for (const char* path : {"UnlockPage/UIUnlockSectionView/Button", "WinPage/Button"}) {
+                    if (!Tappable(v->node(), path)) continue;
+                    if (++looked_ < kLookFrames) return;
+                    looked_ = 0;
+                    Tap(v->node(), path);
                     KPLog::Log(std::string("stage autoplay: tapped ") + name);
+                    return;
+                }
                 return;
             }
         }
@@ -102,6 +113,8 @@ private:
         if (quit) quit();
     }
 
+    static constexpr int kLookFrames = 40;
+    int looked_ = 0;
     bool entered_ = false;
     bool done_ = false;
     int won_ = 0;

@@ -198,12 +198,12 @@ def win_page(page):
     win_children[1]["children"] = content
     if page == 1:
         win_children.append(button("Button", at(0, 110, 560, 150, anchor=(0.5, 0)), "btn_green", 102109))
-    win = node("WinPage", at(0, 0, 1000, 1150 if page == 1 else 720), [image(sprite="panel", sliced=True)],
+    win = node("WinPage", at(0, 0, 1000, 1150 if page == 1 else 720), [image(sprite="panel_dark", sliced=True)],
                win_children)
-    unlock_panel = node("UIUnlockSectionView", at(0, 0, 900, 1500), [image(sprite="panel", sliced=True),
+    unlock_panel = node("UIUnlockSectionView", at(0, 0, 900, 1500), [image(sprite="panel_dark", sliced=True),
                                                                       {"type": "UnlockSection"}], [
         node("Title", at(0, -60, 820, 120, anchor=(0.5, 1), pivot=(0.5, 1)),
-             text(size=70, bold=True, color=rgb(255, 224, 138), i18n=102110)),
+             text(size=58, bold=True, color=rgb(255, 224, 138), i18n=102110)),
         node("picture", at(0, 40, 600, 1000), [image(rgb(255, 255, 255))], [
             node("BgMask", stretch(12, 12, 12, 12), [image(rgb(20, 40, 30))], [
                 node("GameBackground", stretch(), [image(rgb(58, 96, 74))])])]),
