@@ -14,6 +14,7 @@
 #include "core/player/player_data_module.h"
 #include "core/services/quillon_config_values.h"
 #include "effects/win_anim_mgr.h"
+#include "engine/core/process_state.h"
 #include "engine/input/input.h"
 #include "engine/routines/timers.h"
 #include "engine/scene/node.h"
@@ -163,12 +164,17 @@ void BuildSplash(engine::Node* parent, SolitaireLauncher* launcher) {
 
 // Until the start-up popup sequence exists: its two update entries, in its order, once the main
 // page is up; the page's buttons wait for them as they will for the sequence.
-bool g_noticesPending = false;
+struct WiringState {
+    bool registered = false;
+    bool noticesPending = false;
+};
+
+WiringState& Wiring() { return engine::ProcessState::Get<WiringState>(); }
 
 engine::Routine ShowUpdateNoticesOnMainPage() {
     co_await engine::WaitUntil([] { return AppWiring::IsMainPageShown(); });
     auto whatsNew = [] {
-        auto done = [] { g_noticesPending = false; };
+        auto done = [] { Wiring().noticesPending = false; };
         if (UpdateNoticeEntries::IsWhatsNewDue())
             UpdateNoticeEntries::OpenWhatsNew(done);
         else
@@ -191,8 +197,6 @@ nlohmann::ordered_json LaunchRecord(const LaunchParams& params) {
     }
     return record;
 }
-
-bool g_registered = false;
 
 // The section cards' small pictures until the theme manager hands them out: the packaged
 // thumbnail atlas, one picture per board in the boards' order.
@@ -227,8 +231,11 @@ engine::Routine RefreshStageView(engine::Node* view, UIMessagePtr message) {
 }  // namespace
 
 void AppWiring::RegisterModules() {
-    if (g_registered) return;
-    g_registered = true;
+    // What the modules below start (the record pipeline, the debug panels, the pause hook) ends in
+    // each process reset, with the module slots.
+    static const engine::ProcessState::Kept kept("sol::AppWiring", [] { ResetForTests(); });
+    if (Wiring().registered) return;
+    Wiring().registered = true;
     RegisterUIServices();
     RegisterStageComponents();
     RegisterStageWinViews();
@@ -297,12 +304,12 @@ void AppWiring::RegisterModules() {
                                     engine::Node* gameObj =
                                         engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
                                     if (!gameObj) return;
-                                    g_noticesPending = true;
+                                    Wiring().noticesPending = true;
                                     engine::Routines::Start(gameObj->ownerId(), ShowUpdateNoticesOnMainPage());
                                 },
                                 {}}};
     m.mainAreaRefresh = MainAreaRefresh;
-    MainAreaController::Services().isPopupQueueEmpty = [] { return !g_noticesPending; };
+    MainAreaController::Services().isPopupQueueEmpty = [] { return !Wiring().noticesPending; };
 
     StageFlowController::Services().smallPicture = SmallBoardPicture;
 
@@ -362,8 +369,8 @@ bool AppWiring::BackKeyReachesPage() {
 }
 
 void AppWiring::ResetForTests() {
-    g_registered = false;
-    g_noticesPending = false;
+    Wiring().registered = false;
+    Wiring().noticesPending = false;
     g_smallBoards.reset();
     StageFlowController::ResetServicesForTests();
     QuillonDebugPanel::Uninstall();
