@@ -87,23 +87,24 @@ std::optional<SectionData> StageDataManager::LoadSectionData(int sectionId) {
     return std::nullopt;
 }
 
-void StageDataManager::RegisterSectionBackground(const SectionData& section) {
-    for (const ItemModel& item : StageTables::Get().items()) {
-        if (item.id != section.bgItemId) continue;
-        std::string_view first = SplitBars(item.effect).front();
-        if (auto resId = ParseId(first))
-            sectionBackgrounds_[section.id] = *resId;
-        else
-            KPLog::LogWarning("item " + std::to_string(item.id) + " effect \"" + item.effect +
-                              "\" names no background resource; section " + std::to_string(section.id) +
-                              " has no board");
-        return;
-    }
+void StageDataManager::RegisterSectionBackground(const SectionData& section, const std::map<int, std::string>& effects) {
+    auto it = effects.find(section.bgItemId);
+    if (it == effects.end()) return;
+    std::string_view first = SplitBars(it->second).front();
+    if (auto resId = ParseId(first))
+        sectionBackgrounds_[section.id] = *resId;
+    else
+        KPLog::LogWarning("item " + std::to_string(section.bgItemId) + " effect \"" + it->second +
+                          "\" names no background resource; section " + std::to_string(section.id) + " has no board");
 }
 
 void StageDataManager::BuildChapterList() {
     std::vector<ChapterData> list;
     auto rows = StageTables::Get().chapters();
+    // Each table is read once: a lookup per section would query the database again and again.
+    std::map<int, SectionData> sectionRows;
+    for (const SectionModel& row : StageTables::Get().sections())
+        sectionRows.emplace(row.Id, SectionData{0, row.Id, row.BgItemId, row.GameNum});
     std::sort(rows.begin(), rows.end(), [](const ChapterModel& a, const ChapterModel& b) { return a.Id < b.Id; });
     for (size_t i = 0; i < rows.size(); ++i) {
         ChapterData c;
@@ -120,10 +121,10 @@ void StageDataManager::BuildChapterList() {
                                   "\": piece " + std::to_string(j) + " is no section id, skipped");
                 continue;
             }
-            auto section = LoadSectionData(*id);
-            if (!section) continue;
-            section->index = static_cast<int>(j);
-            c.sections.push_back(*section);
+            auto section = sectionRows.find(*id);
+            if (section == sectionRows.end()) continue;
+            c.sections.push_back(section->second);
+            c.sections.back().index = static_cast<int>(j);
         }
         list.push_back(std::move(c));
     }
@@ -133,8 +134,11 @@ void StageDataManager::BuildChapterList() {
 
 void StageDataManager::SetChapterList(std::vector<ChapterData> chapters) {
     chapters_ = std::move(chapters);
+    sectionBackgrounds_.clear();
+    std::map<int, std::string> effects;
+    for (const ItemModel& item : StageTables::Get().items()) effects.emplace(item.id, item.effect);
     for (const ChapterData& c : *chapters_)
-        for (const SectionData& s : c.sections) RegisterSectionBackground(s);
+        for (const SectionData& s : c.sections) RegisterSectionBackground(s, effects);
 }
 
 const std::vector<ChapterData>& StageDataManager::GetChapterList() {

@@ -126,7 +126,7 @@ public:
 
 private:
     void ContinueAfterNewChapters();
-    void RegisterSectionBackground(const SectionData& section);
+    void RegisterSectionBackground(const SectionData& section, const std::map<int, std::string>& effects);
     int FirstChapterId();
     int FirstSectionId();
     std::optional<std::vector<ChapterData>> chapters_;
