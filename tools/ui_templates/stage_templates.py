@@ -90,8 +90,9 @@ def chapter_item():
         node("Content", at(0, 0, 0, 0, anchor=(0, 0)) | {"anchorMax": [1, 1], "sizeDelta": [0, -110],
                                                         "anchoredPosition": [0, -55]}),
         node("CompleteMark", at(-24, -10, 270, 90, anchor=(1, 1), pivot=(1, 1)),
-             [image(sprite="btn_orange", sliced=True), {"type": "CanvasGroup"}],
-             [node("Text", stretch(), text(size=46, bold=True, i18n=102106))]),
+             [image(), {"type": "CanvasGroup"}],
+             [node("Fill", stretch(6, 6, 6, 6), [image(rgb(214, 120, 40))],
+                   [node("Text", stretch(), text(size=46, bold=True, i18n=102106))])]),
     ])
     coming = node("ComingSoonItem", stretch(), [image(rgb(0, 0, 0, 70))],
                   [node("Text", stretch(40, 0, 40, 0), text(size=58, color=rgb(255, 224, 138), i18n=102107))])
