@@ -8,6 +8,7 @@
 #include "engine/tween/tween.h"
 #include "foundation/log/kp_log.h"
 #include "resources/update_mgr.h"
+#include "ui/ui_view_manager.h"
 
 namespace sol {
 namespace {
@@ -121,11 +122,14 @@ engine::Routine WinAnimMgr::PlayTimeLimit(float seconds) {
     co_await engine::WaitSeconds{seconds};
     if (!isPlaying) co_return;
     isPlaying = false;
-    // No skip button stands over the table yet, so the game end follows the fade-out.
+    // The skip view stays over the stopped animation and the player's skip ends the game; only
+    // without the view does the game end follow the fade-out by itself.
+    const auto skip = UIViewManager::Instance().GetViewState("UIFlyAnimSkipView");
+    const bool skipShown = skip == UIViewState::Opening || skip == UIViewState::Opened;
     auto done = std::move(done_);
     done_ = nullptr;
     StopWinAnim();
-    if (done)
+    if (done && !skipShown)
         engine::Routines::Start(ownerId(), [](std::function<void()> d) -> engine::Routine {
             co_await engine::WaitSeconds{WinAnimBase::FadeSeconds};
             d();

@@ -1,12 +1,14 @@
 #pragma once
-// What the table needs of later modules: the interstitial ad before a new game and the win
-// animation. Those modules register their implementations at start-up (Services, or the named
-// setters below); until then the stand-ins answer (no ad is ever due; a win animation that ends at
-// once).
+// What the table needs of later modules: the interstitial ad before a new game, the win animation
+// and the effects. Those modules register their implementations at start-up (Services, or the
+// named setters below); until then the stand-ins answer (no ad is ever due; a win animation that
+// ends at once; no effects).
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "table/table_effects.h"
 
 namespace sol {
 
@@ -67,9 +69,12 @@ class TableServices {
   public:
     static IInterstitialAds& Ads();
     static IWinAnimPlayer& WinAnim();
+    static ITableEffects& Effects();
     static void SetAds(std::shared_ptr<IInterstitialAds> ads);
     // Not owned: the win-animation manager registers itself while it lives.
     static void SetWinAnim(IWinAnimPlayer* player);
+    // None puts the silent stand-in back.
+    static void SetEffects(std::shared_ptr<ITableEffects> effects);
     static void ResetForTests();
 };
 

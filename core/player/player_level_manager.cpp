@@ -61,8 +61,28 @@ std::vector<InitialItemsGranter::InitRow> InitRowsFromConfig() {
     return rows;
 }
 
-// Without the rewards module an item simply joins the player's stacks.
+// An executable item of a theme kind (sub-kinds 3, 4 and 7) unlocks the resource its effect
+// names; true when `id` is one.
+bool GrantThemeItem(int id) {
+    for (const ItemModel& item : KPQuillon::GetTableList<ItemModel>()) {
+        if (item.id != id) continue;
+        if (item.type != 2 || (item.stype != 3 && item.stype != 4 && item.stype != 7)) return false;
+        int resId = 0;
+        try {
+            resId = std::stoi(item.effect);
+        } catch (const std::exception&) {
+            KPLog::LogFatal(KPErrorDomain::HandledExeption, "物品 {0} 表效果错误！", id);
+            return true;
+        }
+        UserDataDB::Instance().SetResourceUnlockStatus(resId, 1);
+        return true;
+    }
+    return false;
+}
+
+// Without the rewards module an item joins the player's stacks, or unlocks its theme.
 void AddItemToStacks(int id, int count) {
+    if (GrantThemeItem(id)) return;
     UserDataDB& db = UserDataDB::Instance();
     if (auto items = db.GetItems()) {
         for (auto& row : *items) {

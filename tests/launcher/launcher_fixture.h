@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "app/app_wiring.h"
+#include "config/quillon/kp_quillon.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
@@ -27,6 +29,7 @@
 #include "foundation/log/kp_log.h"
 #include "foundation/prefs/kp_preferences.h"
 #include "table/modes/main_area_controller.h"
+#include "table/table_theme.h"
 #include "ui/ui_view_manager.h"
 
 namespace sol::testing {
@@ -97,6 +100,21 @@ public:
     }
     std::unique_ptr<engine::Application> app;
     bool ok = false;
+};
+
+// One whole start-up on a fresh data folder: the process-wide stores set up, and put back after.
+struct WholeRun {
+    explicit WholeRun(const std::string& tag) : dir(FreshTempDir(tag)) {
+        ResetProcessState(dir);
+        TableTheme::ResetForTests();
+        AppWiring::RegisterModules();
+    }
+    ~WholeRun() {
+        KPLog::Close();
+        engine::ProcessState::ResetAll();
+        RemoveDataDir(dir);
+    }
+    std::filesystem::path dir;
 };
 
 }  // namespace sol::testing

@@ -310,7 +310,85 @@ bool MakeUiAtlas(const fs::path& dir, Fonts& f) {
   tex.FillCircle(452, 234, 24, Color::Rgb(255, 255, 255));
   tex.StrokeCircle(452, 234, 24, 2, Color::Rgb(66, 165, 245));
   sprites.push_back({"slider_handle", 426, 208, 52, 54, {0, 0, 0, 0}});
+
+  // The level ring (white, tinted and radially filled by the views) and a soft light.
+  tex.StrokeCircle(102, 372, 86, 22, Color{1, 1, 1, 1});
+  sprites.push_back({"ring", 2, 272, 200, 200, {0, 0, 0, 0}});
+  tex.ShadeRoundRect(206, 272, 200, 200, 100, [](float px, float py) {
+    float dx = px - 100, dy = py - 100, t = std::min(1.f, (dx * dx + dy * dy) / (100.f * 100.f));
+    return Color{1, 1, 1, (1 - t) * (1 - t)};
+  });
+  sprites.push_back({"glow", 206, 272, 200, 200, {0, 0, 0, 0}});
   return WriteAtlas(dir, "ui_common", tex, sprites);
+}
+
+// White shapes the particle effects tint: a soft dot, a glow (and a large one for overlays that
+// cover the board), a four-pointed star, a ring and a ribbon strip.
+bool MakeFxAtlas(const fs::path& dir) {
+  Canvas tex(512, 256);
+  tex.Clear(Color{1, 1, 1, 0});
+  auto radial = [&](int x0, int y0, int n, const std::function<float(float, float)>& alpha) {
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+        tex.Set(x0 + x, y0 + y, Color{1, 1, 1, std::clamp(alpha(dx, dy), 0.f, 1.f)});
+      }
+  };
+  radial(0, 0, 32, [](float dx, float dy) {
+    float a = std::max(0.f, 1 - std::sqrt(dx * dx + dy * dy));
+    return a * a;
+  });
+  radial(32, 0, 64, [](float dx, float dy) {
+    float a = std::max(0.f, 1 - std::sqrt(dx * dx + dy * dy));
+    return a * a * a;
+  });
+  radial(96, 0, 64, [](float dx, float dy) {
+    float ax = std::abs(dx), ay = std::abs(dy);
+    float arms = std::max(1 - ax * 4 - ay, 1 - ay * 4 - ax);
+    float core = 1 - std::sqrt(dx * dx + dy * dy) * 1.6f;
+    return std::max(arms, core);
+  });
+  radial(160, 0, 64, [](float dx, float dy) {
+    float d = std::sqrt(dx * dx + dy * dy);
+    return 1 - std::abs(d - 0.78f) * 9;
+  });
+  radial(256, 0, 256, [](float dx, float dy) {
+    float a = std::max(0.f, 1 - std::sqrt(dx * dx + dy * dy));
+    return a * a;
+  });
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 48; ++x) {
+      float edge = std::min({x + 0.5f, 47.5f - x, y + 0.5f, 15.5f - y}) / 2.5f;
+      tex.Set(x, 64 + y, Color{1, 1, 1, std::clamp(edge, 0.f, 1.f)});
+    }
+  return WriteAtlas(dir, "fx", tex,
+                    {{"dot", 0, 0, 32, 32, {0, 0, 0, 0}},
+                     {"glow", 32, 0, 64, 64, {0, 0, 0, 0}},
+                     {"star", 96, 0, 64, 64, {0, 0, 0, 0}},
+                     {"ring", 160, 0, 64, 64, {0, 0, 0, 0}},
+                     {"glow_large", 256, 0, 256, 256, {0, 0, 0, 0}},
+                     {"ribbon", 0, 64, 48, 16, {0, 0, 0, 0}}});
+}
+
+// The built-in card leap (win animation 1001): its parameters (the four peaks the foundation
+// piles leap to) and its thumbnail for the animation pickers.
+bool MakeWinAnimAssets(const fs::path& dir) {
+  const float peaks[4][2] = {{-420, 300}, {-140, 420}, {140, 420}, {420, 300}};
+  nlohmann::json params = {{"id", 1001}, {"kind", "leap"}, {"peaks", nlohmann::json::array()}};
+  for (const auto& p : peaks) params["peaks"].push_back({p[0], p[1]});
+  std::ofstream out(dir / "winanim_1001.json", std::ios::binary);
+  out << params.dump(1) << "\n";
+  if (!out) return false;
+  Canvas thumb(240, 240);
+  thumb.ShadeRoundRect(0, 0, 240, 240, 28, [](float, float py) {
+    return Color::Rgb(26, 68, 122).Lerp(Color::Rgb(8, 31, 61), py / 240);
+  });
+  for (int i = 0; i < 4; ++i) {
+    float x = 30 + i * 48.f, y = 150 - peaks[i][1] * 0.25f;
+    thumb.FillRoundRect(x, y, 40, 58, 6, Color::Rgb(250, 250, 252));
+    thumb.StrokeRoundRect(x, y, 40, 58, 6, 2, Color::Rgb(200, 60, 60));
+  }
+  return thumb.SavePng((dir / "winanim_thumb_1001.png").string());
 }
 
 bool MakeBottomAtlas(const fs::path& dir, int n, const BoardTheme& t) {
@@ -395,7 +473,9 @@ bool Run(const fs::path& dir) {
   remoteThumb.DrawScaled(board4, 2, 2, 207, 368);
   ok = WriteAtlas(dir, "small_bg_remote", remoteThumb, {{"small_bg_3", 2, 2, 207, 368, {0, 0, 0, 0}}}) && ok;
   save(MakeDefaultBackground(), "default_bg.png");
+  ok = MakeWinAnimAssets(dir) && ok;
   ok = MakeUiAtlas(dir, fonts) && ok;
+  ok = MakeFxAtlas(dir) && ok;
   ok = WriteSounds(dir) && ok;
   return ok;
 }
