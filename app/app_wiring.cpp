@@ -352,6 +352,10 @@ void AppWiring::RegisterModules() {
         }
     };
     GameThemeManager::Services().playMode = [] { return static_cast<int>(GameModeState::Instance().PlayMode); };
+    StageFlowController::Services().loadingColor = [](int resId) {
+        GameThemeManager* themes = GameThemeManager::Instance();
+        return themes ? themes->GetBackgroundDefaultColor(resId) : engine::Color::FromRGBA8(58, 96, 74);
+    };
     GetThemeViewServices().previewCardUv = [](int id) {
         const UvRect uv = TableLayout::GetPreviewCardUvRect(id);
         return engine::Rect{uv.x, uv.y, uv.width, uv.height};
