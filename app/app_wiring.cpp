@@ -36,6 +36,7 @@
 #include "foundation/network_time/network_time_helper.h"
 #include "foundation/network_time/network_time_panel.h"
 #include "foundation/singleton_obj.h"
+#include "resources/assets_cache.h"
 #include "resources/game_theme_manager.h"
 #include "resources/pre_load_assets_manager.h"
 #include "resources/resources_manager.h"
@@ -45,7 +46,11 @@
 #include "table/modes/game_mode_prefs.h"
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/main_area_controller.h"
+#include "core/player/player_level_manager.h"
 #include "table/modes/stage_data_manager.h"
+#include "table/modes/stage_flow_controller.h"
+#include "table/modes/stage_map_view.h"
+#include "table/modes/stage_win_views.h"
 #include "table/modes/stage_progress_source.h"
 #include "table/table_layout.h"
 #include "table/table_scene.h"
@@ -204,6 +209,36 @@ nlohmann::ordered_json LaunchRecord(const LaunchParams& params) {
     return record;
 }
 
+// The section cards' small pictures until the theme manager hands them out: the packaged
+// thumbnail atlas, one picture per board in the boards' order.
+constexpr int kSmallBoardAtlasResId = 91000;
+constexpr int kFirstBoardResId = 13001;
+std::shared_ptr<engine::assets::SpriteAtlasAsset> g_smallBoards;
+
+void LoadSmallBoardPictures() {
+    if (g_smallBoards) return;
+    AssetsCache::Instance().GetAssets(
+        kSmallBoardAtlasResId,
+        [](engine::assets::AssetPtr asset) {
+            g_smallBoards = std::dynamic_pointer_cast<engine::assets::SpriteAtlasAsset>(asset);
+            if (!g_smallBoards) KPLog::LogWarning("small board pictures did not load; section cards stay plain");
+        },
+        true);
+}
+
+bool SmallBoardPicture(int resId, engine::Image* image) {
+    if (!g_smallBoards || !image) return false;
+    engine::SpritePtr sprite = g_smallBoards->GetSprite("small_bg_" + std::to_string(resId - kFirstBoardResId));
+    if (!sprite) return false;
+    image->sprite = sprite;
+    return true;
+}
+
+engine::Routine RefreshStageView(engine::Node* view, UIMessagePtr message) {
+    auto* map = view ? view->GetComponent<UIStageView>() : nullptr;
+    if (map) co_await map->Refresh(std::move(message));
+}
+
 }  // namespace
 
 void AppWiring::RegisterModules() {
@@ -214,6 +249,8 @@ void AppWiring::RegisterModules() {
     Wiring().registered = true;
     RegisterUIServices();
     SettingsWiring::Install();
+    RegisterStageComponents();
+    RegisterStageWinViews();
     RegisterConfigServiceSources();
     RegisterDealStrategies();
 
@@ -268,6 +305,12 @@ void AppWiring::RegisterModules() {
                                [] {
                                    StageDataManager::Instance().Init();
                                    StageDataManager::InstallPositionSource();
+                                   LoadSmallBoardPictures();
+                                   PlayerLevelManager::SetLevelExpSource([](int level) -> std::optional<int> {
+                                       const int exp = LevelConfigLookup::GetLevelExp(level);
+                                       if (exp < 0) return std::nullopt;
+                                       return exp;
+                                   });
                                    StageDataProgress::Install();
                                },
                                {}},
@@ -311,6 +354,10 @@ void AppWiring::RegisterModules() {
         }
     };
     GameThemeManager::Services().playMode = [] { return static_cast<int>(GameModeState::Instance().PlayMode); };
+    StageFlowController::Services().loadingColor = [](int resId) {
+        GameThemeManager* themes = GameThemeManager::Instance();
+        return themes ? themes->GetBackgroundDefaultColor(resId) : engine::Color::FromRGBA8(58, 96, 74);
+    };
     GetThemeViewServices().previewCardUv = [](int id) {
         const UvRect uv = TableLayout::GetPreviewCardUvRect(id);
         return engine::Rect{uv.x, uv.y, uv.width, uv.height};
@@ -320,7 +367,11 @@ void AppWiring::RegisterModules() {
         return engine::Rect{uv.x, uv.y, uv.width, uv.height};
     };
 
+    StageFlowController::Services().smallPicture = SmallBoardPicture;
+
     auto& modes = GameModeSwitch::Services();
+    modes.loadStageView = LoadStageView;
+    modes.refreshStageView = RefreshStageView;
     modes.attachControllers = [](engine::Node* gameArea, engine::Node*) {
         WinAnimMgr::AttachTo(gameArea);
         ImpactTableEffects::AttachToTable(gameArea);
@@ -399,6 +450,8 @@ bool AppWiring::BackKeyReachesPage() {
 void AppWiring::ResetForTests() {
     Wiring().registered = false;
     Wiring().noticesPending = false;
+    g_smallBoards.reset();
+    StageFlowController::ResetServicesForTests();
     QuillonDebugPanel::Uninstall();
     PersistenceHooks::ResetForTests();
     RecordPipeline::ResetForTests();

@@ -11,6 +11,7 @@
 
 #include "app/app_wiring.h"
 #include "app/hint_autoplay.h"
+#include "app/stage_autoplay.h"
 #include "app/theme_autopick.h"
 #include "app/persistence_hooks.h"
 #include "app/settings_drive.h"
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
   bool exitAtMainPage = false;
   // --play-hint-moves N (tests): plays N hint moves in free play, prints the table and quits.
   int hintMoves = -1;
+  // --stage-map: opens the stage map from the main page; --win-stage-rounds N (tests): wins N
+  // challenge rounds, prints the stage positions and quits.
+  bool stageMap = false;
+  int stageWins = -1;
   // --pick-themes IDS [--theme-shots DIR] (tests): picks themes through the screens, prints them.
   std::optional<std::vector<int>> themePicks;
   std::string themeShots;
@@ -51,6 +56,16 @@ int main(int argc, char** argv) {
         return 2;
       }
       hintMoves = static_cast<int>(n);
+    } else if (i > 0 && std::strcmp(argv[i], "--stage-map") == 0) {
+      stageMap = true;
+    } else if (i > 0 && std::strcmp(argv[i], "--win-stage-rounds") == 0 && i + 1 < argc) {
+      char* end = nullptr;
+      const long n = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || n < 0 || n > 10000) {
+        std::fprintf(stderr, "solitaire: --win-stage-rounds needs a whole number of rounds\n");
+        return 2;
+      }
+      stageWins = static_cast<int>(n);
     } else if (i > 0 && std::strcmp(argv[i], "--pick-themes") == 0 && i + 1 < argc) {
       std::vector<int> ids;
       std::string list = argv[++i];
@@ -88,14 +103,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "solitaire: %s\nusage: solitaire [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] "
                  "[--exit-at-main-page] [--play-hint-moves N] [--drive-settings WHERE[:TAPS]] "
-                 "[--pick-themes IDS [--theme-shots DIR]] [--server URL]\n",
+                 "[--pick-themes IDS [--theme-shots DIR]] [--stage-map] [--win-stage-rounds N] [--server URL]
+",
                  error.c_str());
     return 2;
   }
   // With --frames given, a hint run goes on to the frame limit after its moves, so the screenshot
   // shows what the game did next (a win's screens, a dead end's prompt).
   const bool runToFrameLimit = hintMoves >= 0 && options->frames > 1;
-  if ((exitAtMainPage || hintMoves >= 0 || themePicks || driveSettings) && options->headless && options->frames <= 1)
+  if ((exitAtMainPage || hintMoves >= 0 || themePicks || driveSettings || stageWins >= 0) && options->headless &&
+      options->frames <= 1)
     options->frames = 100000;
   // Escape is the back key: the views and the table answer it; it quits only from the main page.
   options->quitOnEscape = false;
@@ -113,6 +130,8 @@ int main(int argc, char** argv) {
     }
     sol::AppWiring::RegisterModules();
     sol::AppWiring::BuildFirstScreen();
+    if (stageMap) sol::StageAutoplay::StartMap();
+    if (stageWins >= 0) sol::StageAutoplay::StartWins(stageWins, [&app] { app.RequestQuit(); });
     if (hintMoves >= 0)
       sol::HintAutoplay::Start(hintMoves, [&app, runToFrameLimit] {
         if (!runToFrameLimit) app.RequestQuit();

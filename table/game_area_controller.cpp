@@ -1,6 +1,7 @@
 #include "table/game_area_controller.h"
 
 #include "core/deal/hand_record.h"
+#include "core/services/core_services.h"
 #include "core/player/saved_game_manager.h"
 #include "core/player/solitaire_game_table_info.h"
 #include "core/player/user_behaviour_counters.h"
@@ -11,6 +12,7 @@
 #include "resources/theme_usage_stats.h"
 #include "table/bg_animator_controller.h"
 #include "table/modes/game_mode_prefs.h"
+#include "table/modes/stage_data_manager.h"
 #include "table/table_layout.h"
 #include "table/table_services.h"
 #include "table/top_info_controller.h"
@@ -79,8 +81,12 @@ void GameAreaController::OnHandModeChanged() {
     PlaceAllCards(false);
 }
 
+bool GameAreaController::_isPlayHistoryStage() {
+    return CoreServices::Table().GetGameMode() == GameModeType::stage && !StageDataManager::Instance().IsPlayingNewest();
+}
+
 void GameAreaController::_initTable() {
-    if (saver_.RestoreSavedTable()) {
+    if (!_isPlayHistoryStage() && saver_.RestoreSavedTable()) {
         StartGameWithMemory();
         return;
     }
@@ -147,6 +153,7 @@ void GameAreaController::OnAdFinish() {
 }
 
 void GameAreaController::_checkLastRoundStatus() {
+    if (_isPlayHistoryStage()) return;
     const GameEndState last = GamePrefsStore::GetLastGameState();
     if (last == GameEndState::NOT_START || last == GameEndState::START)
         OnGameEndSettlement(GameEndReason::GiveUp);
@@ -157,7 +164,19 @@ void GameAreaController::StartGame(NewGameMode mode) {
     // The cards first: the deal creator reads how the last game ended, which the start below
     // turns into "not started".
     std::vector<int32_t> ids;
-    if (mode == NewGameMode::Replay) {
+    if (_isPlayHistoryStage()) {
+        // A passed stage deals its saved cards again; without them the player gets a new deal.
+        std::optional<CardTableModel> row = SavedGameManager::Instance().LoadSavedTable();
+        if (row && !row->TableInfo.empty() && Data().RestoreDealInfo(row->TableInfo) &&
+            IsPermutationOfDeck(Data().DealCardIds())) {
+            ids = Data().DealCardIds();
+        } else {
+            const StageProgressId p = StageDataManager::Instance().GetCurrentPosition();
+            KPLog::Log("replayed stage " + std::to_string(p.chapterId) + "-" + std::to_string(p.sectionId) + "-" +
+                       std::to_string(p.roundIndex) + " has no saved table; a new deal");
+            ids = parts_.model->CreateNewCards(mode == NewGameMode::Replay ? NewGameMode::Random : mode);
+        }
+    } else if (mode == NewGameMode::Replay) {
         KPLog::Log("GameReplay");
         ids = Data().DealCardIds();
         if (!IsPermutationOfDeck(ids)) ids = parts_.model->CreateNewCards(NewGameMode::Random);
@@ -201,6 +220,13 @@ void GameAreaController::_startNewGame(const std::vector<int32_t>*) {
     SavedGameManager::Instance().SaveCurrentGame();
     StartTimingSaveGame();
     placer_.InitCardDisplay();
+    // A win that moved into another section dresses the next deal in its board.
+    const auto result = static_cast<UnlockKind>(SolitaireGameTableInfo::Instance().LevelModeProcessResult);
+    if ((result == UnlockKind::UnlockChapter && CoreServices::Table().GetGameMode() == GameModeType::stage) ||
+        result == UnlockKind::UnlockSection || result == UnlockKind::UnlockOldChapter ||
+        result == UnlockKind::UnlockOldSection)
+        ResetCardAndBgAppearance(true);
+    SolitaireGameTableInfo::Instance().SetLevelModeProcessResult(static_cast<int>(UnlockKind::none));
     Rules().ResetDealCount();
     placer_.StartNewGameAnimation();
     if (parts_.topInfoController) parts_.topInfoController->UpdateAllInfo();

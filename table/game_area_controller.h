@@ -139,6 +139,9 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     void Update() override;
     void OnDestroy() override;
 
+    // Challenge mode on a stage behind the newest one.
+    static bool _isPlayHistoryStage();
+
   private:
     void _initTable();
     void _checkLastRoundStatus();

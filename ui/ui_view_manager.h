@@ -33,6 +33,7 @@ class UIViewManager : public Singleton<UIViewManager> {
   void SetUIRoot(engine::Node* root);
   engine::Node* GetUIRoot() const { return uiRoot_.get(); }
   void SetGameArea(GameAreaController* area) { gameArea_ = area; }
+  GameAreaController* GameArea() const { return gameArea_; }
 
   // Exactly one of the two handlers runs, now or when the template has loaded: onFailed when
   // this request ends without the view (also when the view is just closing), onShown when the

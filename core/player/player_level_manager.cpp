@@ -119,7 +119,8 @@ void PlayerLevelManager::Reload() {
 int PlayerLevelManager::GetLevelExp(int forLevel) const {
     const std::optional<int> need = S().levelExp ? S().levelExp(forLevel) : LevelExpFromConfig(forLevel);
     if (!need) {
-        KPLog::Log("level table has no row for level " + std::to_string(forLevel));
+        // An installed lookup has logged the missing row itself.
+        if (!S().levelExp) KPLog::Log("level table has no row for level " + std::to_string(forLevel));
         return -1;
     }
     return *need;

@@ -78,14 +78,5 @@ public:
     static void SetAddItemHandler(std::function<void(int id, int count)> handler);
 };
 
-// One section of a challenge chapter.
-struct SectionData {
-    SectionData() = default;
-    SectionData(int id, int bgItemId, int gameNum) : Id(id), BgItemId(bgItemId), GameNum(gameNum) {}
-    int index = 0;
-    int Id = 0;
-    int BgItemId = 0;
-    int GameNum = 0;
-};
 
 }  // namespace sol

@@ -10,6 +10,7 @@
 #include "foundation/log/kp_log.h"
 #include "table/game_area_controller.h"
 #include "table/modes/game_mode_prefs.h"
+#include "table/modes/stage_flow_controller.h"
 #include "table/table_services.h"
 #include "table/top_info_controller.h"
 #include "ui/app_actions_helper.h"
@@ -78,6 +79,7 @@ void GameEndFlow::OnGameEndSettlement(GameEndReason reason) {
                 GameEndServices::Gifts().AddWinningDraw();
             GameEndServices::Questionnaire().NoteWinningAmount();
             GameEndServices::Activities().UpdateTotalWinActivity();
+            if (CoreServices::Table().GetGameMode() == GameModeType::stage) StageFlowController::SettleWin();
             break;
         case GameEndReason::FlyCardEnd:
             info.OnFlycardAnimationEnd();
@@ -128,6 +130,10 @@ void GameEndFlow::OnFlyCardAnimationEnd() {
 }
 
 void GameEndFlow::ShowWinningView() {
+    if (CoreServices::Table().GetGameMode() == GameModeType::stage) {
+        StageFlowController::Instance().OnStageWin(area_);
+        return;
+    }
     // The win screen deals the next game when it closes; without one the next hand is dealt.
     PlayerLevelManager::Instance().OpenWinView(WhileAlive([](GameAreaController& t) {
         if (t.Data().PlayState() == GamePlayState::VICTORY_ANIMATION) t.StartNewGame(NewGameMode::Deal, false);

@@ -185,7 +185,7 @@ void GameModeSwitch::SwitchGameToMain() {
     ShowMainArea();
 }
 
-engine::Routine GameModeSwitch::ShowStageView() {
+engine::Routine GameModeSwitch::ShowStageView(UIMessagePtr message) {
     auto& s = Services();
     engine::Node* ui = Area("UIArea");
     engine::Node* view = ui ? ui->Find("StageView") : nullptr;
@@ -202,14 +202,14 @@ engine::Routine GameModeSwitch::ShowStageView() {
         co_return;
     }
     view->SetActive(true);
-    if (s.refreshStageView) co_await s.refreshStageView(view);
+    if (s.refreshStageView) co_await s.refreshStageView(view, message);
     co_await engine::NextFrame{};
 }
 
-engine::Routine GameModeSwitch::ToStageView(bool fromTable) {
+engine::Routine GameModeSwitch::ToStageView(bool fromTable, UIMessagePtr message) {
     ++switching_;
     LoadingMgr::Open();
-    co_await ShowStageView();
+    co_await ShowStageView(std::move(message));
     if (Area("UIArea/StageView")) {
         if (fromTable)
             LeaveTable();
@@ -220,9 +220,11 @@ engine::Routine GameModeSwitch::ToStageView(bool fromTable) {
     --switching_;
 }
 
-void GameModeSwitch::SwitchFromMainToStageView() { engine::Routines::Start(ownerId(), ToStageView(false)); }
+void GameModeSwitch::SwitchFromMainToStageView() { engine::Routines::Start(ownerId(), ToStageView(false, nullptr)); }
 
-void GameModeSwitch::SwitchGameToStageView() { engine::Routines::Start(ownerId(), ToStageView(true)); }
+void GameModeSwitch::SwitchGameToStageView(UIMessagePtr message) {
+    engine::Routines::Start(ownerId(), ToStageView(true, std::move(message)));
+}
 
 void GameModeSwitch::SwitchFromStageViewToMain() {
     SetPlayMode(PlayMode::Normal);

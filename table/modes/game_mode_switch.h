@@ -8,6 +8,7 @@
 #include "core/game_define.h"
 #include "engine/routines/routine.h"
 #include "engine/scene/component.h"
+#include "ui/ui_message.h"
 
 namespace engine {
 class Node;
@@ -31,7 +32,7 @@ struct ModeSwitchServices {
     std::function<void(engine::Node* gameArea, engine::Node* moveHintArea)> attachControllers;
     // The stage map under "UIArea" (null when it cannot be made) and its refresh.
     std::function<engine::Node*(engine::Node* uiArea)> loadStageView;
-    std::function<engine::Routine(engine::Node* stageView)> refreshStageView;
+    std::function<engine::Routine(engine::Node* stageView, UIMessagePtr message)> refreshStageView;
     // Localised text by id.
     std::function<std::string(int id)> text;
 };
@@ -49,7 +50,8 @@ public:
     void SwitchMainToGame(GameModeType mode);
     void SwitchGameToMain();
     void SwitchFromMainToStageView();
-    void SwitchGameToStageView();
+    // The message (an UnlockEventData after a win, or none) goes to the map's refresh.
+    void SwitchGameToStageView(UIMessagePtr message = nullptr);
     void SwitchFromStageViewToMain();
     void SwitchStageViewToGame();
     void SwitchFromStageToTraditionalGame();
@@ -69,10 +71,10 @@ private:
     void ShowMainArea();
     void HideMainArea();
     void HideStageView();
-    engine::Routine ShowStageView();
+    engine::Routine ShowStageView(UIMessagePtr message);
     engine::Routine PreloadForTable();
     engine::Routine AttachTableControllers();
-    engine::Routine ToStageView(bool fromTable);
+    engine::Routine ToStageView(bool fromTable, UIMessagePtr message);
     void ApplyModeToTable();
     void Toast(int id);
     void StartEnterGame(GameModeType mode);

@@ -1,5 +1,6 @@
 #include "table/modes/main_area_controller.h"
 
+#include "engine/anim/animator.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -86,8 +87,13 @@ engine::Routine MainAreaController::Refresh() {
     }
     RefreshBg();
     co_await engine::NextFrame{};
-    // No animator on this page: the "Init" trigger has nothing to play.
     refreshed_ = true;
+    if (auto* animator = node()->GetComponent<engine::Animator>()) {
+        animator->SetTrigger("Init");
+    } else {
+        // Without clips nothing would call the page's events: the start-up popups start at once.
+        TriggerEventOnInAnimFinish();
+    }
     co_await engine::NextFrame{};
 }
 
