@@ -13,6 +13,7 @@
 #include "core/deal/strategy/deal_strategy_registry.h"
 #include "core/player/player_data_module.h"
 #include "core/services/quillon_config_values.h"
+#include "effects/win_anim_list_mgr.h"
 #include "effects/win_anim_mgr.h"
 #include "engine/input/input.h"
 #include "engine/routines/timers.h"
@@ -223,7 +224,8 @@ void AppWiring::RegisterModules() {
     // The rewards' clock: the time server is asked here, off the main thread, so its answer is
     // likely in when the day is first dated.
     m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}}};
-    m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}}};
+    m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}},
+                              {"WinAnimListMgr.InitNewWinAnimSysFlag", [] { WinAnimListMgr::InitNewWinAnimSysFlag(); }, {}}};
     m.refreshGameModule[7] = {{"QuillonDebugPanel",
                                [] {
                                    if (KPAppCnfManager::GetInstance().Runtime_Debug()) QuillonDebugPanel::Install();

@@ -310,7 +310,37 @@ bool MakeUiAtlas(const fs::path& dir, Fonts& f) {
   tex.FillCircle(452, 234, 24, Color::Rgb(255, 255, 255));
   tex.StrokeCircle(452, 234, 24, 2, Color::Rgb(66, 165, 245));
   sprites.push_back({"slider_handle", 426, 208, 52, 54, {0, 0, 0, 0}});
+
+  // The level ring (white, tinted and radially filled by the views) and a soft light.
+  tex.StrokeCircle(102, 372, 86, 22, Color{1, 1, 1, 1});
+  sprites.push_back({"ring", 2, 272, 200, 200, {0, 0, 0, 0}});
+  tex.ShadeRoundRect(206, 272, 200, 200, 100, [](float px, float py) {
+    float dx = px - 100, dy = py - 100, t = std::min(1.f, (dx * dx + dy * dy) / (100.f * 100.f));
+    return Color{1, 1, 1, (1 - t) * (1 - t)};
+  });
+  sprites.push_back({"glow", 206, 272, 200, 200, {0, 0, 0, 0}});
   return WriteAtlas(dir, "ui_common", tex, sprites);
+}
+
+// The built-in card leap (win animation 1001): its parameters (the four peaks the foundation
+// piles leap to) and its thumbnail for the animation pickers.
+bool MakeWinAnimAssets(const fs::path& dir) {
+  const float peaks[4][2] = {{-420, 300}, {-140, 420}, {140, 420}, {420, 300}};
+  nlohmann::json params = {{"id", 1001}, {"kind", "leap"}, {"peaks", nlohmann::json::array()}};
+  for (const auto& p : peaks) params["peaks"].push_back({p[0], p[1]});
+  std::ofstream out(dir / "winanim_1001.json", std::ios::binary);
+  out << params.dump(1) << "\n";
+  if (!out) return false;
+  Canvas thumb(240, 240);
+  thumb.ShadeRoundRect(0, 0, 240, 240, 28, [](float, float py) {
+    return Color::Rgb(26, 68, 122).Lerp(Color::Rgb(8, 31, 61), py / 240);
+  });
+  for (int i = 0; i < 4; ++i) {
+    float x = 30 + i * 48.f, y = 150 - peaks[i][1] * 0.25f;
+    thumb.FillRoundRect(x, y, 40, 58, 6, Color::Rgb(250, 250, 252));
+    thumb.StrokeRoundRect(x, y, 40, 58, 6, 2, Color::Rgb(200, 60, 60));
+  }
+  return thumb.SavePng((dir / "winanim_thumb_1001.png").string());
 }
 
 bool MakeBottomAtlas(const fs::path& dir, int n, const BoardTheme& t) {
@@ -395,6 +425,7 @@ bool Run(const fs::path& dir) {
   remoteThumb.DrawScaled(board4, 2, 2, 207, 368);
   ok = WriteAtlas(dir, "small_bg_remote", remoteThumb, {{"small_bg_3", 2, 2, 207, 368, {0, 0, 0, 0}}}) && ok;
   save(MakeDefaultBackground(), "default_bg.png");
+  ok = MakeWinAnimAssets(dir) && ok;
   ok = MakeUiAtlas(dir, fonts) && ok;
   ok = WriteSounds(dir) && ok;
   return ok;
