@@ -13,6 +13,7 @@
 #include "core/deal/strategy/deal_strategy_registry.h"
 #include "core/player/player_data_module.h"
 #include "core/services/quillon_config_values.h"
+#include "effects/effect_preview_tool.h"
 #include "effects/win_anim_list_mgr.h"
 #include "effects/win_anim_mgr.h"
 #include "engine/input/input.h"
@@ -325,6 +326,15 @@ void AppWiring::ResetForTests() {
     SolitaireLauncher::ResetModulesForTests();
     GameModeSwitch::ResetServicesForTests();
     MainAreaController::ResetServicesForTests();
+}
+
+}  // namespace sol
+
+namespace sol {
+
+void AppWiring::OpenEffectPreview(int tool) {
+    engine::Node* canvas = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag);
+    if (canvas) EffectPreviewTool::Open(canvas, tool);
 }
 
 }  // namespace sol

@@ -9,6 +9,7 @@
 #include "app/app_wiring.h"
 #include "app/hint_autoplay.h"
 #include "app/persistence_hooks.h"
+#include "effects/effect_preview_tool.h"
 #include "engine/input/input.h"
 #include "engine/app/application.h"
 #include "engine/time/time.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
   // --play-hint-moves N (tests): plays N hint moves in free play, prints the table and quits.
   int hintMoves = -1;
   std::string server;
+  // --effect-preview N: once the main page is up, plays win-animation preview tool N over it.
+  int effectPreview = 0;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
     if (i > 0 && std::strcmp(argv[i], "--exit-at-main-page") == 0) {
@@ -39,6 +42,14 @@ int main(int argc, char** argv) {
         return 2;
       }
       hintMoves = static_cast<int>(n);
+    } else if (i > 0 && std::strcmp(argv[i], "--effect-preview") == 0 && i + 1 < argc) {
+      char* end = nullptr;
+      const long n = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || sol::EffectPreviewTool::ResourceOf(static_cast<int>(n)) == 0) {
+        std::fprintf(stderr, "solitaire: --effect-preview needs a tool: 1 to 5 or 11\n");
+        return 2;
+      }
+      effectPreview = static_cast<int>(n);
     } else if (i > 0 && std::strcmp(argv[i], "--server") == 0) {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         std::fprintf(stderr, "solitaire: --server needs an address\n");
@@ -54,7 +65,7 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr,
                  "solitaire: %s\nusage: solitaire [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] "
-                 "[--exit-at-main-page] [--play-hint-moves N] [--server URL]\n",
+                 "[--exit-at-main-page] [--play-hint-moves N] [--effect-preview N] [--server URL]\n",
                  error.c_str());
     return 2;
   }
@@ -82,6 +93,7 @@ int main(int argc, char** argv) {
       if (sol::AppWiring::BackKeyQuits()) app.RequestQuit();
       if (reported || !sol::AppWiring::IsMainPageShown()) return;
       reported = true;
+      if (effectPreview) sol::AppWiring::OpenEffectPreview(effectPreview);
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
       long long frames = static_cast<long long>(engine::Time::frameCount() - startFrame);
       if (exitAtMainPage) {

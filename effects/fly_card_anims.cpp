@@ -122,7 +122,8 @@ engine::Routine WinAnimTweenSequence::PlayRoutine(engine::Node* root, int resId,
             s.Append(toStart);
             s.AppendInterval(params.AnimTime);
             s.Append(winanim::MoveTo(owner, n, params.StartPoint[i], params.EndPoint, params.MoveTime));
-            s.Insert(params.AnimTime + params.MoveTime,
+            if (scaleBack)
+                s.Insert(params.AnimTime + params.MoveTime,
                      engine::Tweens::Scale(owner, {params.ScaleSize, params.ScaleSize}, {1, 1}, params.MoveTime,
                                            [n](engine::Float2 v) { n->rect().scale = {v.x, v.y}; }));
             last = s;

@@ -23,6 +23,8 @@ class WinAnimTweenSequence : public WinAnimBase {
   public:
     Effect02Params params;
     bool loaded = false;
+    // The preview's variant leaves the cards small at the end point.
+    bool scaleBack = true;
 
   protected:
     engine::Routine PlayRoutine(engine::Node* hostTransform, int resId, engine::Component* host) override;

@@ -3,7 +3,9 @@
 #include <deque>
 #include <map>
 
+#include "effects/card_projection.h"
 #include "effects/fly_card_anims.h"
+#include "effects/win_anim_board_effect.h"
 #include "effects/win_anim_cards.h"
 #include "effects/win_anim_list_mgr.h"
 #include "effects/win_anim_mgr.h"
@@ -97,7 +99,11 @@ class WinAnimTest : public TableTest {
         });
         params = {{31001, "{}"},
                   {31002, R"({"AnimationClip": )" + std::string(kClip) + "}"},
-                  {31003, R"({"AnimationClip": )" + Clips(8) + "}"}};
+                  {31003, R"({"AnimationClip": )" + Clips(8) + "}"},
+                  {31004, R"({"pathTemplate": [[0, 0], [100, 0], [200, 0], [300, 0]], "endOfPathInstruction": "stop"})"},
+                  {31005, R"({"Board": [{"position": [0, 0], "pictures": [[0, 0], [100, 0]]}]})"},
+                  {22001, R"({"quads": [{"keys": [{"t": 0, "pos": [0, 0, 0]}]}]})"},
+                  {22101, R"({"materials": [{"name": "front"}, {"name": "back"}]})"}};
         WinAnimBase::SetAssetSource([this](int id, engine::assets::AssetType, WinAnimBase::AssetCallback done) {
             auto it = params.find(id);
             done(it == params.end() ? nullptr
@@ -313,7 +319,8 @@ TEST_F(WinAnimTest, CardFlightsEndWhenTheirLastCardHasDone) {
         double seconds;
     };
     // One frame of slack each side: the routines step on frame boundaries.
-    for (const Case& c : {Case{1101, 16.6}, Case{1001, 7.8}, Case{1301, 15.4}}) {
+    for (const Case& c : {Case{1101, 16.6}, Case{1001, 7.8}, Case{1301, 15.4}, Case{1401, 8.03}, Case{1501, 8.2},
+                          Case{2201, 8.4}}) {
         SCOPED_TRACE(c.id);
         const double t = Play(c.id);
         EXPECT_NEAR(t, c.seconds, 2.5 / 60);
@@ -406,6 +413,68 @@ TEST(BezierPathEnds, EachRuleAtAndPastTheEnd) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.rule)) + " at " + std::to_string(c.distance));
         EXPECT_NEAR(path->PointAtDistance(c.distance, c.rule).x, c.x, 1.0);
     }
+}
+
+}  // namespace
+}  // namespace sol::testing
+
+namespace sol::testing {
+namespace {
+
+TEST(CardProjection, FacingSideAndDrawOrder) {
+    Camera3D cam;
+    struct Case {
+        const char* name;
+        float turnY;
+        bool front;
+    };
+    for (const Case& c : {Case{"facing the camera", 0, true}, Case{"turned half round", 180, false},
+                          Case{"turned a little", 60, true}, Case{"turned past the edge", 120, false}}) {
+        SCOPED_TRACE(c.name);
+        CardQuad3D q;
+        q.rotation = {0, c.turnY, 0};
+        auto p = ProjectQuads({q}, cam, 4);
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_EQ(p[0].front, c.front);
+        EXPECT_EQ(p[0].vertices.size(), 25u);
+        EXPECT_EQ(p[0].indices.size(), 96u);
+    }
+    CardQuad3D nearQuad, farQuad, behind;
+    nearQuad.position = {0, 0, -500};
+    farQuad.position = {0, 0, 800};
+    behind.position = {0, 0, -2500};
+    auto p = ProjectQuads({nearQuad, behind, farQuad}, cam, 2);
+    ASSERT_EQ(p.size(), 2u) << "a quad behind the camera is left out";
+    EXPECT_GT(p[0].depth, p[1].depth) << "far first, the nearer one drawn last";
+    // The nearer card is drawn larger.
+    auto width = [](const ProjectedQuad& q) { return q.vertices[2].pos.x - q.vertices[0].pos.x; };
+    EXPECT_GT(width(p[1]), width(p[0]));
+}
+
+TEST(BoardFaces, ASixtyPictureBoardRepeatsFacesFromTheFirstId) {
+    engine::SetConsoleOutputEnabled(false);
+    engine::Scene::Instance().Clear();
+    engine::Node* board = engine::Node::Create("Board", nullptr);
+    for (int g = 0; g < 5; ++g) {
+        engine::Node* group = engine::Node::Create("G", board);
+        for (int i = 0; i < 12; ++i) engine::Node::Create("P", group)->AddComponent<engine::RawImage>();
+    }
+    Effect05Params params;
+    params.inType = InType::no;
+    auto* mono = board->AddComponent<WinAnim05Mono>();
+    mono->StartPlay(board, params);
+    const auto& pics = mono->Pictures();
+    ASSERT_EQ(pics.size(), 60u);
+    auto uv = [](int id) { return TableLayout::GetCardFrontUvRect(id); };
+    EXPECT_EQ(pics[0]->uvRect.x, uv(0).x);
+    EXPECT_EQ(pics[1]->uvRect.y, uv(4).y) << "spades ace to king first";
+    EXPECT_EQ(pics[13]->uvRect.x, uv(1).x);
+    EXPECT_EQ(pics[52]->uvRect.x, pics[0]->uvRect.x);
+    EXPECT_EQ(pics[52]->uvRect.y, pics[0]->uvRect.y);
+    mono->Stop();
+    mono->Stop();  // the board's own time and the manager's stop close together
+    engine::Scene::Instance().Clear();
+    engine::SetConsoleOutputEnabled(true);
 }
 
 }  // namespace
