@@ -13,9 +13,13 @@
 #include "core/deal/strategy/deal_strategy_registry.h"
 #include "core/player/player_data_module.h"
 #include "core/services/quillon_config_values.h"
+#include "effects/audio_manager.h"
 #include "effects/effect_preview_tool.h"
+#include "effects/impact_manager.h"
+#include "effects/impact_table_effects.h"
 #include "effects/win_anim_list_mgr.h"
 #include "effects/win_anim_mgr.h"
+#include "engine/core/process_state.h"
 #include "engine/input/input.h"
 #include "engine/routines/timers.h"
 #include "engine/scene/node.h"
@@ -33,22 +37,29 @@
 #include "foundation/network_time/network_time_helper.h"
 #include "foundation/network_time/network_time_panel.h"
 #include "foundation/singleton_obj.h"
+#include "resources/game_theme_manager.h"
 #include "resources/pre_load_assets_manager.h"
 #include "resources/resources_manager.h"
 #include "resources/sprite_atlas_loader.h"
+#include "resources/theme_selection_helper.h"
 #include "resources/update_mgr.h"
+#include "table/modes/game_mode_prefs.h"
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/main_area_controller.h"
 #include "table/modes/stage_data_manager.h"
 #include "table/modes/stage_progress_source.h"
+#include "table/table_layout.h"
 #include "table/table_scene.h"
 #include "ui/loading_mgr.h"
+#include "ui/table_prompt_queue.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/toast_mgr.h"
 #include "ui/ui_registration.h"
 #include "ui/ui_startup.h"
 #include "ui/ui_view_manager.h"
 #include "ui/update_notice_entries.h"
+#include "ui/views/ui_winning_deal_view.h"
+#include "ui/views/ui_theme_views.h"
 
 namespace sol {
 namespace {
@@ -160,12 +171,17 @@ void BuildSplash(engine::Node* parent, SolitaireLauncher* launcher) {
 
 // Until the start-up popup sequence exists: its two update entries, in its order, once the main
 // page is up; the page's buttons wait for them as they will for the sequence.
-bool g_noticesPending = false;
+struct WiringState {
+    bool registered = false;
+    bool noticesPending = false;
+};
+
+WiringState& Wiring() { return engine::ProcessState::Get<WiringState>(); }
 
 engine::Routine ShowUpdateNoticesOnMainPage() {
     co_await engine::WaitUntil([] { return AppWiring::IsMainPageShown(); });
     auto whatsNew = [] {
-        auto done = [] { g_noticesPending = false; };
+        auto done = [] { Wiring().noticesPending = false; };
         if (UpdateNoticeEntries::IsWhatsNewDue())
             UpdateNoticeEntries::OpenWhatsNew(done);
         else
@@ -189,13 +205,14 @@ nlohmann::ordered_json LaunchRecord(const LaunchParams& params) {
     return record;
 }
 
-bool g_registered = false;
-
 }  // namespace
 
 void AppWiring::RegisterModules() {
-    if (g_registered) return;
-    g_registered = true;
+    // What the modules below start (the record pipeline, the debug panels, the pause hook) ends in
+    // each process reset, with the module slots.
+    static const engine::ProcessState::Kept kept("sol::AppWiring", [] { ResetForTests(); });
+    if (Wiring().registered) return;
+    Wiring().registered = true;
     RegisterUIServices();
     RegisterConfigServiceSources();
     RegisterDealStrategies();
@@ -224,9 +241,25 @@ void AppWiring::RegisterModules() {
     m.refreshGameData = {{"UserDataDB.Init", [] { PlayerDataModule::RefreshGameData(); }, {}}};
     // The rewards' clock: the time server is asked here, off the main thread, so its answer is
     // likely in when the day is first dated.
+    m.refreshGameModule[0] = {{"ImpactManager.InitAllImpactManager",
+                               [] {
+                                   engine::Node* gameObj =
+                                       engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
+                                   ImpactManager::Instance().InitAllImpactManager(gameObj);
+                                   ImpactTableEffects::Install();
+                               },
+                               {}}};
     m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}}};
+    // The themes read what the player owns: after the starting items (the starter themes and the
+    // defaults) are granted, so a new player's first start finds them.
     m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}},
-                              {"WinAnimListMgr.InitNewWinAnimSysFlag", [] { WinAnimListMgr::InitNewWinAnimSysFlag(); }, {}}};
+                              {"WinAnimListMgr.InitNewWinAnimSysFlag", [] { WinAnimListMgr::InitNewWinAnimSysFlag(); }, {}},
+                              {"TablePromptQueue.Init", [] { TablePromptQueue::Instance().Init(); }, {}},
+                              {"GameThemeManager.Init", {}, [] {
+                                   engine::Node* gameObj =
+                                       engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
+                                   return SingletonObj::CreateIns<GameThemeManager>(gameObj)->Init();
+                               }}};
     m.refreshGameModule[7] = {{"QuillonDebugPanel",
                                [] {
                                    if (KPAppCnfManager::GetInstance().Runtime_Debug()) QuillonDebugPanel::Install();
@@ -243,6 +276,14 @@ void AppWiring::RegisterModules() {
                                [] {
                                    if (KPAppCnfManager::GetInstance().Runtime_Debug()) NetworkTimePanel::Install();
                                },
+                               {}},
+                              // The stage board of the main page, once the stage data are in.
+                              {"GameThemeManager.LoadLevelModeBoardTheme", {}, [] {
+                                   return SingletonObj::CreateIns<GameThemeManager>()->LoadLevelModeBoardTheme();
+                               }}};
+    // The thumbnails of the theme screens load behind.
+    m.refreshGameModule[8] = {{"ThemeSelectionHelper.InitSmallBackgrounds",
+                               [] { ThemeSelectionHelper::Instance().InitSmallBackgrounds(); },
                                {}}};
     m.refreshGameModule[10] = {{"UpdateMgr.Init",
                                 [] {
@@ -257,15 +298,54 @@ void AppWiring::RegisterModules() {
                                     engine::Node* gameObj =
                                         engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
                                     if (!gameObj) return;
-                                    g_noticesPending = true;
+                                    Wiring().noticesPending = true;
                                     engine::Routines::Start(gameObj->ownerId(), ShowUpdateNoticesOnMainPage());
                                 },
                                 {}}};
     m.mainAreaRefresh = MainAreaRefresh;
-    MainAreaController::Services().isPopupQueueEmpty = [] { return !g_noticesPending; };
+    MainAreaController::Services().isPopupQueueEmpty = [] { return !Wiring().noticesPending; };
+    MainAreaController::Services().levelModeBoard = [](engine::Image* bg) {
+        GameThemeManager* themes = GameThemeManager::Instance();
+        if (auto sprite = themes ? themes->GetLevelModeBoardTheme() : nullptr) {
+            bg->sprite = sprite;
+            bg->color = engine::Color::White();
+        }
+    };
+    GameThemeManager::Services().playMode = [] { return static_cast<int>(GameModeState::Instance().PlayMode); };
+    GetThemeViewServices().previewCardUv = [](int id) {
+        const UvRect uv = TableLayout::GetPreviewCardUvRect(id);
+        return engine::Rect{uv.x, uv.y, uv.width, uv.height};
+    };
+    GetThemeViewServices().frontCardUv = [](int id) {
+        const UvRect uv = TableLayout::GetCardFrontUvRect(id);
+        return engine::Rect{uv.x, uv.y, uv.width, uv.height};
+    };
 
     auto& modes = GameModeSwitch::Services();
-    modes.attachControllers = [](engine::Node* gameArea, engine::Node*) { WinAnimMgr::AttachTo(gameArea); };
+    modes.attachControllers = [](engine::Node* gameArea, engine::Node*) {
+        WinAnimMgr::AttachTo(gameArea);
+        ImpactTableEffects::AttachToTable(gameArea);
+    };
+    modes.onEnterGame = [] { ImpactManager::Instance().OnEnterGame(); };
+    // The audio preload, then the login reward's (which has none).
+    PreLoadAssetsManager::SetExtraPreloadSource([] { return SingletonObj::CreateIns<AudioManager>()->GetPreloadEffect(); });
+    // The deal information label for testers, over everything (debug builds only).
+    modes.debugOverlays = [](engine::Node*) {
+        engine::Node* top = engine::Scene::Instance().FindWithTag("TopCanvas");
+        if (top && !top->Find("PlayerInfoText")) PlayerInfoText::AttachTo(top);
+    };
+    // The challenge table wears its section's board; a board that cannot load keeps the player out.
+    modes.challengeBackgroundReady = [] {
+        GameThemeManager* themes = GameThemeManager::Instance();
+        if (!themes) return true;
+        BackgroundPtr board = themes->GetNewBackground();
+        return board && UpdateMgr::IsRemoteResDownloaded(board->id);
+    };
+    modes.refreshBoard = [](std::function<void(bool)> done) {
+        GameThemeManager* themes = GameThemeManager::Instance();
+        if (!themes) return done(true);
+        themes->RefreshBoard(false, themes->GetNewBackground(), std::move(done));
+    };
     modes.cacheResOnStartUp = [] {
         engine::Node* gameObj = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
         return SingletonObj::CreateIns<PreLoadAssetsManager>(gameObj)->CacheResOnStartUp();
@@ -318,14 +398,17 @@ bool AppWiring::BackKeyReachesPage() {
 }
 
 void AppWiring::ResetForTests() {
-    g_registered = false;
-    g_noticesPending = false;
+    Wiring().registered = false;
+    Wiring().noticesPending = false;
     QuillonDebugPanel::Uninstall();
     PersistenceHooks::ResetForTests();
     RecordPipeline::ResetForTests();
     SolitaireLauncher::ResetModulesForTests();
     GameModeSwitch::ResetServicesForTests();
     MainAreaController::ResetServicesForTests();
+    GameThemeManager::ResetServicesForTests();
+    ThemeSelectionHelper::ResetForTests();
+    GetThemeViewServices() = {};
 }
 
 }  // namespace sol

@@ -72,6 +72,12 @@ private:
     void Play() {
         GameAreaController* table = Table();
         if (!table) return;
+        // The new player's guidance tip over the first table is skipped as a player would.
+        if (UIBaseView* tip = UIViewManager::Instance().GetView("UIGuidanceTipView");
+            tip && played_ < target && UIViewManager::Instance().GetViewState("UIGuidanceTipView") == UIViewState::Opened) {
+            tip->Close();
+            return;
+        }
         if (pressed_) {
             engine::EventSystem::Instance().InjectPointerUp(pressAt_);
             pressed_ = false;

@@ -3,7 +3,8 @@
 // once the table rests (a new deal or a restored game), taps the card of each hint through the
 // pointer as a player would (the stock when the hint has nothing), one move every half second of
 // game time. After N moves it prints "table: " and the table's saved form as one JSON line on
-// stdout and quits, so restart tests compare what the next start brings back.
+// stdout and quits (unless --frames was given), so restart tests compare what the next start
+// brings back. A won or blocked game ends the moves early.
 #include <functional>
 
 namespace sol {

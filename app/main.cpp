@@ -1,17 +1,22 @@
 // The solitaire program: the launcher's stepped start-up behind the splash, then the main page.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_wiring.h"
 #include "app/hint_autoplay.h"
+#include "app/theme_autopick.h"
 #include "app/persistence_hooks.h"
 #include "effects/effect_preview_tool.h"
-#include "engine/input/input.h"
 #include "engine/app/application.h"
+#include "engine/core/process_state.h"
+#include "engine/input/input.h"
 #include "engine/time/time.h"
 #include "foundation/log/kp_log.h"
 
@@ -27,6 +32,9 @@ int main(int argc, char** argv) {
   bool exitAtMainPage = false;
   // --play-hint-moves N (tests): plays N hint moves in free play, prints the table and quits.
   int hintMoves = -1;
+  // --pick-themes IDS [--theme-shots DIR] (tests): picks themes through the screens, prints them.
+  std::optional<std::vector<int>> themePicks;
+  std::string themeShots;
   std::string server;
   // --effect-preview N: once the main page is up, plays win-animation preview tool N over it.
   int effectPreview = 0;
@@ -50,6 +58,24 @@ int main(int argc, char** argv) {
         return 2;
       }
       effectPreview = static_cast<int>(n);
+    } else if (i > 0 && std::strcmp(argv[i], "--pick-themes") == 0 && i + 1 < argc) {
+      std::vector<int> ids;
+      std::string list = argv[++i];
+      for (size_t at = 0; at < list.size();) {
+        const size_t comma = std::min(list.find(',', at), list.size());
+        char* end = nullptr;
+        const std::string part = list.substr(at, comma - at);
+        const long id = std::strtol(part.c_str(), &end, 10);
+        if (part.empty() || *end != '\0' || id < 11000 || id >= 14000) {
+          std::fprintf(stderr, "solitaire: --pick-themes needs resource ids of fronts, backs or boards\n");
+          return 2;
+        }
+        ids.push_back(static_cast<int>(id));
+        at = comma + 1;
+      }
+      themePicks = std::move(ids);
+    } else if (i > 0 && std::strcmp(argv[i], "--theme-shots") == 0 && i + 1 < argc) {
+      themeShots = argv[++i];
     } else if (i > 0 && std::strcmp(argv[i], "--server") == 0) {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         std::fprintf(stderr, "solitaire: --server needs an address\n");
@@ -65,11 +91,15 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr,
                  "solitaire: %s\nusage: solitaire [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] "
-                 "[--exit-at-main-page] [--play-hint-moves N] [--effect-preview N] [--server URL]\n",
+                 "[--exit-at-main-page] [--play-hint-moves N] [--pick-themes IDS [--theme-shots DIR]] [--effect-preview N] "
+                 "[--server URL]\n",
                  error.c_str());
     return 2;
   }
-  if ((exitAtMainPage || hintMoves >= 0) && options->headless && options->frames <= 1) options->frames = 100000;
+  // With --frames given, a hint run goes on to the frame limit after its moves, so the screenshot
+  // shows what the game did next (a win's screens, a dead end's prompt).
+  const bool runToFrameLimit = hintMoves >= 0 && options->frames > 1;
+  if ((exitAtMainPage || hintMoves >= 0 || themePicks) && options->headless && options->frames <= 1) options->frames = 100000;
   // Escape is the back key: the views and the table answer it; it quits only from the main page.
   options->quitOnEscape = false;
   int code = 1;
@@ -86,7 +116,16 @@ int main(int argc, char** argv) {
     }
     sol::AppWiring::RegisterModules();
     sol::AppWiring::BuildFirstScreen();
-    if (hintMoves >= 0) sol::HintAutoplay::Start(hintMoves, [&app] { app.RequestQuit(); });
+    if (hintMoves >= 0)
+      sol::HintAutoplay::Start(hintMoves, [&app, runToFrameLimit] {
+        if (!runToFrameLimit) app.RequestQuit();
+      });
+    if (themePicks) {
+      std::function<void(const std::string&)> shot;
+      if (!themeShots.empty())
+        shot = [&app, themeShots](const std::string& name) { app.SaveScreenshot(themeShots + "/" + name + ".png"); };
+      sol::ThemeAutopick::Start(*themePicks, std::move(shot), [&app] { app.RequestQuit(); });
+    }
     int64_t startFrame = engine::Time::frameCount();
     bool reported = false;
     app.onFrame = [&] {
@@ -106,7 +145,9 @@ int main(int argc, char** argv) {
     // Every way out of Run (window close, Escape, SIGTERM/SIGINT, the frame limit) saves here.
     sol::PersistenceHooks::OnQuit();
   }
-  // Flush and close the log sinks (the log file of this run) before the process ends.
+  // Flush and close the log sinks (the log file of this run), then drop every manager newest
+  // first while everything each destructor reaches is still there.
   sol::KPLog::Close();
+  engine::ProcessState::ResetAll();
   return code;
 }

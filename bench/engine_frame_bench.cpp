@@ -10,6 +10,8 @@
 #include "engine/app/scheduler.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
+#include "engine/routines/routine.h"
+#include "engine/routines/timers.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
@@ -113,6 +115,42 @@ void BM_FrameRenderOffscreen(benchmark::State& state) {
   SDL_Quit();
 }
 BENCHMARK(BM_FrameRenderOffscreen)->Arg(1242)->Arg(621)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Destroying n nodes one by one, each owning a tween, a timer and a routine, with one flush: the
+// cost should grow with n, not with n times everything the schedulers hold.
+Routine Idle() {
+  for (;;) co_await NextFrame{};
+}
+
+void BM_DestroyNodes(benchmark::State& state) {
+  SetConsoleOutputEnabled(false);
+  Scene::Instance().Clear();
+  ResetSchedulersForTests();
+  Time::UseFakeClock();
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Node* parent = Node::Create("Parent");
+    std::vector<Node*> nodes;
+    for (int i = 0; i < n; ++i) {
+      Node* node = Node::Create("N" + std::to_string(i), parent);
+      node->AddComponent<Image>();
+      Tweens::Fade(node->ownerId(), 0.f, 1.f, 1.0, [](float) {});
+      Timers::After(node->ownerId(), 5.0, [] {});
+      Routines::Start(node->ownerId(), Idle());
+      nodes.push_back(node);
+    }
+    state.ResumeTiming();
+    for (Node* node : nodes) Destroy(node);
+    Scene::Instance().FlushDestroyed();
+    state.PauseTiming();
+    Scene::Instance().Clear();
+    ResetSchedulersForTests();
+    state.ResumeTiming();
+  }
+  state.counters["nodes"] = n;
+}
+BENCHMARK(BM_DestroyNodes)->Arg(80)->Arg(640)->Arg(5120)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

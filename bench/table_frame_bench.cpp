@@ -118,7 +118,7 @@ void BM_DealAnimationFrame(benchmark::State& state) {
     }
     Report(state, us);
 }
-BENCHMARK(BM_DealAnimationFrame)->Iterations(3000);
+BENCHMARK(BM_DealAnimationFrame)->Iterations(3000)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A table whose first column holds a face-up run of ten, king of spades down to four of hearts.
 std::string TenCardRunTable() {
@@ -176,19 +176,60 @@ void BM_DragTenCardRunFrame(benchmark::State& state) {
     env.app->StepFrame();
     Report(state, us);
 }
-BENCHMARK(BM_DragTenCardRunFrame)->Iterations(3000);
+BENCHMARK(BM_DragTenCardRunFrame)->Iterations(3000)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// One software render of the dealt table at 1242 x 2208.
-void BM_OffscreenRenderDealtTable(benchmark::State& state) {
+// Software renders of the dealt table at 1242 x 2208: drawn whole (nothing kept from the frame
+// before), a frame in which one card moves, and a frame in which nothing changed.
+enum class RenderCase { Whole, OneCardMoves, Unchanged };
+
+void RenderDealtTable(benchmark::State& state, RenderCase what) {
     Env env;
     engine::Renderer* r = env.app->renderer();
-    for (auto _ : state) {
+    auto frame = [&] {
         r->BeginFrame();
         r->DrawScene(engine::Scene::Instance());
-        r->Flush();
+        r->EndFrame();
+    };
+    frame();
+    engine::Node* card = env.table->Card(sol::HandRecord::BuiltInHand().CardIds()[0])->node();
+    const engine::Vec2 home = card->rect().anchoredPosition;
+    int i = 0;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        if (what == RenderCase::Whole) r->Invalidate();
+        if (what == RenderCase::OneCardMoves)
+            card->rect().anchoredPosition = home + engine::Vec2{static_cast<float>(i++ % 40), 0};
+        frame();
+        pixels += r->pixelsDrawnLastFrame();
     }
+    card->rect().anchoredPosition = home;
+    state.counters["pixels_drawn"] = static_cast<double>(pixels) / static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = r->drawCallsLastFrame();
 }
-BENCHMARK(BM_OffscreenRenderDealtTable)->Unit(benchmark::kMillisecond);
+void BM_OffscreenRenderDealtTable(benchmark::State& state) { RenderDealtTable(state, RenderCase::Whole); }
+void BM_OffscreenRenderOneCardMoves(benchmark::State& state) { RenderDealtTable(state, RenderCase::OneCardMoves); }
+void BM_OffscreenRenderUnchanged(benchmark::State& state) { RenderDealtTable(state, RenderCase::Unchanged); }
+BENCHMARK(BM_OffscreenRenderDealtTable)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OffscreenRenderOneCardMoves)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OffscreenRenderUnchanged)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The hit test of one pointer event over the dealt table, at points over cards, slots and the board.
+void BM_RaycastDealtTable(benchmark::State& state) {
+    Env env;
+    std::vector<engine::Vec2> points;
+    for (int y = 100; y < 2200; y += 150)
+        for (int x = 40; x < 1242; x += 160) points.push_back({static_cast<float>(x), static_cast<float>(y)});
+    auto& es = engine::EventSystem::Instance();
+    const auto& scene = engine::Scene::Instance();
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        engine::Node* hit = es.Raycast(scene, points[i++ % points.size()]);
+        hits += hit != nullptr;
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(std::max<size_t>(i, 1));
+}
+BENCHMARK(BM_RaycastDealtTable)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/tween/tween.h"
 #include "foundation/log/kp_log.h"
 #include "resources/resources_manager.h"
+#include "table/game_area_controller.h"
 #include "table/table_card_view.h"
 
 namespace sol {
@@ -16,6 +17,11 @@ WinAnimBase::AssetSource& Source() {
 }
 
 }  // namespace
+
+void WinAnimBase::RemoveCardResultParticles(engine::Node* tableRoot) {
+    if (auto* table = tableRoot ? tableRoot->GetComponent<GameAreaController>() : nullptr)
+        table->RemoveAllCardResultParticles();
+}
 
 void WinAnimBase::SetAssetSource(AssetSource source) { Source() = std::move(source); }
 

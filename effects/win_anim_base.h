@@ -40,12 +40,8 @@ class WinAnimBase : public IWinAnim {
     static void RequestAsset(int resId, engine::assets::AssetType type, AssetCallback done);
     // A JSON document from a text asset; none (logged) when it is missing or does not parse.
     static std::optional<nlohmann::json> ParseParams(const engine::assets::AssetPtr& asset, int resId);
-    // Clears the card-result particles of the table (set by the particle effects) before an
-    // animation covers the table.
-    static inline std::function<void(engine::Node* tableRoot)> removeCardResultParticles;
-    static void RemoveCardResultParticles(engine::Node* tableRoot) {
-        if (removeCardResultParticles) removeCardResultParticles(tableRoot);
-    }
+    // Clears the table's card-result particles before an animation covers the table.
+    static void RemoveCardResultParticles(engine::Node* tableRoot);
 
     engine::RoutineHandle Play(const WinPiles& piles, int animId, std::function<void()> onEnd, int resId,
                                engine::Component* host) override;

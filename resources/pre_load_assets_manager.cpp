@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/process_state.h"
 #include "foundation/log/kp_log.h"
 #include "resources/assets_cache.h"
 #include "resources/res_tables.h"
@@ -14,10 +15,10 @@ using engine::assets::AssetType;
 constexpr int kDefaultBackgroundSprite = 18000;
 constexpr int kAudioPreloadEffect = 82102;
 
-PreLoadAssetsManager::ExtraListSource& ExtraSource() {
-  static PreLoadAssetsManager::ExtraListSource source;
-  return source;
-}
+struct ExtraSourceSlot {
+  PreLoadAssetsManager::ExtraListSource source;
+};
+PreLoadAssetsManager::ExtraListSource& ExtraSource() { return engine::ProcessState::Get<ExtraSourceSlot>().source; }
 
 }  // namespace
 
@@ -51,6 +52,22 @@ std::string PreLoadAssetsManager::DescribeMissingResIds(const std::vector<Preloa
   return out + "]";
 }
 
+namespace {
+
+// The start-up group is drawn right after: its pictures decode ahead, on the worker. The default
+// background is drawn only by screens without a theme (never by the table): it decodes if drawn.
+void PrefetchPictures(int resId, const engine::assets::AssetPtr& asset) {
+  using namespace engine::assets;
+  if (resId == kDefaultBackgroundSprite || !asset) return;
+  engine::TexturePtr t;
+  if (auto a = As<TextureAsset>(asset)) t = a->texture;
+  if (auto a = As<SpriteAsset>(asset)) t = a->sprite ? a->sprite->texture : nullptr;
+  if (auto a = As<SpriteAtlasAsset>(asset)) t = a->texture;
+  if (t) t->Prefetch();
+}
+
+}  // namespace
+
 void PreLoadAssetsManager::OnStartUpAssetAnswered(engine::assets::AssetPtr) { ++startUpAnsweredCount; }
 
 engine::Routine PreLoadAssetsManager::CacheResOnStartUp() {
@@ -80,7 +97,12 @@ engine::Routine PreLoadAssetsManager::StartUpTimeout() {
 engine::Routine PreLoadAssetsManager::StartUpLoad(std::vector<PreloadEntry> list) {
   for (const auto& [id, type] : list) {
     AssetsCache::Instance().GetAssetsOfType(
-        id, type, [this](engine::assets::AssetPtr a) { OnStartUpAssetAnswered(std::move(a)); }, true);
+        id, type,
+        [this, resId = id](engine::assets::AssetPtr a) {
+          PrefetchPictures(resId, a);
+          OnStartUpAssetAnswered(std::move(a));
+        },
+        true);
     co_await engine::NextFrame{};
   }
   for (;;) {

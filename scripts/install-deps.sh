@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config python3
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev
   libsqlite3-dev libsqlitecpp-dev nlohmann-json3-dev libfmt-dev
   libcurl4-openssl-dev libssl-dev uuid-dev libzip-dev libutf8proc-dev
   libtweeny-dev libimgui-dev libstb-dev libcpp-httplib-dev

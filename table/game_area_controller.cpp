@@ -6,8 +6,15 @@
 #include "core/player/user_behaviour_counters.h"
 #include "core/prefs/game_prefs_store.h"
 #include "foundation/log/kp_log.h"
+#include "table/game_end_table_link.h"
+#include "resources/game_theme_manager.h"
+#include "resources/theme_usage_stats.h"
+#include "table/bg_animator_controller.h"
+#include "table/modes/game_mode_prefs.h"
 #include "table/table_services.h"
 #include "table/top_info_controller.h"
+#include "ui/game_end_services.h"
+#include "ui/table_prompt_queue.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_view_manager.h"
 
@@ -39,7 +46,27 @@ void GameAreaController::RefreshTable() {
     _initTable();
 }
 
-void GameAreaController::ResetCardAndBgAppearance(bool) { placer_.ResetCardAppearance(); }
+void GameAreaController::ResetCardAndBgAppearance(bool useBgAnim) {
+    if (GameThemeManager* m = GameThemeManager::Instance()) m->shouldResetBg = false;
+    placer_.ResetCardAppearance();
+    ResetBgAppearance(useBgAnim);
+}
+
+void GameAreaController::ResetBgAppearance(bool useBgAnim) {
+    if (!parts_.Bg || !GameThemeManager::Instance()) return;
+    auto* bg = parts_.Bg->GetComponent<BgAnimatorController>();
+    if (!bg) bg = parts_.Bg->AddComponent<BgAnimatorController>();
+    bg->InitData(node());
+    bg->ResetBgAppearance(useBgAnim);
+}
+
+void GameAreaController::Update() {
+    // A theme screen or a gift changed the looks while the table waited behind.
+    if (GameThemeManager* themes = GameThemeManager::Instance(); themes && themes->shouldResetBg && parts_.model)
+        ResetCardAndBgAppearance(true);
+    placer_.RefreshIfPicturesArrived();
+    input_.OnKeys();
+}
 
 void GameAreaController::_initTable() {
     if (saver_.RestoreSavedTable()) {
@@ -63,6 +90,13 @@ void GameAreaController::StartNewGame(NewGameMode mode, bool isEnterGameStart) {
         return;
     }
     _checkLastRoundStatus();
+    if (GameThemeManager* themes = GameThemeManager::Instance();
+        themes && GameModeState::Instance().PlayMode == PlayMode::Traditional) {
+        engine::Ref<GameAreaController> self(this);
+        themes->SetRandomThemeIfNeeded([self](bool) {
+            if (GameAreaController* c = self.get()) c->ResetCardAndBgAppearance(true);
+        });
+    }
     SolitaireGameTableInfo& info = SolitaireGameTableInfo::Instance();
     info.InitInterstitialAs();
     info.AddInterstitialChanceCount();
@@ -160,6 +194,11 @@ void GameAreaController::_startNewGame(const std::vector<int32_t>*) {
     placer_.StartNewGameAnimation();
     if (parts_.topInfoController) parts_.topInfoController->UpdateAllInfo();
     UpdateResetHintBtnStatus();
+    if (GameThemeManager* themes = GameThemeManager::Instance()) {
+        auto board = themes->GetCurrentBackground();
+        ThemeUsageStats::RecordGame(board ? board->id : 0, themes->pokerFront ? themes->pokerFront->id : 0,
+                                    themes->backThemeResId);
+    }
 }
 
 void GameAreaController::_beforeStartNewGame() {
@@ -180,7 +219,11 @@ void GameAreaController::_beforeStartNewGame() {
 void GameAreaController::OnCardDealt(TableCardView*) {
     if (Data().PlayState() != GamePlayState::STARTING) return;
     Rules().AddDealtCard();
-    if (Rules().IsDealFinished()) OnAllCardSendFinish();
+    if (Rules().IsDealFinished()) {
+        OnAllCardSendFinish();
+    } else if (Rules().GetDealtCardCount() == 1) {
+        TableServices::Effects().OnEvent(TableEvent::SendCardPassage);
+    }
 }
 
 void GameAreaController::OnAllCardSendFinish() {
@@ -197,6 +240,7 @@ void GameAreaController::_onGameTableReady() {
     if (_isCheckLoginPages) return;
     _isCheckLoginPages = true;
     KPLog::Log("GameTableReady");
+    TablePromptQueue::Instance().ShowNextPrompt();
 }
 
 // --- the model's reports ------------------------------------------------------------------
@@ -242,7 +286,15 @@ void GameAreaController::OnGameBack() {
     parts_.operateStarted = false;
     GetHintController().StopRecord();
     RemoveAllMoveHint();
+    RemoveAllCardResultParticles();
 }
+
+void GameAreaController::RemoveAllCardResultParticles() {
+    for (TableCardView* v : parts_.cards)
+        if (v) TableServices::Effects().RemoveMoveResultAnimation(*v);
+}
+
+void GameAreaController::OnDragCardBegin(TableCardView*) { TableServices::Effects().OnEvent(TableEvent::DragCardBegin); }
 
 void GameAreaController::SessionStart(int) {
     KPLog::Log("---------GameAreaController sessionstart");
@@ -258,6 +310,8 @@ void GameAreaController::OnDestroy() {
     // One table lives at a time; the views must not call a destroyed one.
     UIViewManager::Instance().SetGameArea(nullptr);
     UIHooks::Get().recordBreakEnd = nullptr;
+    if (auto* link = dynamic_cast<GameEndTableLink*>(GameEndServices::Table()); link && link->Owner() == this)
+        GameEndServices::SetTable(nullptr);
     setUp_.ReleaseTableService(true);
     if (parts_.model) {
         parts_.model->SetListener(nullptr);

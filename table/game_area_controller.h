@@ -32,8 +32,6 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     static constexpr double SaveIntervalSeconds = 10.0;
     // How long a game start waits for the interstitial before it deals anyway.
     static constexpr double AdWaitTimeoutSeconds = 8.0;
-    // How long a won table stays before the next deal when no win screen can open.
-    static constexpr double WinScreenlessDealDelaySeconds = 1.5;
 
     GameAreaController();
     ~GameAreaController() override;
@@ -64,6 +62,7 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     engine::Node* GetUIArea() const { return parts_.uiArea; }
     // The panel the cards lie on; card positions are local to it.
     engine::Node* GetCardRoot() const { return parts_.cardRoot; }
+    engine::Node* GetBg() const { return parts_.Bg; }
     const std::vector<engine::Node*>& GetResultAreaList() const { return parts_.resultAreaList; }
     const std::array<TableCardView*, 52>& Cards() const { return parts_.cards; }
     TableCardView* Card(int id) const { return parts_.cards[static_cast<size_t>(id)]; }
@@ -79,7 +78,7 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     bool CheckIsFinished() const { return parts_.model->CheckIsFinished(); }
     void OnPlayerOperate() { input_.OnPlayerOperate(); }
     void OnEveryBeforeMoveCard() { input_.OnEveryBeforeMoveCard(); }
-    void OnDragCardBegin(TableCardView*) {}
+    void OnDragCardBegin(TableCardView*);
     void AddMoveCount() { Data().AddMove(); }
     void UpdateGameTopInfoDisplay();
     void OperateScore2(ScoreOperation2 operation, const CardModel* card) { Data().AddScore(operation, card); }
@@ -90,7 +89,9 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     // Sends every card to where the live data says it lies: flown and flipped when animated,
     // at once otherwise.
     void PlaceAllCards(bool animate) { placer_.PlaceAllCards(animate); }
+    // Cards, hint cards and board take the theme manager's looks; the board crosses over when asked.
     void ResetCardAndBgAppearance(bool useBgAnim);
+    void ResetBgAppearance(bool useBgAnim);
     void OnCardDealt(TableCardView* card);
     void OnAllCardSendFinish();
 
@@ -104,6 +105,8 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     // The app leaves the foreground or quits: the game in play is saved; false when none is.
     bool SaveIfPlaying() { return saver_.SaveIfPlaying(); }
     void OnGameBack();
+    // Removes the foundation-arrival effect from every card.
+    void RemoveAllCardResultParticles();
     void SessionStart(int count);
     void SessionEnd(int64_t duration);
 
@@ -130,7 +133,7 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     void OnMoveApplied(const MoveRecord& record) override;
     void OnUndoApplied(const MoveRecord& record) override;
 
-    void Update() override { input_.OnKeys(); }
+    void Update() override;
     void OnDestroy() override;
 
   private:

@@ -10,6 +10,7 @@
 #include "engine/tween/ease.h"
 #include "table/game_area_controller.h"
 #include "table/table_layout.h"
+#include "table/table_services.h"
 #include "table/table_theme.h"
 
 namespace sol {
@@ -36,6 +37,7 @@ TableCardView* TableCardView::Create(engine::Node* parent, const CardModel& mode
                  [view](engine::PointerEventData& e) { view->OnCardDrag(e); });
     trigger->Add(engine::EventTriggerType::PointerUp,
                  [view](engine::PointerEventData& e) { view->OnCardUp(e); });
+    TableServices::Effects().AttachCard(*view);
     return view;
 }
 
@@ -66,6 +68,7 @@ void TableCardView::ApplyFaceNow(bool back) {
 
 void TableCardView::Reset() {
     KillTween();
+    TableServices::Effects().RemoveMoveResultAnimation(*this);
     engine::Node* n = node();
     // A win animation may have lifted the card out of the card panel, faded its pictures and
     // given it a clip; the next deal must find it whole.
@@ -168,7 +171,11 @@ void TableCardView::DoMoveAction(Vec2 position) {
 }
 
 void TableCardView::DoMoveToResultAction(Vec2 position) {
-    StartMoveTween(position, [this] { AllMoveEndCallback(); });
+    StartMoveTween(position, [this] {
+        AllMoveEndCallback();
+        TableServices::Effects().PlayMoveResultAnimation(*this);
+        TableServices::Effects().OnEvent(TableEvent::CardMoveToResultAreaEnd);
+    });
 }
 
 void TableCardView::DoRevealAndMoveAction(Vec2 position) {
@@ -272,7 +279,8 @@ void TableCardView::OnDragRelease() {
 }
 
 void TableCardView::Shake() {
-    // A short sideways wobble of the face says "no move from here".
+    if (TableServices::Effects().Shake(*this)) return;
+    // Without the effects' shake clip a short sideways wobble of the face says "no move from here".
     shakeTween_.Kill(false);
     engine::Node* face = cardFrontImg ? cardFrontImg->node() : nullptr;
     if (!face) return;
@@ -289,7 +297,7 @@ Vec2 TableCardView::PointerInPanel(const engine::PointerEventData& e) const {
 
 bool TableCardView::CanTouch() const {
     if (!gameArea || !gameArea->AcceptsCardInput()) return false;
-    if (isMoving || isDragging || shakeTween_.IsActive()) return false;
+    if (isMoving || isDragging || shakeTween_.IsActive() || TableServices::Effects().IsShaking(*this)) return false;
     const GameSessionData& d = gameArea->Data();
     if (positionStatus == CardAreaType::REVEALED) {
         return !d.WasteCards().empty() && d.WasteCards().back()->IsEquals(this);

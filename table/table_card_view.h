@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "core/cards/card_view.h"
-#include "engine/input/pointer_events.h"
+#include "engine/scene/pointer_events.h"
 #include "engine/render/texture.h"
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"

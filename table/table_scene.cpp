@@ -10,7 +10,6 @@
 #include "foundation/log/kp_log.h"
 #include "table/game_area_controller.h"
 #include "table/table_layout.h"
-#include "table/table_theme.h"
 #include "table/top_info_controller.h"
 #include "table/undo_controller.h"
 #include "ui/localization/localization_manager.h"
@@ -86,15 +85,12 @@ Node* TableScene::Build(Node* parent) {
     Node* area = Node::Create("GameArea", parent);
     area->rect().Stretch();
 
+    // The board picture comes with the theme when the table is set up; until then, its colour.
     Node* bg = Node::Create("Bg", area);
     bg->rect().Stretch();
     auto* bgImage = bg->AddComponent<engine::Image>();
     bgImage->raycastTarget = false;
-    if (const auto& board = TableTheme::Current().board) {
-        bgImage->sprite = engine::Sprite::Whole(board, "board");
-    } else {
-        bgImage->color = Color::FromRGBA8(22, 110, 52);
-    }
+    bgImage->color = Color::FromRGBA8(22, 110, 52);
 
     auto panelRect = [](Node* n) {
         n->rect().sizeDelta = {engine::Scene::kDesignWidth, engine::Scene::kDesignHeight};

@@ -1,11 +1,14 @@
 #pragma once
-// What the table needs of later modules: the interstitial ad before a new game and the win
-// animation. Those modules register their implementations at start-up; until then the stand-ins
-// answer (no ad is ever due; a win animation that ends at once).
+// What the table needs of later modules: the interstitial ad before a new game, the win animation
+// and the effects. Those modules register their implementations at start-up (Services, or the
+// named setters below); until then the stand-ins answer (no ad is ever due; a win animation that
+// ends at once; no effects).
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "table/table_effects.h"
 
 namespace sol {
 
@@ -18,8 +21,11 @@ struct InterstitialHandlers {
     std::function<void()> clicked;
 };
 
+class NoInterstitialAds;
+
 class IInterstitialAds {
   public:
+    using Default = NoInterstitialAds;
     virtual ~IInterstitialAds() = default;
     // The interstitial of this opportunity is switched on and due in this round.
     virtual bool IsInterstitialDue(std::string_view opportunity) = 0;
@@ -37,8 +43,11 @@ class NoInterstitialAds : public IInterstitialAds {
     void RemoveHandlers() override {}
 };
 
+class ImmediateWinAnim;
+
 class IWinAnimPlayer {
   public:
+    using Default = ImmediateWinAnim;
     virtual ~IWinAnimPlayer() = default;
     // Plays the win animation over the four foundation piles (bottom card first); `done` runs at
     // most once, when the animation ends.
@@ -60,9 +69,12 @@ class TableServices {
   public:
     static IInterstitialAds& Ads();
     static IWinAnimPlayer& WinAnim();
+    static ITableEffects& Effects();
     static void SetAds(std::shared_ptr<IInterstitialAds> ads);
     // Not owned: the win-animation manager registers itself while it lives.
     static void SetWinAnim(IWinAnimPlayer* player);
+    // None puts the silent stand-in back.
+    static void SetEffects(std::shared_ptr<ITableEffects> effects);
     static void ResetForTests();
 };
 

@@ -1,7 +1,10 @@
 #pragma once
 // The pictures the table draws: the card-front atlas, the card back and the board. They come
-// from the resource bundles of the current theme; a missing picture is logged and replaced by a
-// plain drawn one, so the table stays playable.
+// through the assets cache (the start-up preload keeps them there, decoded ahead on a worker), or
+// straight from the packaged bundles when no resource manager runs; a missing picture is logged
+// and replaced by a plain drawn one, so the table stays playable.
+#include <memory>
+
 #include "engine/render/texture.h"
 
 namespace sol {
@@ -14,12 +17,18 @@ struct TableTheme {
     engine::TexturePtr front;
     engine::TexturePtr back;
     engine::TexturePtr board;
+    // Grows whenever a picture arrives: whoever drew the old ones applies the pictures again.
+    int version = 0;
 
-    // The theme of the running table (loaded on first use).
+    // The theme of the running table: the theme manager's pictures once it has them.
     static TableTheme& Current();
-    // Loads every picture again from the packaged bundles.
+    // Asks for every picture again; answers may come in later frames.
     void Load();
     static void ResetForTests();
+
+  private:
+    // Answers for a theme that is gone (a reset) are dropped.
+    std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };
 
 }  // namespace sol

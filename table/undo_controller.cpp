@@ -2,6 +2,7 @@
 
 #include "core/player/solitaire_game_table_info.h"
 #include "table/game_area_controller.h"
+#include "table/table_services.h"
 
 namespace sol {
 
@@ -16,6 +17,7 @@ bool UndoController::UndoOperation() {
     SolitaireGameTableInfo::Instance().AddUndoCount();
     gameArea->AddMoveCount();
     gameArea->UpdateGameTopInfoDisplay();
+    TableServices::Effects().OnEvent(TableEvent::Undo);
     return true;
 }
 

@@ -10,9 +10,17 @@
 #include "ui/loading_mgr.h"
 #include "ui/ui_fade_in_out_animation.h"
 #include "ui/ui_view_manager.h"
+#include "ui/views/ui_fly_anim_skip_view.h"
+#include "ui/views/ui_game_end_prompts.h"
 #include "ui/views/ui_message_box_view.h"
 #include "ui/views/ui_notice_views.h"
+#include "ui/views/ui_setting_view.h"
 #include "ui/views/ui_small_views.h"
+#include "ui/views/ui_upgrade_view.h"
+#include "ui/views/ui_winning_deal_view.h"
+#include "ui/views/ui_winning_page.h"
+#include "ui/views/upgrade_progress.h"
+#include "ui/views/ui_theme_views.h"
 #include "ui/widgets/scroll_view_controller.h"
 #include "ui/widgets/ui_widgets.h"
 
@@ -74,6 +82,21 @@ void RegisterUIComponents() {
   Props<UIGuidanceTipView>("UIGuidanceTipView");
   Props<UIWhatsNewView>("UIWhatsNewView");
   Props<UIUpdateVersionTipView>("UIUpdateVersionTipView");
+  Props<UIWinningPage>("UIWinningPage");
+  Props<UIWinningView>("UIWinningView");
+  Props<UpgradeProgress>("UpgradeProgress");
+  Props<UIUpgradeView>("UIUpgradeView");
+  Props<UIFailView>("UIFailView");
+  Props<UICheckNewDealView>("UICheckNewDealView");
+  Props<UINewGameView>("UINewGameView");
+  Props<UIFlyAnimSkipView>("UIFlyAnimSkipView");
+  Props<FlyAnimSkipHandModeMgr>("FlyAnimSkipHandModeMgr");
+  Props<UIWinningDealView>("UIWinningDealView");
+  Props<UISettingView>("UISettingView");
+  Props<UIThemeView>("UIThemeView");
+  Props<UINewThemeView>("UINewThemeView");
+  Props<UIThemeShowView>("UIThemeShowView");
+  Props<CardIndividualTheme>("CardIndividualTheme");
   Props<UIViewSettings>("UIViewSettings",
                         {{"openAnimationType", K::Int}, {"closeAnimationType", K::Int}, {"isBackKeyEnabled", K::Bool}},
                         [](UIViewSettings& s, const json& j) {

@@ -95,7 +95,7 @@ void KPRemoteConfigManager::SendEvent(const std::string& name) {
     if (_isFirstInstall && _eventSink) _eventSink(name);
 }
 
-bool KPRemoteConfigManager::WriteAllTextToDest(const std::string& text, const std::string& path) {
+bool KPRemoteConfigManager::WriteAllTextToDest(const std::string& text, const std::string& path, bool flush) {
     const fs::path p(path);
     if (!p.has_parent_path()) {
         KPLog::LogFatal(kDomain, "存储路径获取不到Dir:" + path);
@@ -104,7 +104,9 @@ bool KPRemoteConfigManager::WriteAllTextToDest(const std::string& text, const st
     std::error_code ec;
     fs::create_directories(p.parent_path(), ec);
     if (ec) KPLog::LogFatal(KPErrorDomain::HandledExeption, ec.message());
-    if (!engine::platform::WriteFileAtomic(p, text)) {
+    const bool written =
+        flush ? engine::platform::WriteFileAtomic(p, text) : engine::platform::WriteFileUnsynced(p, text);
+    if (!written) {
         KPLog::LogFatal(kDomain, "write failed: " + path);
         return false;
     }
@@ -213,7 +215,9 @@ void KPRemoteConfigManager::Init(bool isFirstInstall, bool isUpgradeUser, Submod
             }
             const std::string text =
                 KPCSVUtil::GetAssetCsvContent(std::string(_csvAssetFolder) + "/" + table);
-            WriteAllTextToDest(text, (fs::path(FolderPath(_diskFolder)) / indexName).string());
+            // Copies of the package's own tables: not flushed one by one, as a damaged one is made
+            // again when read (ReadDiskCopy).
+            WriteAllTextToDest(text, (fs::path(FolderPath(_diskFolder)) / indexName).string(), false);
         }
     }
     const auto ms =
@@ -488,7 +492,7 @@ std::optional<CsvContents> KPRemoteConfigManager::GetAllConfigCsvContents() {
         }
         std::optional<std::string> text;
         if (pending) text = ReadText(fs::path(FolderPath(_tempFolder)) / indexName);
-        if (!text) text = ReadText(fs::path(FolderPath(_diskFolder)) / indexName);
+        if (!text) text = ReadDiskCopy(indexName, table, item.Md5);
         if (!text) {
             KPLog::LogFatal(kDomain, indexName + " csv文件找不到");
             continue;
@@ -496,6 +500,26 @@ std::optional<CsvContents> KPRemoteConfigManager::GetAllConfigCsvContents() {
         out.emplace(table, std::move(*text));
     }
     return out;
+}
+
+// The first install's copies of the package tables are written without waiting for the disk: one
+// that a crash left damaged (its digest differs from the index) is made again from the package.
+std::optional<std::string> KPRemoteConfigManager::ReadDiskCopy(const std::string& indexName,
+                                                               const std::string& table,
+                                                               const std::string& md5) {
+    const fs::path path = fs::path(FolderPath(_diskFolder)) / indexName;
+    std::optional<std::string> text = ReadText(path);
+    if (md5.empty() || (text && KPCSVUtil::MD5EncryptString(*text) == md5)) return text;
+    std::string packaged;
+    try {
+        packaged = KPCSVUtil::GetAssetCsvContent(std::string(_csvAssetFolder) + "/" + table);
+    } catch (const std::exception&) {
+        return text;
+    }
+    if (KPCSVUtil::MD5EncryptString(packaged) != md5) return text;
+    KPLog::LogFatal(kDomain, indexName + " 磁盘副本损坏，已从安装包重建");
+    WriteAllTextToDest(packaged, path.string(), false);
+    return packaged;
 }
 
 CsvContents KPRemoteConfigManager::GetUpdatedConfigCsvContents() {

@@ -92,7 +92,10 @@ class KPRemoteConfigManager : public IRemoteConfigSubmodule {
     // registered table with a plain file name.
     std::string TableNameOf(const std::string& indexName) const;
     std::string FolderPath(const char* folder) const;
-    bool WriteAllTextToDest(const std::string& text, const std::string& path);
+    // flush false: a copy that can be made again, written without waiting for the disk.
+    bool WriteAllTextToDest(const std::string& text, const std::string& path, bool flush = true);
+    std::optional<std::string> ReadDiskCopy(const std::string& indexName, const std::string& table,
+                                            const std::string& md5);
     void SendEvent(const std::string& name);
 
     std::string _LogTag = "QuillonLog";

@@ -10,6 +10,7 @@
 #include "core/player/user_data_db.h"
 #include "core/prefs/game_prefs_store.h"
 #include "core/services/core_services.h"
+#include "engine/core/process_state.h"
 #include "foundation/log/kp_log.h"
 
 namespace sol {
@@ -23,10 +24,7 @@ struct Sources {
     std::function<void(int, int)> addItem;
 };
 
-Sources& S() {
-    static Sources s;
-    return s;
-}
+Sources& S() { return engine::ProcessState::Get<Sources>(); }
 
 // Two integer columns of a configuration table, by the row type's field names.
 template <class T>
@@ -63,8 +61,28 @@ std::vector<InitialItemsGranter::InitRow> InitRowsFromConfig() {
     return rows;
 }
 
-// Without the rewards module an item simply joins the player's stacks.
+// An executable item of a theme kind (sub-kinds 3, 4 and 7) unlocks the resource its effect
+// names; true when `id` is one.
+bool GrantThemeItem(int id) {
+    for (const ItemModel& item : KPQuillon::GetTableList<ItemModel>()) {
+        if (item.id != id) continue;
+        if (item.type != 2 || (item.stype != 3 && item.stype != 4 && item.stype != 7)) return false;
+        int resId = 0;
+        try {
+            resId = std::stoi(item.effect);
+        } catch (const std::exception&) {
+            KPLog::LogFatal(KPErrorDomain::HandledExeption, "物品 {0} 表效果错误！", id);
+            return true;
+        }
+        UserDataDB::Instance().SetResourceUnlockStatus(resId, 1);
+        return true;
+    }
+    return false;
+}
+
+// Without the rewards module an item joins the player's stacks, or unlocks its theme.
 void AddItemToStacks(int id, int count) {
+    if (GrantThemeItem(id)) return;
     UserDataDB& db = UserDataDB::Instance();
     if (auto items = db.GetItems()) {
         for (auto& row : *items) {

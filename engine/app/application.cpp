@@ -1,7 +1,6 @@
 #include "engine/app/application.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <imgui.h>
 
@@ -77,7 +76,6 @@ Application::~Application() {
   if (window_) SDL_DestroyWindow(window_);
   if (sdlReady_) {
     if (TTF_WasInit()) TTF_Quit();
-    IMG_Quit();
     SDL_Quit();
   }
 }
@@ -100,7 +98,6 @@ bool Application::Init() {
     return false;
   }
   sdlReady_ = true;
-  IMG_Init(IMG_INIT_PNG);
   Vec2 canvas = Scene::Instance().canvasSize();
   if (options_.headless) {
     renderer_ = Renderer::CreateOffscreen(static_cast<int>(canvas.x), static_cast<int>(canvas.y));
@@ -187,10 +184,15 @@ void Application::StepFrame() {
 }
 
 void Application::Render() {
+  // The overlay draws straight onto the target: the scene under it is drawn whole, and once more
+  // in the frame after it.
+  const bool overlay = DebugOverlay::Instance().initialized() && DebugOverlay::Instance().visible;
+  if (overlay) renderer_->Invalidate();
   renderer_->BeginFrame();
   renderer_->DrawScene(Scene::Instance());
   renderer_->Flush();
   DebugOverlay::Instance().Render();
+  if (overlay) renderer_->Invalidate();
   renderer_->EndFrame();
 }
 

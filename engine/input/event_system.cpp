@@ -1,5 +1,7 @@
 #include "engine/input/event_system.h"
 
+#include "engine/core/process_state.h"
+
 #include <algorithm>
 
 #include "engine/input/input.h"
@@ -15,7 +17,8 @@ namespace {
 template <class H>
 std::vector<H*> HandlersOn(Node* n) {
   std::vector<H*> out;
-  if (!n || n->IsDestroyRequested() || !n->activeInHierarchy()) return out;
+  if (!n || !(n->pointerHandlers() & PointerHandlerBit<H>())) return out;
+  if (n->IsDestroyRequested() || !n->activeInHierarchy()) return out;
   for (auto& c : n->components())
     if (c->isActiveAndEnabled() && !c->IsDestroyRequested())
       if (auto* h = dynamic_cast<H*>(c.get())) out.push_back(h);
@@ -25,7 +28,7 @@ std::vector<H*> HandlersOn(Node* n) {
 template <class H>
 Node* HandlerNode(Node* from) {
   for (Node* n = from; n; n = n->parent())
-    if (!HandlersOn<H>(n).empty()) return n;
+    if ((n->pointerHandlers() & PointerHandlerBit<H>()) && !HandlersOn<H>(n).empty()) return n;
   return nullptr;
 }
 
@@ -40,15 +43,20 @@ bool Execute(Node* target, F&& f) {
 void RaycastNode(const Node& n, const Affine2D& parentWorld, const Rect& parentRect, Vec2 p, bool passThrough,
                  const Node*& best) {
   if (!n.activeSelf() || n.IsDestroyRequested()) return;
-  if (auto* g = n.GetComponent<CanvasGroup>(); g && g->enabled())
+  if (auto* g = n.canvasGroup(); g && g->enabled())
     passThrough = (g->ignoreParentGroups ? false : passThrough) || !g->blocksRaycasts;
   Affine2D world = parentWorld * n.rect().LocalMatrix(parentRect);
   Rect local = n.rect().LocalRect(parentRect);
-  if (!passThrough && world.IsInvertible()) {
-    Vec2 lp = world.Inverse().Apply(p);
-    for (auto& c : n.components()) {
-      auto* gr = dynamic_cast<const Graphic*>(c.get());
-      if (gr && gr->enabled() && gr->raycastTarget && gr->HitTest(lp, local)) {
+  if (!passThrough && !n.graphics().empty() && world.IsInvertible()) {
+    Vec2 lp{};
+    bool mapped = false;
+    for (const Graphic* gr : n.graphics()) {
+      if (!gr->enabled() || !gr->raycastTarget) continue;
+      if (!mapped) {
+        lp = world.Inverse().Apply(p);
+        mapped = true;
+      }
+      if (gr->HitTest(lp, local)) {
         best = &n;
         break;
       }
@@ -67,7 +75,7 @@ std::vector<Node*> Chain(Node* n) {
 
 bool GroupsAllowInteraction(const Node* node) {
   for (const Node* n = node; n; n = n->parent()) {
-    if (auto* g = n->GetComponent<CanvasGroup>(); g && g->enabled()) {
+    if (auto* g = n->canvasGroup(); g && g->enabled()) {
       if (!g->interactable) return false;
       if (g->ignoreParentGroups) return true;
     }
@@ -77,6 +85,7 @@ bool GroupsAllowInteraction(const Node* node) {
 
 EventSystem& EventSystem::Instance() {
   static EventSystem es;
+  static const ProcessState::Kept kept("engine::EventSystem", [] { es.Reset(); });
   return es;
 }
 
@@ -103,7 +112,18 @@ void EventSystem::ProcessPending(const Scene& scene) {
   auto batch = std::move(queue_);
   queue_.clear();
   if (!enabled) return;
-  for (const Pending& p : batch) Handle(scene, p);
+  for (size_t i = 0; i < batch.size(); ++i) {
+    if (batch[i].action == Action::Move && MovesAgainLater(batch, i)) continue;
+    Handle(scene, batch[i]);
+  }
+}
+
+// A move that the same pointer's next event replaces by another move: only a frame's last
+// position counts (its delta covers the skipped ones).
+bool EventSystem::MovesAgainLater(const std::vector<Pending>& batch, size_t i) {
+  for (size_t j = i + 1; j < batch.size(); ++j)
+    if (batch[j].id == batch[i].id) return batch[j].action == Action::Move;
+  return false;
 }
 
 Node* EventSystem::Raycast(const Scene& scene, Vec2 p) const {

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/input/pointer_events.h"
+#include "engine/scene/pointer_events.h"
 #include "engine/scene/math.h"
 #include "engine/scene/object.h"
 
@@ -53,6 +53,7 @@ class EventSystem {
     Ref<Node> press, drag, enter;
   };
   void Handle(const Scene& scene, const Pending& p);
+  static bool MovesAgainLater(const std::vector<Pending>& batch, size_t i);
   void UpdateHover(PointerState& st, Node* hit);
   PointerEventData& Sync(PointerState& st);
 

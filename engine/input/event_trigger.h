@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/input/pointer_events.h"
+#include "engine/scene/pointer_events.h"
 #include "engine/scene/component.h"
 
 namespace engine {

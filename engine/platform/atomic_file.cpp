@@ -41,7 +41,9 @@ void SyncFolder(const std::filesystem::path& dir) {
 
 }  // namespace
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+namespace {
+
+bool WriteAndRename(const std::filesystem::path& path, std::string_view bytes, bool sync) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     std::filesystem::path temp = path;
@@ -51,7 +53,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) 
         LogError("cannot write " + temp.string() + ": " + std::strerror(errno));
         return false;
     }
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes) && (!sync || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
     if (!ok) {
@@ -59,8 +61,18 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) 
         ::unlink(temp.c_str());
         return false;
     }
-    SyncFolder(path.parent_path());
+    if (sync) SyncFolder(path.parent_path());
     return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+    return WriteAndRename(path, bytes, true);
+}
+
+bool WriteFileUnsynced(const std::filesystem::path& path, std::string_view bytes) {
+    return WriteAndRename(path, bytes, false);
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {

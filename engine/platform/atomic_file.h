@@ -13,6 +13,9 @@
 namespace engine::platform {
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// The same rename, without waiting for the disk: for copies that can be made again (after a crash
+// the file may be old, new or damaged, never half renamed).
+bool WriteFileUnsynced(const std::filesystem::path& path, std::string_view bytes);
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
 // Store files nested deeper or larger than this are damage, not data.

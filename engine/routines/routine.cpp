@@ -1,8 +1,11 @@
 #include "engine/routines/routine.h"
 
+#include "engine/core/process_state.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -104,6 +107,10 @@ struct Entry {
 
 struct RunnerState {
   std::vector<std::unique_ptr<Entry>> entries;
+  // Live entries by id and by owner, so stopping one owner's routines does not scan them all.
+  std::unordered_map<RoutineHandle, Entry*> byId;
+  std::unordered_map<OwnerId, std::vector<RoutineHandle>> byOwner;
+  size_t finished = 0;  // entries without a frame, waiting for the next compaction
   RoutineHandle nextId = 1;
   int tickDepth = 0;
   int listenerId = 0;
@@ -115,27 +122,47 @@ struct RunnerState {
 
 RunnerState& R() {
   static RunnerState state;
+  static const ProcessState::Kept kept("engine::Routines", [] { Routines::ResetForTests(); });
   return state;
+}
+
+void Unindex(RunnerState& r, Entry& e) {
+  if (r.byId.erase(e.id) == 0) return;
+  ++r.finished;
+  if (auto owned = r.byOwner.find(e.owner); owned != r.byOwner.end()) {
+    auto& list = owned->second;
+    if (auto pos = std::find(list.begin(), list.end(), e.id); pos != list.end()) {
+      *pos = list.back();
+      list.pop_back();
+    }
+    if (list.empty()) r.byOwner.erase(owned);
+  }
 }
 
 void DestroyEntry(Entry& e) {
   if (e.handle) {
+    Unindex(R(), e);
     Routine::Handle h = std::exchange(e.handle, {});
     h.destroy();
   }
 }
 
-void Compact(RunnerState& r) {
-  if (r.tickDepth > 0) return;
+// Sweeps finished entries once they are a good share of all, so a stop costs what it stops.
+void Compact(RunnerState& r, bool always = false) {
+  if (r.tickDepth > 0 || r.finished == 0) return;
+  if (!always && r.finished * 2 < r.entries.size() + 64) return;
   auto& v = r.entries;
   v.erase(std::remove_if(v.begin(), v.end(), [](const auto& e) { return !e->handle && e->running == 0; }),
           v.end());
+  r.finished = 0;
+  for (auto& e : v) r.finished += e->handle ? 0 : 1;
 }
 
 Entry* Find(RoutineHandle id) {
-  for (auto& e : R().entries)
-    if (e->id == id && e->handle && !e->stopped) return e.get();
-  return nullptr;
+  auto it = R().byId.find(id);
+  if (it == R().byId.end()) return nullptr;
+  Entry* e = it->second;
+  return e->handle && !e->stopped ? e : nullptr;
 }
 
 bool WaitIsOver(const Routine::promise_type& p) {
@@ -198,6 +225,8 @@ RoutineHandle Routines::Start(OwnerId owner, Routine routine) {
   entry->handle = h;
   Entry* e = entry.get();
   r.entries.push_back(std::move(entry));
+  r.byId.emplace(e->id, e);
+  r.byOwner[owner].push_back(e->id);
   Resume(e, h);
   RoutineHandle id = e->handle ? e->id : 0;
   Compact(r);
@@ -211,11 +240,13 @@ void Routines::Stop(RoutineHandle handle) {
 
 void Routines::StopAll(OwnerId owner) {
   RunnerState& r = R();
-  // Index loop: destroying a frame may run destructors that start new routines.
-  for (size_t i = 0; i < r.entries.size(); ++i) {
-    Entry& e = *r.entries[i];
-    if (e.owner == owner && e.handle && !e.stopped) StopEntry(e);
-  }
+  auto owned = r.byOwner.find(owner);
+  if (owned == r.byOwner.end()) return;
+  // Taken out first: destroying a frame may run destructors that start or stop routines.
+  const std::vector<RoutineHandle> ids = std::move(owned->second);
+  r.byOwner.erase(owned);
+  for (RoutineHandle id : ids)
+    if (Entry* e = Find(id)) StopEntry(*e);
   Compact(r);
 }
 
@@ -237,8 +268,10 @@ int Routines::Count() {
 }
 
 int Routines::CountOf(OwnerId owner) {
+  auto owned = R().byOwner.find(owner);
+  if (owned == R().byOwner.end()) return 0;
   int n = 0;
-  for (auto& e : R().entries) n += (e->handle && !e->stopped && e->owner == owner) ? 1 : 0;
+  for (RoutineHandle id : owned->second) n += Find(id) ? 1 : 0;
   return n;
 }
 
@@ -267,12 +300,15 @@ void Routines::Tick() {
     if (over) Resume(e, inner);
   }
   --r.tickDepth;
-  Compact(r);
+  Compact(r, true);
 }
 
 void Routines::ResetForTests() {
   StopAllRoutines();
   R().entries.clear();
+  R().byId.clear();
+  R().byOwner.clear();
+  R().finished = 0;
 }
 
 }  // namespace engine

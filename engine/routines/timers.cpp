@@ -1,7 +1,11 @@
 #include "engine/routines/timers.h"
 
+#include "engine/core/process_state.h"
+
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -27,7 +31,12 @@ struct TimerEntry {
 };
 
 struct TimerState {
-  std::vector<TimerEntry> timers;
+  // Boxed: callbacks add timers while the tick holds an entry.
+  std::vector<std::unique_ptr<TimerEntry>> timers;
+  // Live timers by id and by owner, so cancelling does not scan every timer.
+  std::unordered_map<TimerId, TimerEntry*> byId;
+  std::unordered_map<OwnerId, std::vector<TimerId>> byOwner;
+  size_t cancelled = 0;
   TimerId nextId = 1;
   int tickDepth = 0;
 
@@ -38,6 +47,7 @@ struct TimerState {
 
 TimerState& T() {
   static TimerState state;
+  static const ProcessState::Kept kept("engine::Timers", [] { Timers::ResetForTests(); });
   return state;
 }
 
@@ -46,22 +56,43 @@ double Now(TimeKind kind) { return kind == TimeKind::Scaled ? Time::time() : Tim
 TimerId Add(OwnerId owner, double firstDelay, double interval, std::function<void()> cb, TimeKind kind) {
   if (!cb) return 0;
   TimerState& t = T();
-  TimerEntry e;
-  e.id = t.nextId++;
-  e.owner = owner;
-  e.kind = kind;
-  e.due = Now(kind) + std::max(0.0, firstDelay);
-  e.interval = interval;
-  e.createdFrame = Time::frameCount();
-  e.callback = std::move(cb);
+  auto e = std::make_unique<TimerEntry>();
+  e->id = t.nextId++;
+  e->owner = owner;
+  e->kind = kind;
+  e->due = Now(kind) + std::max(0.0, firstDelay);
+  e->interval = interval;
+  e->createdFrame = Time::frameCount();
+  e->callback = std::move(cb);
+  TimerId id = e->id;
+  t.byId.emplace(id, e.get());
+  t.byOwner[owner].push_back(id);
   t.timers.push_back(std::move(e));
-  return t.timers.back().id;
+  return id;
 }
 
-void Compact(TimerState& t) {
-  if (t.tickDepth > 0) return;
-  auto& v = t.timers;
-  v.erase(std::remove_if(v.begin(), v.end(), [](const TimerEntry& e) { return e.cancelled; }), v.end());
+void MarkCancelled(TimerState& t, TimerEntry& e) {
+  if (e.cancelled) return;
+  e.cancelled = true;
+  ++t.cancelled;
+  t.byId.erase(e.id);
+  if (auto owned = t.byOwner.find(e.owner); owned != t.byOwner.end()) {
+    auto& ids = owned->second;
+    if (auto pos = std::find(ids.begin(), ids.end(), e.id); pos != ids.end()) {
+      *pos = ids.back();
+      ids.pop_back();
+    }
+    if (ids.empty()) t.byOwner.erase(owned);
+  }
+}
+
+// Sweeps cancelled timers once they are a good share of all (the tick always sweeps), so a
+// cancel costs what it cancels.
+void Compact(TimerState& t, bool always = false) {
+  if (t.tickDepth > 0 || t.cancelled == 0) return;
+  if (!always && t.cancelled * 2 < t.timers.size() + 64) return;
+  std::erase_if(t.timers, [](const auto& e) { return e->cancelled; });
+  t.cancelled = 0;
 }
 
 }  // namespace
@@ -77,33 +108,31 @@ TimerId Timers::Every(OwnerId owner, double interval, std::function<void()> call
 }
 
 void Timers::Cancel(TimerId id) {
-  for (auto& e : T().timers)
-    if (e.id == id) e.cancelled = true;
-  Compact(T());
+  TimerState& t = T();
+  if (auto it = t.byId.find(id); it != t.byId.end()) MarkCancelled(t, *it->second);
+  Compact(t);
 }
 
 void Timers::CancelAll(OwnerId owner) {
-  for (auto& e : T().timers)
-    if (e.owner == owner) e.cancelled = true;
-  Compact(T());
+  TimerState& t = T();
+  auto owned = t.byOwner.find(owner);
+  if (owned == t.byOwner.end()) return;
+  const std::vector<TimerId> ids = std::move(owned->second);
+  t.byOwner.erase(owned);
+  for (TimerId id : ids)
+    if (auto it = t.byId.find(id); it != t.byId.end()) MarkCancelled(t, *it->second);
+  Compact(t);
 }
 
 void Timers::CancelEverything() {
-  for (auto& e : T().timers) e.cancelled = true;
-  Compact(T());
+  TimerState& t = T();
+  for (auto& e : t.timers) MarkCancelled(t, *e);
+  Compact(t);
 }
 
-bool Timers::IsActive(TimerId id) {
-  for (auto& e : T().timers)
-    if (e.id == id) return !e.cancelled;
-  return false;
-}
+bool Timers::IsActive(TimerId id) { return T().byId.count(id) != 0; }
 
-int Timers::Count() {
-  int n = 0;
-  for (auto& e : T().timers) n += e.cancelled ? 0 : 1;
-  return n;
-}
+int Timers::Count() { return static_cast<int>(T().byId.size()); }
 
 void Timers::Tick() {
   TimerState& t = T();
@@ -113,18 +142,18 @@ void Timers::Tick() {
   // growing the vector moves its elements, so no reference is held across a callback.
   const size_t count = t.timers.size();
   for (size_t i = 0; i < count; ++i) {
-    if (t.timers[i].cancelled || t.timers[i].createdFrame >= frame) continue;
-    const double now = Now(t.timers[i].kind);
-    if (now + kTimeEpsilon < t.timers[i].due) continue;
+    TimerEntry& e = *t.timers[i];
+    if (e.cancelled || e.createdFrame >= frame) continue;
+    const double now = Now(e.kind);
+    if (now + kTimeEpsilon < e.due) continue;
     std::function<void()> cb;
-    if (t.timers[i].interval > 0) {
-      TimerEntry& e = t.timers[i];
+    if (e.interval > 0) {
       e.due += e.interval;
       if (e.due + kTimeEpsilon <= now) e.due = now + e.interval;
       cb = e.callback;  // copy: the callback may cancel its own timer
     } else {
-      t.timers[i].cancelled = true;
-      cb = std::move(t.timers[i].callback);
+      MarkCancelled(t, e);
+      cb = std::move(e.callback);
     }
     try {
       cb();
@@ -135,11 +164,14 @@ void Timers::Tick() {
     }
   }
   --t.tickDepth;
-  Compact(t);
+  Compact(t, true);
 }
 
 void Timers::ResetForTests() {
   T().timers.clear();
+  T().byId.clear();
+  T().byOwner.clear();
+  T().cancelled = 0;
   T().tickDepth = 0;
 }
 

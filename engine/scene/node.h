@@ -15,6 +15,8 @@
 namespace engine {
 
 class Scene;
+class CanvasGroup;
+class Graphic;
 
 class Node final : public Object {
  public:
@@ -104,6 +106,15 @@ class Node final : public Object {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  // What the node carries, kept up to date as components come and go, so the per-frame passes
+  // (drawing, hit tests, pointer events) need no type lookups.
+  // The first alpha group that is not being destroyed.
+  CanvasGroup* canvasGroup() const;
+  // Graphics in component order.
+  const std::vector<Graphic*>& graphics() const { return graphics_; }
+  // Union of PointerHandlerBit over the components (engine/scene/pointer_events.h).
+  unsigned pointerHandlers() const { return pointerHandlers_; }
+
   // --- layout
   RectTransform& rect() { return rect_; }
   const RectTransform& rect() const { return rect_; }
@@ -128,15 +139,20 @@ class Node final : public Object {
   friend class Component;
   explicit Node(std::string name) : name_(std::move(name)) {}
   void Attach(std::unique_ptr<Component> component);
+  void RefreshComponentCache();
   std::vector<std::unique_ptr<Node>>& SiblingList() const;
 
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
   bool persistent_ = false;
+  bool unlinking_ = false;  // leaves its sibling list at the end of the destroy round
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  CanvasGroup* canvasGroup_ = nullptr;
+  std::vector<Graphic*> graphics_;
+  unsigned pointerHandlers_ = 0;
   RectTransform rect_;
 };
 

@@ -1,15 +1,24 @@
 #include "engine/scene/scene.h"
 
+#include "engine/core/process_state.h"
+
 #include <algorithm>
 #include <string>
 
 #include "engine/core/lifetime.h"
 #include "engine/core/log.h"
+#include "engine/scene/pointer_events.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/canvas_group.h"
+#include "engine/scene/graphic.h"
 
 namespace engine {
 
 namespace {
+
+// Grows whenever a component may stop being live (enable flags, active flags, parents,
+// destruction), so a pass need not re-check every component after each hook.
+uint64_t g_structureEpoch = 0;
 
 bool IsDying(const Node* n) {
   for (; n; n = n->parent())
@@ -17,10 +26,6 @@ bool IsDying(const Node* n) {
   return false;
 }
 
-void CollectSubtree(Node& n, std::vector<Node*>& out) {
-  out.push_back(&n);
-  for (auto& ch : n.children()) CollectSubtree(*ch, out);
-}
 
 }  // namespace
 
@@ -29,6 +34,7 @@ void CollectSubtree(Node& n, std::vector<Node*>& out) {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  ++g_structureEpoch;
   if (!node_ || !awoken_ || IsDestroyRequested()) return;
   if (enabled && !live_ && node_->activeInHierarchy()) Scene::Enable(*this);
   if (!enabled && live_) Scene::Disable(*this);
@@ -65,6 +71,7 @@ bool Node::persistent() const {
 
 void Node::SetActive(bool active) {
   if (activeSelf_ == active) return;
+  ++g_structureEpoch;
   bool was = activeInHierarchy();
   activeSelf_ = active;
   bool now = activeInHierarchy();
@@ -91,6 +98,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     LogError("Node::SetParent: '" + name_ + "' cannot become a child of its own subtree");
     return;
   }
+  ++g_structureEpoch;
   Vec2 world = Position();
   bool was = activeInHierarchy();
   auto& from = SiblingList();
@@ -161,10 +169,37 @@ std::string Node::Path() const {
   return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
 
+template <class H>
+unsigned HandlerBitOf(Component* c) {
+  return dynamic_cast<H*>(c) ? PointerHandlerBit<H>() : 0u;
+}
+
+void Node::RefreshComponentCache() {
+  canvasGroup_ = nullptr;
+  graphics_.clear();
+  pointerHandlers_ = 0;
+  for (auto& owned : components_) {
+    Component* c = owned.get();
+    if (!canvasGroup_) canvasGroup_ = dynamic_cast<CanvasGroup*>(c);
+    if (auto* g = dynamic_cast<Graphic*>(c)) graphics_.push_back(g);
+    pointerHandlers_ |= HandlerBitOf<PointerDownHandler>(c) | HandlerBitOf<PointerUpHandler>(c) |
+                        HandlerBitOf<PointerClickHandler>(c) | HandlerBitOf<PointerEnterHandler>(c) |
+                        HandlerBitOf<PointerExitHandler>(c) | HandlerBitOf<BeginDragHandler>(c) |
+                        HandlerBitOf<DragHandler>(c) | HandlerBitOf<EndDragHandler>(c) |
+                        HandlerBitOf<DropHandler>(c);
+  }
+}
+
+CanvasGroup* Node::canvasGroup() const {
+  if (!canvasGroup_ || !canvasGroup_->IsDestroyRequested()) return canvasGroup_;
+  return GetComponent<CanvasGroup>();  // the first one goes at the end of the frame: look past it
+}
+
 void Node::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.node_ = this;
   components_.push_back(std::move(component));
+  RefreshComponentCache();
   if (activeInHierarchy() && !IsDying(this)) {
     Scene::Wake(c);
     if (c.enabled_ && !c.live_ && !c.IsDestroyRequested() && activeInHierarchy()) Scene::Enable(c);
@@ -215,6 +250,8 @@ void Destroy(Component* component) {
 
 Scene& Scene::Instance() {
   static Scene scene;
+  // Kept, not remade: node destructors reach the scene while it empties.
+  static const ProcessState::Kept kept("engine::Scene", [] { scene.Clear(); });
   return scene;
 }
 
@@ -317,18 +354,21 @@ void Scene::UnloadScene() {
 
 void Scene::RequestDestroy(Node* node) {
   if (node->IsDestroyRequested()) return;
+  ++g_structureEpoch;
   node->destroyRequested_ = true;
   pendingNodes_.emplace_back(node);
 }
 
 void Scene::RequestDestroy(Component* component) {
   if (component->IsDestroyRequested()) return;
+  ++g_structureEpoch;
   component->destroyRequested_ = true;
   pendingComponents_.emplace_back(component);
 }
 
 void Scene::CollectLive(std::vector<Component*>& out) const {
-  std::vector<const Node*> stack;
+  std::vector<const Node*>& stack = walkStack_;
+  stack.clear();
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
   while (!stack.empty()) {
     const Node* n = stack.back();
@@ -346,47 +386,69 @@ bool StillLive(const Component* c) {
 }
 }  // namespace
 
+// The components a pass calls, in a list kept warm from frame to frame (one per nesting level: a
+// hook may broadcast while a pass runs).
+class Scene::LivePass {
+ public:
+  explicit LivePass(const Scene& scene) : scene_(scene) {
+    if (scene.passDepth_ >= scene.passLists_.size()) scene.passLists_.emplace_back();
+    list_ = &scene.passLists_[scene.passDepth_++];
+    list_->clear();
+    scene.CollectLive(*list_);
+    epoch_ = g_structureEpoch;
+  }
+  ~LivePass() {
+    list_->clear();
+    --scene_.passDepth_;
+  }
+  size_t size() const { return list_->size(); }
+  Component* operator[](size_t i) const { return (*list_)[i]; }
+  // Still enabled, active and not being destroyed: certain while no hook changed any of that.
+  bool Live(const Component* c) const { return epoch_ == g_structureEpoch || StillLive(c); }
+
+ private:
+  const Scene& scene_;
+  std::vector<Component*>* list_;
+  uint64_t epoch_;
+};
+
 void Scene::Update() {
   // Components added during the pass wait for the next frame; they get Start right before it.
-  std::vector<Component*> live;
-  CollectLive(live);
-  for (Component* c : live) {
-    if (!StillLive(c)) continue;
+  LivePass live(*this);
+  for (size_t i = 0; i < live.size(); ++i) {
+    Component* c = live[i];
+    if (!live.Live(c)) continue;
     if (!c->started_) {
       c->started_ = true;
       c->Start();
-      if (!StillLive(c)) continue;
+      if (!live.Live(c)) continue;
     }
     c->Update();
   }
 }
 
 void Scene::FixedUpdate() {
-  std::vector<Component*> live;
-  CollectLive(live);
-  for (Component* c : live)
-    if (c->started_ && StillLive(c)) c->FixedUpdate();
+  LivePass live(*this);
+  for (size_t i = 0; i < live.size(); ++i)
+    if (live[i]->started_ && live.Live(live[i])) live[i]->FixedUpdate();
 }
 
 void Scene::LateUpdate() {
-  std::vector<Component*> live;
-  CollectLive(live);
-  for (Component* c : live)
-    if (c->started_ && StillLive(c)) c->LateUpdate();
+  LivePass live(*this);
+  for (size_t i = 0; i < live.size(); ++i)
+    if (live[i]->started_ && live.Live(live[i])) live[i]->LateUpdate();
 }
 
 void Scene::BroadcastFocus(bool focused) {
-  std::vector<Component*> live;
-  CollectLive(live);
-  for (Component* c : live)
-    if (StillLive(c)) c->OnApplicationFocus(focused);
+  LivePass live(*this);
+  for (size_t i = 0; i < live.size(); ++i)
+    if (live.Live(live[i])) live[i]->OnApplicationFocus(focused);
 }
 
 void Scene::BroadcastPause(bool paused) {
-  std::vector<Component*> live;
-  CollectLive(live);
-  for (Component* c : live)
-    if (StillLive(c)) c->OnApplicationPause(paused);
+  LivePass live(*this);
+  for (size_t i = 0; i < live.size(); ++i)
+    if (live.Live(live[i])) live[i]->OnApplicationPause(paused);
 }
 
 void Scene::VisitActive(const std::function<void(Node&)>& visit) const {
@@ -412,19 +474,69 @@ void Scene::FlushDestroyed() {
     auto comps = std::move(pendingComponents_);
     pendingNodes_.clear();
     pendingComponents_.clear();
-    for (auto& ref : nodes)
-      if (Node* n = ref.get()) DestroyNow(n);
+    std::vector<Node*> unlink;
+    for (auto& ref : nodes) {
+      Node* n = ref.get();
+      if (!n || InUnlinkedSubtree(n)) continue;
+      RunDestroyHooks(n);
+      n->unlinking_ = true;
+      unlink.push_back(n);
+    }
+    UnlinkAll(unlink);
     for (auto& ref : comps)
       if (Component* c = ref.get()) DestroyComponentNow(c);
   }
 }
 
+bool Scene::InUnlinkedSubtree(const Node* n) {
+  for (; n; n = n->parent())
+    if (n->unlinking_) return true;
+  return false;
+}
+
+// A subtree destroyed earlier in the same round has had its hooks.
+void Scene::CollectSubtree(Node& n, std::vector<Node*>& out) {
+  out.push_back(&n);
+  for (auto& ch : n.children())
+    if (!ch->unlinking_) CollectSubtree(*ch, out);
+}
+
+// Takes the round's destroyed nodes out of their sibling lists, one pass per list, and frees them
+// once every list is done: the hooks of the round all ran on an intact tree.
+void Scene::UnlinkAll(const std::vector<Node*>& doomed) {
+  std::vector<std::unique_ptr<Node>> freed;
+  for (Node* n : doomed) {
+    if (!n->unlinking_) continue;  // its list was swept already
+    auto& list = n->SiblingList();
+    for (auto& p : list)
+      if (p->unlinking_) {
+        p->unlinking_ = false;
+        freed.push_back(std::move(p));
+      }
+    std::erase_if(list, [](const auto& p) { return !p; });
+  }
+  while (!freed.empty()) freed.pop_back();
+}
+
 void Scene::DestroyNow(Node* node) {
+  RunDestroyHooks(node);
+  auto& list = node->SiblingList();
+  auto it = std::find_if(list.begin(), list.end(), [node](auto& p) { return p.get() == node; });
+  if (it == list.end()) return;
+  std::unique_ptr<Node> owned = std::move(*it);
+  list.erase(it);
+}
+
+void Scene::RunDestroyHooks(Node* node) {
+  ++g_structureEpoch;
   node->destroyRequested_ = true;
-  std::vector<Node*> subtree;
-  CollectSubtree(*node, subtree);
+  // A scratch list kept warm; a hook that clears the scene nests a call above this one's share.
+  const size_t from = subtreeScratch_.size();
+  CollectSubtree(*node, subtreeScratch_);
+  const size_t to = subtreeScratch_.size();
   if (node->activeInHierarchy()) Deactivate(*node);
-  for (Node* n : subtree) {
+  for (size_t k = from; k < to; ++k) {
+    Node* n = subtreeScratch_[k];
     for (size_t i = 0; i < n->components_.size(); ++i) {
       Component& c = *n->components_[i];
       if (c.live_) Disable(c);
@@ -436,11 +548,7 @@ void Scene::DestroyNow(Node* node) {
     }
     NotifyOwnerDestroyed(n);
   }
-  auto& list = node->SiblingList();
-  auto it = std::find_if(list.begin(), list.end(), [node](auto& p) { return p.get() == node; });
-  if (it == list.end()) return;
-  std::unique_ptr<Node> owned = std::move(*it);
-  list.erase(it);
+  subtreeScratch_.resize(from);
 }
 
 void Scene::DestroyComponentNow(Component* c) {
@@ -456,6 +564,7 @@ void Scene::DestroyComponentNow(Component* c) {
   if (it == list.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   list.erase(it);
+  n->RefreshComponentCache();
 }
 
 }  // namespace engine

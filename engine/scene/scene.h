@@ -1,5 +1,6 @@
 #pragma once
 // The node tree of the running program and the order of its per-frame passes.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +65,10 @@ class Scene {
   void RequestDestroy(Node* node);
   void RequestDestroy(Component* component);
   void DestroyNow(Node* node);
+  void RunDestroyHooks(Node* node);
+  void UnlinkAll(const std::vector<Node*>& doomed);
+  static bool InUnlinkedSubtree(const Node* n);
+  static void CollectSubtree(Node& n, std::vector<Node*>& out);
   void DestroyComponentNow(Component* component);
   void CollectLive(std::vector<Component*>& out) const;
 
@@ -78,6 +83,11 @@ class Scene {
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Ref<Node>> pendingNodes_;
   std::vector<Ref<Component>> pendingComponents_;
+  std::vector<Node*> subtreeScratch_;
+  class LivePass;
+  mutable std::deque<std::vector<Component*>> passLists_;  // stable: passes nest
+  mutable size_t passDepth_ = 0;
+  mutable std::vector<const Node*> walkStack_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/tween/tween.h"
 
+#include "engine/core/process_state.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -63,7 +65,10 @@ struct Node {
 
 struct TweenState {
   std::unordered_map<TweenId, std::unique_ptr<Node>> nodes;
-  std::vector<TweenId> order;  // top-level, in creation order
+  std::vector<TweenId> order;  // top-level, in creation order; may hold ids of dead or nested tweens
+  // Ids by owner, so killing what one owner holds does not scan every tween.
+  std::unordered_map<OwnerId, std::vector<TweenId>> byOwner;
+  std::vector<TweenId> killed;  // marked, still in `nodes` until the next compaction
   TweenId nextId = 1;
   int depth = 0;
 
@@ -74,6 +79,7 @@ struct TweenState {
 
 TweenState& S() {
   static TweenState state;
+  static const ProcessState::Kept kept("engine::Tweens", [] { Tweens::ResetForTests(); });
   return state;
 }
 
@@ -224,24 +230,39 @@ bool GotoNode(Node& n, double t) { return n.isSequence ? GotoSequence(n, t) : Go
 
 void MarkKilled(Node& n) {
   n.killed = true;
+  S().killed.push_back(n.id);
   if (n.isSequence)
     for (auto& it : n.items)
       if (Node* c = Find(it.child)) MarkKilled(*c);
 }
 
+void CompactOrder(TweenState& s) {
+  std::erase_if(s.order, [&](TweenId id) {
+    auto it = s.nodes.find(id);
+    return it == s.nodes.end() || it->second->parent != 0;
+  });
+}
+
+// Frees what was killed. Costs what was killed, not what lives; the top-level order is swept only
+// once mostly stale (the tick skips stale ids meanwhile).
 void Compact() {
   TweenState& s = S();
   if (s.depth > 0) return;
-  for (auto it = s.nodes.begin(); it != s.nodes.end();) {
-    if (it->second->killed) it = s.nodes.erase(it);
-    else ++it;
+  for (TweenId id : s.killed) {
+    auto it = s.nodes.find(id);
+    if (it == s.nodes.end()) continue;
+    if (auto owned = s.byOwner.find(it->second->owner); owned != s.byOwner.end()) {
+      auto& ids = owned->second;
+      if (auto pos = std::find(ids.begin(), ids.end(), id); pos != ids.end()) {
+        *pos = ids.back();
+        ids.pop_back();
+      }
+      if (ids.empty()) s.byOwner.erase(owned);
+    }
+    s.nodes.erase(it);
   }
-  s.order.erase(std::remove_if(s.order.begin(), s.order.end(),
-                               [&](TweenId id) {
-                                 auto it = s.nodes.find(id);
-                                 return it == s.nodes.end() || it->second->parent != 0;
-                               }),
-                s.order.end());
+  s.killed.clear();
+  if (s.order.size() > 2 * s.nodes.size() + 64) CompactOrder(s);
 }
 
 // Runs a top-level tween to its end: end values, remaining callbacks, on-complete.
@@ -271,6 +292,7 @@ TweenId NewNode(OwnerId owner, std::unique_ptr<Node> n) {
   TweenId id = n->id;
   s.nodes.emplace(id, std::move(n));
   s.order.push_back(id);
+  s.byOwner[owner].push_back(id);
   return id;
 }
 
@@ -483,10 +505,13 @@ int Tweens::KillAll(OwnerId owner, bool complete) {
   int killed = 0;
   {
     DepthGuard guard;
+    // Taken out: on-complete callbacks may make new tweens for this owner.
     std::vector<TweenId> ids;
-    for (auto& [id, n] : s.nodes)
-      if (!n->killed && n->owner == owner) ids.push_back(id);
-    std::sort(ids.begin(), ids.end());
+    if (auto owned = s.byOwner.find(owner); owned != s.byOwner.end()) {
+      ids = std::move(owned->second);
+      s.byOwner.erase(owned);
+    }
+    std::sort(ids.begin(), ids.end());  // creation order
     for (TweenId id : ids) {
       Node* n = Find(id);
       if (!n) continue;
@@ -530,8 +555,12 @@ int Tweens::Count() {
 }
 
 int Tweens::CountOf(OwnerId owner) {
+  TweenState& s = S();
+  auto owned = s.byOwner.find(owner);
+  if (owned == s.byOwner.end()) return 0;
   int count = 0;
-  for (auto& [id, n] : S().nodes) count += (!n->killed && n->parent == 0 && n->owner == owner) ? 1 : 0;
+  for (TweenId id : owned->second)
+    if (Node* n = Find(id)) count += n->parent == 0 ? 1 : 0;
   return count;
 }
 
@@ -565,11 +594,14 @@ void Tweens::Tick() {
     }
   }
   Compact();
+  if (s.depth == 0) CompactOrder(s);
 }
 
 void Tweens::ResetForTests() {
   S().nodes.clear();
   S().order.clear();
+  S().byOwner.clear();
+  S().killed.clear();
   S().depth = 0;
 }
 

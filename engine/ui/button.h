@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/input/pointer_events.h"
+#include "engine/scene/pointer_events.h"
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
 #include "engine/scene/object.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/pointer_events.h"
+#include "engine/scene/pointer_events.h"
 #include "engine/scene/component.h"
 
 namespace engine {

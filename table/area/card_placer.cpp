@@ -6,6 +6,7 @@
 #include "foundation/log/kp_log.h"
 #include "table/game_area_controller.h"
 #include "table/table_layout.h"
+#include "table/table_services.h"
 #include "table/table_theme.h"
 
 namespace sol {
@@ -14,8 +15,20 @@ using engine::Vec2;
 
 void CardPlacer::ResetCardAppearance() {
     const TableTheme& theme = TableTheme::Current();
+    themeVersion_ = theme.version;
     for (TableCardView* v : parts_.cards)
         if (v) v->ResetAppearance(theme);
+    if (auto* bg = parts_.Bg ? parts_.Bg->GetComponent<engine::Image>() : nullptr) {
+        const bool has = theme.board != nullptr;
+        if (has && (!bg->sprite || bg->sprite->texture != theme.board))
+            bg->sprite = engine::Sprite::Whole(theme.board, "board");
+        if (!has) bg->sprite = nullptr;
+        bg->color = has ? engine::Color::White() : engine::Color::FromRGBA8(22, 110, 52);
+    }
+}
+
+void CardPlacer::RefreshIfPicturesArrived() {
+    if (parts_.model && themeVersion_ != TableTheme::Current().version) ResetCardAppearance();
 }
 
 void CardPlacer::InitCardDisplay() {
@@ -58,6 +71,7 @@ void CardPlacer::StartNewGameAnimation() {
             ++n;
         }
     }
+    TableServices::Effects().OnEvent(TableEvent::SendCardBegin);
     if (n == 0) area_.OnAllCardSendFinish();
 }
 

@@ -12,7 +12,10 @@ public:
     CardPlacer(GameAreaController& area, TableAreaParts& parts) : area_(area), parts_(parts) {}
 
     void PlaceAllCards(bool animate);
+    // The cards and the board in the theme's current pictures.
     void ResetCardAppearance();
+    // Pictures that arrived after the cards were made are applied.
+    void RefreshIfPicturesArrived();
     // Every card of a new deal face down on the stock, the tableau's on top.
     void InitCardDisplay();
     // Flies the tableau's cards out one after the other; reports the deal finished at once
@@ -22,6 +25,7 @@ public:
 private:
     GameAreaController& area_;
     TableAreaParts& parts_;
+    int themeVersion_ = -1;  // of the pictures last applied
 };
 
 }  // namespace sol

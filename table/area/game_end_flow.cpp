@@ -1,5 +1,6 @@
 #include "table/area/game_end_flow.h"
 
+#include "core/player/game_stats_recorder.h"
 #include "core/player/player_level_manager.h"
 #include "core/player/saved_game_manager.h"
 #include "core/player/solitaire_game_table_info.h"
@@ -8,9 +9,11 @@
 #include "core/services/core_services.h"
 #include "foundation/log/kp_log.h"
 #include "table/game_area_controller.h"
+#include "table/modes/game_mode_prefs.h"
 #include "table/table_services.h"
 #include "table/top_info_controller.h"
 #include "ui/app_actions_helper.h"
+#include "ui/game_end_services.h"
 #include "ui/ui_view_manager.h"
 
 namespace sol {
@@ -25,7 +28,18 @@ void GameEndFlow::OnAllCardCollected() {
     if (parts_.topInfoController) parts_.topInfoController->StopTimer();
     area_.GetHintController().NeedOverTimeHint = false;
     if (CheckScoreRecordBreak()) return;
-    PlayFlyAnimation();
+    PlayEffectThenFlyAnimation();
+}
+
+void GameEndFlow::PlayEffectThenFlyAnimation() {
+    if (CoreServices::Config().GetInt("flycard_particle_effects_switch", 0) != 1) {
+        PlayFlyAnimation();
+        return;
+    }
+    const int kind = CoreServices::Config().GetInt("flycard_particle_effects_type", 0);
+    TableServices::Effects().OnAllCardCollected(kind, area_.node(), WhileAlive([](GameAreaController& t) {
+        if (t.Data().PlayState() == GamePlayState::FINISHED) t.PlayFlyAnimation();
+    }));
 }
 
 bool GameEndFlow::CheckScoreRecordBreak() {
@@ -33,6 +47,7 @@ bool GameEndFlow::CheckScoreRecordBreak() {
     if (CoreServices::Config().GetInt("new_record_anim_switch", 0) != 1 || !area_.Data().IsScoreRecordBreak())
         return false;
     GamePrefsStore::IncScoreRecordBreakTimes();
+    TableServices::Effects().OnEvent(TableEvent::ScoreRecordBreak);
     KPLog::Log("ScoreRecordBreaked " + std::to_string(GamePrefsStore::GetScoreRecordBreakTimes()));
     // The win animation follows the view's end, or its failure to open.
     CoreServices::UI().Open("UIRecordBreakView", WhileAlive([](GameAreaController& t) { t.OnRecordBreakEnd(); }));
@@ -59,6 +74,10 @@ void GameEndFlow::OnGameEndSettlement(GameEndReason reason) {
             // The table model has paid the win into the live data already (bonus, statistics).
             UserBehaviourCounters::AddTotalRound();
             UserBehaviourCounters::AddWinRound();
+            if (CoreServices::Table().GetGameMode() == GameModeType::traditional)
+                GameEndServices::Gifts().AddWinningDraw();
+            GameEndServices::Questionnaire().NoteWinningAmount();
+            GameEndServices::Activities().UpdateTotalWinActivity();
             break;
         case GameEndReason::FlyCardEnd:
             info.OnFlycardAnimationEnd();
@@ -72,6 +91,10 @@ void GameEndFlow::OnGameEndSettlement(GameEndReason reason) {
             KPLog::Log("GameFinished Break");
             break;
     }
+    // The themes count the games that ended with play in them.
+    if (reason != GameEndReason::FlyCardEnd && CoreServices::Table().GetGameMode() == GameModeType::traditional &&
+        d.GameTime() > 0)
+        GameEndCounter::CountGameForRandomBackground();
     area_.UpdateGameTopInfoDisplay();
 }
 
@@ -87,7 +110,8 @@ void GameEndFlow::PlayFlyAnimation() {
     SolitaireGameTableInfo::Instance().OnFlycardAnimationBegin();
     TableServices::WinAnim().PlayWinAnim(piles, [this] { area_.OnFlyCardAnimationEnd(); });
     // An animation that ended inside the call has moved the win on already. Nothing waits on the
-    // skip view: without it the animation ends by itself or at its time limit.
+    // skip view: without it the animation ends by itself or at its time limit (the win-animation
+    // manager hands the end to the skip view only while it is up).
     if (d.PlayState() == GamePlayState::FINISH_ANIMATION) CoreServices::UI().Open("UIFlyAnimSkipView");
 }
 
@@ -104,21 +128,23 @@ void GameEndFlow::OnFlyCardAnimationEnd() {
 }
 
 void GameEndFlow::ShowWinningView() {
-    // The win screen deals the next game when it closes; without one the next deal follows
-    // after a short look at the table.
+    // The win screen deals the next game when it closes; without one the next hand is dealt.
     PlayerLevelManager::Instance().OpenWinView(WhileAlive([](GameAreaController& t) {
-        engine::Timers::After(t.ownerId(), GameAreaController::WinScreenlessDealDelaySeconds, [&t] {
-            if (t.Data().PlayState() == GamePlayState::VICTORY_ANIMATION) t.StartNewGame(NewGameMode::Deal, true);
-        });
+        if (t.Data().PlayState() == GamePlayState::VICTORY_ANIMATION) t.StartNewGame(NewGameMode::Deal, false);
     }));
 }
 
 void GameEndFlow::OnGameNoMoreMove() {
     KPLog::Log("GameNoMove");
+    const bool challenge = CoreServices::Table().GetGameMode() == GameModeType::stage;
+    if (!challenge) {
+        IGameEndProps& props = GameEndServices::Props();
+        if (props.IsMagicBondEnabled() && props.OpenMagicBondDialog()) return;
+        if (props.IsShuffleEnabled() && props.OpenShuffleDialog()) return;
+    }
     // A prompt that cannot open leaves the game open, as closing it without a choice would.
-    CoreServices::UI().Open(
-        CoreServices::Table().GetGameMode() == GameModeType::stage ? "UICheckNewDealView" : "UIFailView",
-        WhileAlive([](GameAreaController& t) { t.OnGameNoMoreMoveBack(); }));
+    CoreServices::UI().Open(challenge ? "UICheckNewDealView" : "UIFailView",
+                            WhileAlive([](GameAreaController& t) { t.OnGameNoMoreMoveBack(); }));
 }
 
 std::function<void()> GameEndFlow::WhileAlive(std::function<void(GameAreaController&)> step) {

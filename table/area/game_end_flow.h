@@ -26,6 +26,8 @@ public:
 
 private:
     bool CheckScoreRecordBreak();
+    // The effect before the win animation when it is switched on, then the animation.
+    void PlayEffectThenFlyAnimation();
     // A step for a view's answer (its failure, its close) that runs only while the table exists.
     std::function<void()> WhileAlive(std::function<void(GameAreaController&)> step);
 

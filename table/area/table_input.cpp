@@ -6,6 +6,7 @@
 #include "foundation/log/kp_log.h"
 #include "table/game_area_controller.h"
 #include "table/table_layout.h"
+#include "table/table_services.h"
 #include "table/top_info_controller.h"
 #include "table/undo_controller.h"
 
@@ -48,10 +49,12 @@ void TableInput::OnCardClick(TableCardView* card) {
     const MoveRecord target = rules.FindMoveForCard(card, rules.IsCoveredInTableau(card));
     if (!target.HasTarget()) {
         ShowCannotMoveShakeAnim(card);
+        TableServices::Effects().OnEvent(TableEvent::Shake);
         return;
     }
     area_.RemoveAllMoveHint();
     parts_.model->ApplyMove(card, target);
+    if (target.positionStatus == CardAreaType::SOLITAIRE) TableServices::Effects().OnEvent(TableEvent::CardMoved);
     AfterModelMove();
 }
 
@@ -62,8 +65,10 @@ void TableInput::OnReleaseCard(TableCardView* card) {
         TableLayout::FindDropTarget(rules, card, rules.IsCoveredInTableau(card), card->Position());
     if (!AcceptsCardInput() || !parts_.model->Drop(card, target)) {
         card->OnDragRelease();
+        TableServices::Effects().OnEvent(TableEvent::DragCardEnd);
         return;
     }
+    TableServices::Effects().OnEvent(TableEvent::DragCardEnd);
     AfterModelMove();
 }
 
@@ -82,6 +87,7 @@ void TableInput::ShowCannotMoveShakeAnim(TableCardView* card) {
 
 void TableInput::RevealHintCard() {
     if (!AcceptsCardInput()) return;
+    TableServices::Effects().OnEvent(TableEvent::HintCardRevealed);
     area_.RemoveAllMoveHint();
     parts_.model->DrawStock();
     AfterModelMove();
@@ -91,6 +97,7 @@ void TableInput::ResetAllHintCard() {
     if (!AcceptsCardInput()) return;
     const GameSessionData& d = area_.Data();
     if (!d.StockCards().empty() || d.WasteCards().empty()) return;
+    TableServices::Effects().OnEvent(TableEvent::ResetAllCards);
     area_.RemoveAllMoveHint();
     parts_.model->RecycleStock();
 }

@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "foundation/log/kp_log.h"
 #include "table/game_area_controller.h"
+#include "table/game_end_table_link.h"
 #include "table/game_table_service.h"
 #include "table/move_action_config.h"
 #include "table/table_layout.h"
@@ -38,6 +39,7 @@ void TableSetUp::InitStep(int step) {
         case 4:
             UIViewManager::Instance().SetGameArea(&area_);
             UIHooks::Get().recordBreakEnd = [this] { area_.OnRecordBreakEnd(); };
+            GameEndServices::SetTable(std::make_shared<GameEndTableLink>(&area_));
             area_.Data().SetPlayState(GamePlayState::INITIAL);
             break;
         case 6:

@@ -100,6 +100,39 @@ TEST_F(BundleFormatTest, RefusesDamagedOrForeignBundles) {
   }
 }
 
+// Only PNG pictures decode: a vector drawing or another format in a bundle (under any name) is
+// refused with a log line, never handed to a general image loader.
+TEST_F(BundleFormatTest, PicturesOtherThanPngAreRefusedWithALogLine) {
+  const std::string svg =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="4096" height="4096"><circle r="9"/></svg>)";
+  const std::string jpeg = "\xFF\xD8\xFF\xE0" + std::string(60, '\0') + "\xFF\xD9";
+  const std::string atlas = R"({"texture":"drawing.svg","sprites":[{"name":"a","x":0,"y":0,"w":4,"h":4}]})";
+  auto path = root_ / "b";
+  std::string hash = WriteBundle(path, "b",
+                                 {{"icon.png", "texture", "icon.png", svg},
+                                  {"drawing.svg", "texture", "drawing.svg", svg},
+                                  {"photo.jpg", "texture", "photo.jpg", jpeg},
+                                  {"cells.spriteatlas", "atlas", "cells.spriteatlas", atlas},
+                                  {"good.png", "texture", "good.png", SmallPng()}});
+  std::string error;
+  auto bundle = AssetBundle::Open(path, hash, &error);
+  ASSERT_TRUE(bundle) << error;
+  std::vector<std::string> errors;
+  const int token = engine::AddLogListener([&](engine::LogKind kind, std::string_view m, std::string_view) {
+    if (kind == engine::LogKind::Error) errors.emplace_back(m);
+  });
+  for (const char* name : {"icon.png", "drawing.svg", "photo.jpg"}) {
+    errors.clear();
+    EXPECT_FALSE(bundle->LoadAsset(name)) << name;
+    EXPECT_FALSE(bundle->LoadAsset(name, AssetType::Sprite)) << name;
+    ASSERT_FALSE(errors.empty()) << name;
+    EXPECT_NE(errors[0].find("not a PNG image"), std::string::npos) << errors[0];
+  }
+  EXPECT_FALSE(bundle->LoadAsset("cells.spriteatlas")) << "an atlas over a drawing";
+  EXPECT_TRUE(bundle->LoadAsset("good.png")) << "the rest of the bundle still serves";
+  engine::RemoveLogListener(token);
+}
+
 TEST(AssetJsonTest, DocumentsNestedBeyondReasonAreRefusedNotRecursedInto) {
   // Templates are copied and walked recursively; a deep one from a download must not get there.
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');

@@ -148,6 +148,52 @@ TEST_F(ShippedBundlesTest, ThemeRowsNameShippedResources) {
   for (const auto& r : ReadCsv("res_cache.csv")) EXPECT_TRUE(ids.count(std::stoi(r[0]))) << r[0];
 }
 
+// Rows of a shipped table in the source tree.
+std::vector<std::vector<std::string>> ReadContentCsv(const std::string& name) {
+  std::ifstream in(std::string(SOL_SOURCE_DIR) + "/content/tables/" + name);
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  for (int n = 0; std::getline(in, line); ++n) {
+    if (n < 3 || line.empty()) continue;
+    std::vector<std::string> cells;
+    std::stringstream ss(line);
+    for (std::string cell; std::getline(ss, cell, ',');) cells.push_back(cell);
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// A row naming a resource that is not shipped would log a fatal line each time it is used (each
+// win, for the win animations): every id such a row names has a res row, and its asset opens.
+TEST_F(ShippedBundlesTest, ResourceIdsOfTheTablesAreShippedAndOpen) {
+  struct Column {
+    const char* table;
+    size_t column;
+  };
+  const Column columns[] = {{"winanim.csv", 2}, {"winanim.csv", 6}, {"winanim.csv", 7}};
+  std::set<int> ids;
+  for (const auto& r : tables_->res) ids.insert(r.id);
+  std::set<int> named;
+  for (const Column& c : columns) {
+    auto rows = ReadContentCsv(c.table);
+    ASSERT_FALSE(rows.empty()) << c.table;
+    for (const auto& r : rows) {
+      ASSERT_GT(r.size(), c.column) << c.table;
+      const int id = std::stoi(r[c.column]);
+      if (id <= 0) continue;
+      EXPECT_TRUE(ids.count(id)) << c.table << " row " << r[0] << " names " << id << ", which has no res row";
+      named.insert(id);
+    }
+  }
+  auto& m = Manager();
+  std::map<int, AssetPtr> loaded;
+  for (int id : named)
+    m.RequestLoadAsset(id, [&loaded, id](AssetPtr a, const std::vector<AssetPtr>*, const std::any&) { loaded[id] = std::move(a); });
+  Frames(100);
+  for (int id : named) EXPECT_TRUE(loaded[id]) << id << " does not open";
+  EXPECT_EQ(FatalCount(""), 0);
+}
+
 // What a theme screen and the table ask of every packaged theme row, asked the way they ask it:
 // through the assets cache, fronts and backs as general assets, boards as sprites.
 TEST_F(ShippedBundlesTest, EveryPackagedThemeOpensThroughTheAssetsCache) {

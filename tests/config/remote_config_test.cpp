@@ -52,6 +52,28 @@ TEST_F(RemoteConfigTest, FirstInstallCopiesOnlyRegisteredBuiltInTables) {
     EXPECT_EQ(KPPreferences::GetInt(KPRemoteConfigManager::_updateCodeKey, -1), 1);
 }
 
+TEST_F(RemoteConfigTest, FirstInstallCopyLeftDamagedByACrashIsMadeAgainFromThePackage) {
+    const std::string level = "level,exp\nx\ny\n1,10", item = "id\nx\ny\n5";
+    Package(R"({"Data":{"version":4},"Resource":{"level.csv":{"md5":")" + KPCSVUtil::MD5EncryptString(level) +
+                R"("},"item.csv":{"md5":")" + KPCSVUtil::MD5EncryptString(item) + R"("}}})",
+            {{"level.csv", level}, {"item.csv", item}});
+    Manager().Init(true, false, [](int) {});
+    // The copies are not flushed one by one: a power cut may leave one short or empty.
+    std::ofstream(Disk() / "level.csv", std::ios::trunc) << "level,e";
+    std::ofstream(Disk() / "item.csv", std::ios::trunc);
+    auto m = Manager();
+    m.Init(false, false, [](int) {});
+    const auto all = m.GetAllConfigCsvContents();
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(all->at("level"), level);
+    EXPECT_EQ(all->at("item"), item);
+    EXPECT_EQ(KPCSVUtil::GetDiskCsvContent((Disk() / "level.csv").string()), level) << "the copy is whole again";
+    EXPECT_EQ(log_->CountFatal("磁盘副本损坏"), 2);
+    // Whole copies are read as they are, without a word.
+    EXPECT_EQ(m.GetAllConfigCsvContents()->at("level"), level);
+    EXPECT_EQ(log_->CountFatal("磁盘副本损坏"), 2);
+}
+
 TEST_F(RemoteConfigTest, ReturningPlayerReportsStoredStatusAndAppliesPendingFiles) {
     Package(R"({"Data":{"version":1},"Resource":{"level.csv":{"md5":"a"}}})",
             {{"level.csv", "level,exp\nx\ny\n1,10"}});

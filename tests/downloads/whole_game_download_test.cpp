@@ -17,6 +17,7 @@
 #include "engine/platform/store_writer.h"
 #include "foundation/singleton_obj.h"
 #include "resources/assets_cache.h"
+#include "resources/game_theme_manager.h"
 #include "resources/res_tables.h"
 #include "resources/update_mgr.h"
 #include "tools/content_server/content_server.h"
@@ -43,9 +44,10 @@ class WholeGameDownloadTest : public ::testing::Test {
     RemoveDataDir(dir_);
   }
 
-  // The shipped program on the test's data folder, as a separate process.
+  // The shipped program on the test's data folder, as a separate process. Headless frames go as
+  // fast as they can: enough of them that a download begun after start-up lands before the end.
   int RunProgram(const std::string& extra) {
-    std::string cmd = std::string(SOL_BINARY_DIR) + "/app/solitaire --headless --frames 1500 --data-dir '" +
+    std::string cmd = std::string(SOL_BINARY_DIR) + "/app/solitaire --headless --frames 20000 --data-dir '" +
                       dir_.string() + "' " + extra + " >/dev/null 2>&1";
     return std::system(cmd.c_str());
   }
@@ -93,6 +95,28 @@ TEST_F(WholeGameDownloadTest, TheServersBoardArrivesAfterStartUpAndTheAssetsCach
     auto texture = engine::assets::As<engine::assets::TextureAsset>(board);
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->texture->width(), 1242);
+
+    // Once the player owns it, the theme lists take it in and the table can wear it.
+    GameThemeManager* themes = GameThemeManager::Instance();
+    ASSERT_NE(themes, nullptr);
+    UserDataDB::Instance().PutUnlock(UnlockModel(kRemoteBoard, GameThemeManager::PokeBackground, 1));
+    engine::Routines::Start(themes->ownerId(), themes->CheckNewValidTheme());
+    ASSERT_TRUE(app.StepUntil(
+        [&] {
+          for (const auto& b : themes->boardList)
+            if (b.id == kRemoteBoard) return true;
+          return false;
+        },
+        120));
+    bool applied = false, ok = false;
+    themes->RefreshBoard(false, themes->GetBackgroundByResId(kRemoteBoard), [&](bool result) {
+      applied = true;
+      ok = result;
+    });
+    ASSERT_TRUE(app.StepUntil([&] { return applied; }, 600));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(themes->currentBackground->id, kRemoteBoard);
+    EXPECT_NE(themes->GetBottomBgTheme(), nullptr);
     SingletonObj::ReleaseAll();
   }
   UserDataDB::ResetForTests();

@@ -104,6 +104,10 @@ TEST_F(PointerTest, TheNodeThatTookTheDownGetsDragAndUp) {
   EXPECT_EQ(Only("Drag"), Log{});
   es.InjectPointerMove({700, 900});  // far off the card, over Back
   es.InjectPointerMove({720, 920});
+  Frames(1);
+  // The frame's two moves are handled as its last one.
+  EXPECT_EQ(Only("Drag"), (Log{"Card.BeginDrag", "Card.Drag"}));
+  es.InjectPointerMove({720, 930});
   es.InjectPointerUp({720, 920});
   Frames(1);
   EXPECT_EQ(Only("Down"), Log{"Card.Down"});
@@ -133,6 +137,37 @@ TEST_F(PointerTest, TheNodeThatTookTheDownGetsDragAndUp) {
   Frames(1);
   EXPECT_TRUE(Only("Drag").empty());
   EXPECT_TRUE(Only(".Up").empty());
+}
+
+TEST_F(PointerTest, OnlyEachPointersLastMoveOfAFrameIsHandled) {
+  Node* mouseCard = Box("Mouse", {300, 300}, {160, 238});
+  Node* fingerCard = Box("Finger", {900, 300}, {160, 238});
+  std::vector<std::pair<std::string, PointerEventData>> drags;
+  for (Node* n : {mouseCard, fingerCard}) {
+    auto* t = n->AddComponent<EventTrigger>();
+    t->Add(EventTriggerType::PointerDown, [](PointerEventData&) {});
+    t->Add(EventTriggerType::Drag, [&drags, n](PointerEventData& e) { drags.emplace_back(n->name(), e); });
+  }
+  auto& es = EventSystem::Instance();
+  es.InjectPointerDown({300, 300});
+  es.InjectPointerDown({900, 300}, 7);
+  Frames(1);
+  // Interleaved pointers: each keeps only its own last move; a move before an up still counts.
+  es.InjectPointerMove({320, 300});
+  es.InjectPointerMove({900, 340}, 7);
+  es.InjectPointerMove({340, 300});
+  es.InjectPointerMove({360, 310});
+  es.InjectPointerMove({900, 380}, 7);
+  es.InjectPointerUp({900, 380}, 7);
+  Frames(1);
+  ASSERT_EQ(drags.size(), 2u);
+  EXPECT_EQ(drags[0].first, "Mouse");
+  EXPECT_EQ(drags[0].second.position, Vec2(360, 310));
+  EXPECT_EQ(drags[0].second.delta, Vec2(60, 10));  // the skipped moves' distance included
+  EXPECT_EQ(drags[1].first, "Finger");
+  EXPECT_EQ(drags[1].second.position, Vec2(900, 380));
+  EXPECT_EQ(drags[1].second.delta, Vec2(0, 80));
+  EXPECT_EQ(Input::mousePosition(), Vec2(360, 310));
 }
 
 TEST_F(PointerTest, InactiveSubtreesAndNonBlockingGroupsLetHitsThrough) {

@@ -48,6 +48,43 @@ TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheFrame) {
   EXPECT_EQ(Count(log, "v.Update"), 1);
 }
 
+TEST_F(SceneTest, AHookThatSwitchesOffALaterComponentKeepsItOutOfThePass) {
+  struct Case {
+    const char* what;
+    std::function<void(Node* holder, Node* victim, Probe* probe)> act;
+  };
+  const Case cases[] = {
+      {"disabled", [](Node*, Node*, Probe* p) { p->SetEnabled(false); }},
+      {"node inactive", [](Node*, Node* v, Probe*) { v->SetActive(false); }},
+      {"parent inactive", [](Node* h, Node*, Probe*) { h->SetActive(false); }},
+      {"node destroyed", [](Node*, Node* v, Probe*) { Destroy(v); }},
+      {"component destroyed", [](Node*, Node*, Probe* p) { Destroy(p); }},
+      {"moved under an inactive node", [](Node*, Node* v, Probe*) {
+         Node* off = Node::Create("Off");
+         off->SetActive(false);
+         v->SetParent(off);
+       }},
+  };
+  for (const Case& c : cases) {
+    scene().Clear();
+    log.clear();
+    Node* killer = Node::Create("Killer");
+    Node* holder = Node::Create("Holder");
+    Node* victim = Node::Create("Victim", holder);
+    Probe* probe = AddProbe(victim, log, "v");
+    Frames(1);  // started
+    log.clear();
+    AddProbe(killer, log, "k")->onUpdate = [&, done = false](Probe&) mutable {
+      if (done) return;
+      done = true;
+      c.act(holder, victim, probe);
+    };
+    Frames(1);
+    EXPECT_EQ(Count(log, "v.Update"), 0) << c.what;
+    EXPECT_EQ(Count(log, "v.LateUpdate"), 0) << c.what;
+  }
+}
+
 Routine Forever(int* ticks) {
   for (;;) {
     ++*ticks;

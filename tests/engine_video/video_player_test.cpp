@@ -21,6 +21,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
+#include "tests/frame_comparison.h"
 #include "tools/artgen/video_encode.h"
 
 namespace {
@@ -144,6 +145,42 @@ TEST_F(VideoPlayerTest, HeadlessPlayShowsTheFrameOfTheGameTimeAndLoops) {
   EXPECT_EQ(raw_->texture, v->texture()) << "the raw image on the node shows the video";
   EXPECT_EQ(v->width(), 64);
   EXPECT_EQ(v->height(), 96);
+}
+
+// The renderer keeps what did not change: each new video frame must still reach the target, and
+// only the video's region is drawn again for it.
+TEST_F(VideoPlayerTest, EachNewFrameReachesTheTargetAndRedrawsOnlyTheVideo) {
+  VideoPlayer* v = MakePlayer();
+  engine::Node* n = v->node();
+  n->SetSize({640, 960});  // stretched ten times
+  n->SetPosition({621, 1104});
+  v->SetUrl(clip_);
+  v->Play();
+  Frames(1);
+  engine::Renderer& r = *app_->renderer();
+  SDL_Surface* target = r.offscreenSurface();
+  auto onTarget = [&] {
+    const auto* px = static_cast<const uint8_t*>(target->pixels) + (target->h / 2) * target->pitch + (target->w / 2) * 4;
+    for (int i = 0; i < kFrames; ++i)
+      if (std::abs(px[0] - LevelOf(i, false)) <= 6) return i;
+    return -1;
+  };
+  int last = v->frame(), changes = 0;
+  for (int k = 0; k < 60; ++k) {
+    Frames(1);
+    SCOPED_TRACE("game frame " + std::to_string(k));
+    ASSERT_EQ(onTarget(), v->frame());
+    if (v->frame() == last) {
+      EXPECT_EQ(r.pixelsDrawnLastFrame(), 0) << "nothing changed";
+    } else {
+      ++changes;
+      EXPECT_GT(r.pixelsDrawnLastFrame(), 0);
+      EXPECT_LE(r.pixelsDrawnLastFrame(), 650 * 970) << "more than the video's region";
+    }
+    last = v->frame();
+  }
+  EXPECT_GE(changes, 20);
+  EXPECT_LE(soltest::DifferenceFromPlainDrawing(r), 1);
 }
 
 TEST_F(VideoPlayerTest, WithoutLoopingPlayStopsOnTheLastFrame) {

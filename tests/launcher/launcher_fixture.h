@@ -10,8 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "app/app_wiring.h"
+#include "config/quillon/kp_quillon.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/platform/alert_dialog.h"
 #include "engine/platform/app_events.h"
 #include "engine/platform/paths.h"
@@ -26,6 +29,7 @@
 #include "foundation/log/kp_log.h"
 #include "foundation/prefs/kp_preferences.h"
 #include "table/modes/main_area_controller.h"
+#include "table/table_theme.h"
 #include "ui/ui_view_manager.h"
 
 namespace sol::testing {
@@ -49,16 +53,8 @@ inline void RemoveDataDir(const std::filesystem::path& dir) {
 
 inline void ResetProcessState(const std::filesystem::path& dataDir) {
     engine::SetConsoleOutputEnabled(false);
+    engine::ProcessState::ResetAll();
     engine::platform::SetDataDir(dataDir);
-    engine::Settings::ResetForTests();
-    KPPreferences::ResetForTests();
-    KPAppCnfManager::ResetForTests();
-    KPFAppInfo::ResetForTests();
-    KPLog::ResetForTests();
-    KPGdpr::ResetForTests();
-    engine::platform::AlertDialog::ResetForTests();
-    engine::platform::AppEvents::ResetForTests();
-    SolitaireLauncher::ResetModulesForTests();
 }
 
 class HeadlessApp {
@@ -104,6 +100,21 @@ public:
     }
     std::unique_ptr<engine::Application> app;
     bool ok = false;
+};
+
+// One whole start-up on a fresh data folder: the process-wide stores set up, and put back after.
+struct WholeRun {
+    explicit WholeRun(const std::string& tag) : dir(FreshTempDir(tag)) {
+        ResetProcessState(dir);
+        TableTheme::ResetForTests();
+        AppWiring::RegisterModules();
+    }
+    ~WholeRun() {
+        KPLog::Close();
+        engine::ProcessState::ResetAll();
+        RemoveDataDir(dir);
+    }
+    std::filesystem::path dir;
 };
 
 }  // namespace sol::testing

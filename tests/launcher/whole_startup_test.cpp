@@ -12,6 +12,10 @@
 #include "config/quillon/kp_quillon.h"
 #include "core/game/game_session_data.h"
 #include "core/services/core_services.h"
+#include "effects/audio_manager.h"
+#include "effects/card_effects.h"
+#include "effects/impact_manager.h"
+#include "effects/particle_manager.h"
 #include "engine/assets/asset.h"
 #include "engine/input/input.h"
 #include "engine/scene/component_registry.h"
@@ -19,11 +23,14 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "foundation/singleton_obj.h"
+#include "resources/pre_load_assets_manager.h"
 #include "launcher_fixture.h"
+#include "resources/assets_cache.h"
 #include "table/game_area_controller.h"
 #include "table/modes/game_mode_prefs.h"
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/main_area_controller.h"
+#include "table/table_theme.h"
 #include "ui/ui_view_manager.h"
 
 namespace sol::testing {
@@ -38,23 +45,6 @@ bool Active(const char* name) {
     engine::Node* n = CanvasChild(name);
     return n && n->activeInHierarchy();
 }
-
-// One whole start-up on a fresh data folder: the process-wide stores set up, and put back after.
-struct WholeRun {
-    explicit WholeRun(const std::string& tag) : dir(FreshTempDir(tag)) {
-        ResetProcessState(dir);
-        KPQuillon::ResetForTests();
-        AppWiring::ResetForTests();
-        AppWiring::RegisterModules();
-    }
-    ~WholeRun() {
-        KPLog::Close();
-        KPLog::ResetForTests();
-        AppWiring::ResetForTests();
-        RemoveDataDir(dir);
-    }
-    std::filesystem::path dir;
-};
 
 TEST(WholeStartupTest, LaunchToMainPageThenFreePlayBackAndChallenge) {
     WholeRun run("whole");
@@ -94,6 +84,26 @@ TEST(WholeStartupTest, LaunchToMainPageThenFreePlayBackAndChallenge) {
         ASSERT_NE(table, nullptr);
         for (int id = 0; id < 52; ++id) ASSERT_NE(table->Card(id), nullptr) << id;
         EXPECT_NE(GameSessionData::Instance().PlayState(), GamePlayState::INITIAL);
+        // The table draws the pictures the start-up preload keeps in the assets cache (one load,
+        // decoded ahead); the default background, which the table never draws, is not decoded.
+        auto cached = [](int id) {
+            engine::TexturePtr t;
+            AssetsCache::Instance().GetAssetsOfType(
+                id, engine::assets::AssetType::Object,
+                [&](engine::assets::AssetPtr a) {
+                    if (auto x = engine::assets::As<engine::assets::TextureAsset>(a)) t = x->texture;
+                    if (auto x = engine::assets::As<engine::assets::SpriteAsset>(a)) t = x->sprite->texture;
+                },
+                true);
+            return t;
+        };
+        ASSERT_NE(TableTheme::Current().front, nullptr);
+        EXPECT_EQ(TableTheme::Current().front, cached(TableTheme::FrontResId));
+        EXPECT_EQ(TableTheme::Current().back, cached(TableTheme::BackResId));
+        EXPECT_EQ(TableTheme::Current().board, cached(TableTheme::BoardResId));
+        EXPECT_TRUE(TableTheme::Current().front->decoded());
+        ASSERT_NE(cached(18000), nullptr);
+        EXPECT_FALSE(cached(18000)->decoded());
 
         // Back to the main page: the stored mode becomes the challenge.
         modeSwitch->SwitchGameToMain();
@@ -111,6 +121,42 @@ TEST(WholeStartupTest, LaunchToMainPageThenFreePlayBackAndChallenge) {
         EXPECT_FALSE(Active("MainArea"));
         EXPECT_EQ(GameModeState::Instance().PlayMode, PlayMode::Chapter);
         EXPECT_EQ(CoreServices::Table().GetGameMode(), GameModeType::stage);
+        SingletonObj::ReleaseAll();
+    }
+}
+
+// The effects as the shipped program wires them: the players under "GameObj" from the module
+// refresh, the sounds and templates out of their bundles, the board's effect and the cards' ones.
+TEST(WholeStartupTest, FreePlaySoundsAndShowsTheShippedEffects) {
+    WholeRun run("effects");
+    {
+        HeadlessApp app;
+        ASSERT_TRUE(app.ok);
+        AppWiring::BuildFirstScreen();
+        ASSERT_TRUE(app.StepUntil(AppWiring::IsMainPageShown, 600));
+        ASSERT_TRUE(app.DismissStartupNotices());
+        ImpactManager& impacts = ImpactManager::Instance();
+        ASSERT_TRUE(impacts.IsInitialised());
+        EXPECT_EQ(impacts.Audio()->node()->parent(), engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag));
+        const auto extra = SingletonObj::CreateIns<PreLoadAssetsManager>()->GetExtraPreloadList();
+        ASSERT_FALSE(extra.empty());
+        EXPECT_EQ(extra.front().first, 82102);
+
+        CanvasChild("MainArea")->GetComponent<MainAreaController>()->OnFreedomClick();
+        auto* modeSwitch = GameModeSwitch::Get();
+        ASSERT_TRUE(app.StepUntil([&] { return !modeSwitch->isSwitching(); }, 600));
+        app.Step(30);
+        EXPECT_FALSE(impacts.Audio()->Sources("82202").empty()) << "the deal sounds";
+        engine::Node* board = impacts.Particles()->BackgroundInstance();
+        ASSERT_NE(board, nullptr) << "the default board shows its particles";
+        EXPECT_EQ(board->parent()->name(), "ParticleBgLayer");
+        app.Step(120);
+        auto* table = CanvasChild("GameArea")->GetComponent<GameAreaController>();
+        ASSERT_NE(table, nullptr);
+        TableCardView* card = table->Card(0);
+        EXPECT_NE(card->node()->GetComponent<CardResultEffect>(), nullptr);
+        EXPECT_NE(card->cardFrontImg->node()->GetComponent<CardFontAnimation>(), nullptr)
+            << "the shake clip came out of the effects bundle";
         SingletonObj::ReleaseAll();
     }
 }

@@ -49,17 +49,29 @@ struct Finished {
     std::string err;
 };
 
-// One run of the program: headless, on `dataDir`, with `args` after the usual ones.
+// Headless runs step frames as fast as they go, so their game time runs far ahead of the clock.
+// Paced runs hold 60 frames a second (a window on SDL's dummy video driver), as a player's do:
+// for tests that weigh game time (moves, the periodic save) against the clock (sessions, a
+// signal sent after a while).
+enum class Pacing { Headless, Paced };
+
+// One run of the program on `dataDir`, with `args` after the usual ones.
 class Program {
 public:
-    Program(const fs::path& dataDir, const std::vector<std::string>& args) : dataDir_(dataDir) {
+    Program(const fs::path& dataDir, const std::vector<std::string>& args, Pacing pacing = Pacing::Headless)
+        : dataDir_(dataDir) {
         outFile_ = dataDir.parent_path() / (dataDir.filename().string() + ".out");
         errFile_ = dataDir.parent_path() / (dataDir.filename().string() + ".err");
-        std::vector<std::string> all = {std::string(SOL_BINARY_DIR) + "/app/solitaire", "--headless", "--data-dir",
+        std::vector<std::string> all = {std::string(SOL_BINARY_DIR) + "/app/solitaire", "--data-dir",
                                         dataDir.string()};
+        if (pacing == Pacing::Headless) all.insert(all.begin() + 1, "--headless");
         all.insert(all.end(), args.begin(), args.end());
         pid_ = ::fork();
         if (pid_ == 0) {
+            if (pacing == Pacing::Paced) {
+                ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+                ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            }
             const int out = ::open(outFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int err = ::open(errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(out, 1);
@@ -116,8 +128,9 @@ private:
     bool finished_ = false;
 };
 
-inline Finished RunToEnd(const fs::path& dataDir, const std::vector<std::string>& args) {
-    Program p(dataDir, args);
+inline Finished RunToEnd(const fs::path& dataDir, const std::vector<std::string>& args,
+                         Pacing pacing = Pacing::Headless) {
+    Program p(dataDir, args, pacing);
     return p.Wait();
 }
 

@@ -43,7 +43,8 @@ TEST(RestartTest, ThreeStartsKeepItemsSettingsAndStatisticsWhileSessionsAndPlayT
     long long lastTotalMs = 0;
     for (int run = 1; run <= 3; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        const Finished f = RunToEnd(dir, {"--play-hint-moves", "4"});
+        // Paced: each run lasts seconds of the clock, which is what sessions book.
+        const Finished f = RunToEnd(dir, {"--play-hint-moves", "4"}, Pacing::Paced);
         ASSERT_EQ(f.exitCode, 0) << f.err;
         ASSERT_FALSE(PrintedTable(f.out).is_null()) << f.out;
         const auto items = ItemCounts(dir);
@@ -112,7 +113,8 @@ std::optional<nlohmann::json> WaitForPeriodicSave(Program& program, const fs::pa
 
 TEST(RestartTest, GameKilledAfterItsPeriodicSaveComesBackAsSaved) {
     const fs::path dir = FreshDataDir("kill");
-    Program program(dir, {"--play-hint-moves", "400"});
+    // Paced, so that the game is still going when the kill comes.
+    Program program(dir, {"--play-hint-moves", "400"}, Pacing::Paced);
     ASSERT_TRUE(WaitForPeriodicSave(program, dir)) << "no periodic save with moves";
     // A kill may take the last second of setting changes with it, never more.
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
@@ -133,7 +135,8 @@ TEST(RestartTest, TermAndInterruptQuitCleanlySavingTheGameAndEndingTheSession) {
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
         const fs::path dir = FreshDataDir("signal");
-        Program program(dir, {"--play-hint-moves", "400"});
+        // Paced, so that the game is still going when the signal comes.
+        Program program(dir, {"--play-hint-moves", "400"}, Pacing::Paced);
         const auto periodic = WaitForPeriodicSave(program, dir);
         ASSERT_TRUE(periodic);
         // Moves go on after the periodic save; the quit must save them too.

@@ -9,6 +9,9 @@
 #include "ui/ui_hooks.h"
 #include "ui/ui_registration.h"
 #include "ui/ui_view_manager.h"
+#include "ui/views/ui_fly_anim_skip_view.h"
+#include "core/player/user_behaviour_counters.h"
+#include "engine/assets/builtin_resources.h"
 
 namespace sol::testing {
 namespace {
@@ -73,8 +76,8 @@ TEST_F(EndOfGameTest, NewBestScoreShowsTheRecordBreakFirst) {
 TEST_F(EndOfGameTest, WithoutAWinScreenTheNextDealFollows) {
     CoreServices::SetUI(std::make_shared<NullUIService>());
     Tap(table->Card(48));
-    ASSERT_EQ(Data().PlayState(), GamePlayState::VICTORY_ANIMATION);
-    Frames(100);
+    // The win page's failure to open deals at once, not behind a page that may still be fading.
+    EXPECT_NE(Data().PlayState(), GamePlayState::VICTORY_ANIMATION);
     Settle();
     EXPECT_EQ(Data().PlayState(), GamePlayState::STARTED);
     EXPECT_EQ(Data().StockCards().size(), 24u);
@@ -95,9 +98,6 @@ class ViewlessEndOfGameTest : public TableTest {
     void SetUp() override {
         TableTest::SetUp();
         FastTimings();
-        UIViewManager::ResetForTests();
-        UIHooks::Reset();
-        ui::AppActionsHelper::ResetForTests();
         RegisterUIServices();
         engine::Node* uiArea = engine::Node::Create("UIArea", nullptr);
         UIViewManager::Instance().SetUIRoot(uiArea);
@@ -112,12 +112,7 @@ class ViewlessEndOfGameTest : public TableTest {
         OpenTable();
         WinAnimMgr::AttachTo(table->node());
     }
-    void TearDown() override {
-        UIViewManager::ResetForTests();
-        UIHooks::Reset();
-        ui::AppActionsHelper::ResetForTests();
-        TableTest::TearDown();
-    }
+    void TearDown() override { TableTest::TearDown(); }
     void PlayFrom(const std::string& saved) {
         ASSERT_TRUE(table->Model().Restore(saved));
         table->StartGameWithMemory();
@@ -208,6 +203,129 @@ TEST_F(ViewlessEndOfGameTest, NoMoreMovesWithoutItsPromptLeavesTheGameOpen) {
         Settle();
         EXPECT_EQ(Data().StockCards().size(), 1u) << "the game can still be played";
     }
+}
+
+}  // namespace
+}  // namespace sol::testing
+
+namespace sol::testing {
+namespace {
+
+// The real view layer with the shipped templates: the skip view, the win page and the prompts.
+class ScreensEndOfGameTest : public ViewlessEndOfGameTest {
+  protected:
+    void SetUp() override {
+        ViewlessEndOfGameTest::SetUp();
+        engine::assets::BuiltinResources::ResetForTests();
+        engine::assets::BuiltinResources::SetRoot(std::filesystem::path(SOL_SOURCE_DIR) / "content");
+        UIViewManager::Instance().SetTemplateLoader(
+            [this, builtin = BuiltinTemplateLoader()](int resId, UIViewManager::TemplateCallback cb) {
+                const std::string name(UIViewIdName(static_cast<UIViewId>(resId)));
+                asked.push_back(name);
+                if (name == missing) return cb(nullptr);
+                builtin(resId, std::move(cb));
+            });
+    }
+    void TearDown() override {
+        engine::assets::BuiltinResources::ResetForTests();
+        ViewlessEndOfGameTest::TearDown();
+    }
+    int Count(const std::string& line) const {
+        return static_cast<int>(std::count(log->lines.begin(), log->lines.end(), line));
+    }
+    std::string missing;
+};
+
+// An animation row whose time limit comes before the animation's own end.
+void ShortLimit(GameAreaController* table) {
+    WinAnimMgr* mgr = WinAnimMgr::AttachTo(table->node());
+    mgr->rowSource = [](int id) {
+        WinAnimModel row{};
+        row.id = id;
+        row.type = 2;
+        row.res = 31001;
+        row.time = 100;
+        return std::optional<WinAnimModel>(row);
+    };
+}
+
+TEST_F(ScreensEndOfGameTest, AfterTheTimeLimitTheSkipViewWaitsForThePlayersTap) {
+    ShortLimit(table);
+    PlayFrom(OneCardFromTheWin());
+    Tap(table->Card(48));
+    ASSERT_EQ(Data().PlayState(), GamePlayState::FINISH_ANIMATION);
+    ASSERT_FALSE(UIViewManager::Instance().IsClosed("UIFlyAnimSkipView"));
+    Frames(60 * 8);  // well past the 5 s limit and its fade
+    EXPECT_EQ(Data().PlayState(), GamePlayState::FINISH_ANIMATION) << "the stopped animation waits for the skip";
+    auto* skip = dynamic_cast<UIFlyAnimSkipView*>(UIViewManager::Instance().GetView("UIFlyAnimSkipView"));
+    ASSERT_NE(skip, nullptr);
+    engine::EventSystem::Instance().InjectClick({621, 1104});
+    Frames(1);
+    engine::EventSystem::Instance().InjectClick({621, 1104});
+    Frames(30);
+    EXPECT_EQ(Data().PlayState(), GamePlayState::VICTORY_ANIMATION);
+    EXPECT_EQ(Count("GameFinished Win"), 1);
+    EXPECT_TRUE(UIViewManager::Instance().IsClosed("UIFlyAnimSkipView"));
+    Frames(5);
+    EXPECT_TRUE(UIViewManager::Instance().IsLoaded(PlayerLevelManager::WinningPage));
+}
+
+TEST_F(ScreensEndOfGameTest, WithoutTheSkipViewTheTimeLimitEndsTheGame) {
+    missing = "UIFlyAnimSkipView";
+    ShortLimit(table);
+    PlayFrom(OneCardFromTheWin());
+    Tap(table->Card(48));
+    Frames(60 * 7);
+    EXPECT_EQ(Data().PlayState(), GamePlayState::VICTORY_ANIMATION);
+    EXPECT_TRUE(UIViewManager::Instance().IsLoaded(PlayerLevelManager::WinningPage));
+}
+
+TEST_F(ScreensEndOfGameTest, WinPageButtonsDealAfterItClosed) {
+    for (const char* button : {"Buttons/BtnReplay", "Buttons/BtnNewDeal"}) {
+        SCOPED_TRACE(button);
+        ShortLimit(table);
+        PlayFrom(OneCardFromTheWin());
+        const std::string dealt = Data().JoinDealIds();
+        Tap(table->Card(48));
+        Frames(60 * 8);
+        ASSERT_EQ(Data().PlayState(), GamePlayState::FINISH_ANIMATION);
+        engine::EventSystem::Instance().InjectClick({621, 1104});
+        Frames(60 * 3);
+        UIBaseView* page = UIViewManager::Instance().GetView(PlayerLevelManager::WinningPage);
+        ASSERT_NE(page, nullptr);
+        engine::Node* b = page->node()->Find(button);
+        ASSERT_TRUE(b && b->activeInHierarchy());
+        engine::EventSystem::Instance().InjectClick(b->Position());
+        ASSERT_TRUE(NextDealWithin(5));
+        EXPECT_EQ(Data().JoinDealIds() == dealt, std::string(button) == "Buttons/BtnReplay");
+    }
+}
+
+TEST_F(ScreensEndOfGameTest, NoMovesPromptSettlesTheLostGameOnceOrLeavesItPlayable) {
+    PlayFrom(NoMovesAfterTheDraw());
+    Tap(StockTop());
+    Tap(StockTop());
+    Frames(30);
+    UIBaseView* fail = UIViewManager::Instance().GetView("UIFailView");
+    ASSERT_NE(fail, nullptr);
+    engine::EventSystem::Instance().InjectClick(fail->node()->Find("Panel/BtnBack")->Position());
+    Frames(2);
+    EXPECT_FALSE(UIViewManager::Instance().IsLoaded("UIFailView"));
+    EXPECT_EQ(GamePrefsStore::GetLastGameState(), GameEndState::START);
+    EXPECT_TRUE(table->Model().AcceptsInput()) << "back leaves the game playable";
+
+    table->OnGameNoMoreMove();
+    Frames(30);
+    fail = UIViewManager::Instance().GetView("UIFailView");
+    ASSERT_NE(fail, nullptr);
+    const int rounds = UserBehaviourCounters::TotalRounds();
+    engine::EventSystem::Instance().InjectClick(fail->node()->Find("Panel/BtnNewDeal")->Position());
+    ASSERT_TRUE(NextDealWithin(5));
+    EXPECT_EQ(UserBehaviourCounters::TotalRounds(), rounds + 1) << "the lost game is settled once";
+    EXPECT_EQ(Count("GameFinished Lose"), 1);
+    auto round = UserDataDB::Instance().GetLastRound();
+    ASSERT_TRUE(round);
+    EXPECT_EQ(round->result, static_cast<int>(GameResult::Fail));
 }
 
 }  // namespace

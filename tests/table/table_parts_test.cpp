@@ -173,12 +173,13 @@ TEST_F(TablePartsTest, DealPickerSeesHowTheLastGameEnded) {
     OpenTable();
     EXPECT_EQ(picker->paths, std::vector<std::string>{"first"});
 
-    // A won game: no win screen stands behind the table, so the next deal follows by itself.
+    // A won game: no win screen can open, so the next deal follows at once.
     picker->paths.clear();
     ASSERT_TRUE(table->Model().Restore(OneCardFromTheWin()));
     table->StartGameWithMemory();
     Tap(table->Card(48));
-    ASSERT_EQ(GamePrefsStore::GetLastGameState(), GameEndState::END);
+    auto won = UserDataDB::Instance().GetLastRound();
+    ASSERT_TRUE(won && won->result == static_cast<int>(GameResult::Success));
     for (int i = 0; i < 60 * 5 && picker->paths.empty(); ++i) Frames(1);
     EXPECT_EQ(picker->paths, std::vector<std::string>{"won"});
     Settle();

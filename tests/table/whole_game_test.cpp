@@ -57,6 +57,15 @@ CoreOutcome PlayOnCore(const std::vector<int32_t>& ids, const std::vector<Move>&
     return {model.IsWon(), d.Score(), d.MoveCount()};
 }
 
+// A win screen that opens and stays: the won table waits behind it.
+class WinScreenUI : public IUIService {
+  public:
+    bool IsNoViewOpen() const override { return true; }
+
+  protected:
+    void DoOpen(std::string_view, OpenFailed) override {}
+};
+
 class WholeGameTest : public TableTest {
   protected:
     // Plays one solver move on screen: taps for draws, recycles and foundation moves, drags for
@@ -102,6 +111,7 @@ class WholeGameTest : public TableTest {
 
 TEST_F(WholeGameTest, BuiltInHandPlayedByPointerReachesTheCoresWin) {
     FastTimings();
+    CoreServices::SetUI(std::make_shared<WinScreenUI>());
     OpenTable();
     // The win animation manager stands on the table, with no configured rows at all: the
     // built-in animation still plays and hands back to the win flow.

@@ -106,3 +106,63 @@ TEST_F(UIPopupScreenshotTest, EachSmallPopup) {
 
 }  // namespace
 }  // namespace uitest
+
+#include "core/player/player_level_manager.h"
+#include "core/player/sqlite_connection_cache.h"
+#include "core/player/user_data_db.h"
+#include "core/services/config_values.h"
+#include "core/game/game_session_data.h"
+
+namespace uitest {
+namespace {
+
+class LevelInWinPage : public sol::DefaultConfigValues {
+ public:
+  int GetInt(std::string_view key, int d) const override { return key == "player_level_switch" ? 1 : d; }
+  std::string GetString(std::string_view key, std::string_view d) const override {
+    return key == "flycard_skip_type" ? "button" : std::string(d);
+  }
+};
+
+TEST_F(UIPopupScreenshotTest, EachEndOfGameScreen) {
+  if (!atlas_) GTEST_SKIP() << "the UI atlas is not built";
+  sol::UserDataDB::ResetForTests();
+  sol::SqliteConnectionCache::ResetForTests();
+  ASSERT_TRUE(sol::UserDataDB::Instance().Init("1.0.0"));
+  sol::UserDataDB::Instance().AddRound({0, 1}, 1, 1, 620, 214, 97, "2026-12-30", 0);
+  sol::CoreServices::SetConfig(std::make_shared<LevelInWinPage>());
+  sol::PlayerLevelManager::SetLevelExpSource([](int) { return 100; });
+  auto player = [](int level, int exp, int gain) {
+    sol::PlayerModel row = sol::UserDataDB::Instance().GetPlayer();
+    row.level = level;
+    row.exp = exp;
+    sol::UserDataDB::Instance().SavePlayer(row);
+    sol::PlayerLevelManager::Instance().Init();
+    sol::PlayerLevelManager::Instance().GainExperience(gain);
+  };
+  auto shootView = [&](const char* view, double at, const char* name) {
+    vm().Open(view);
+    Seconds(at);
+    Shoot(name);
+    vm().Close(view);
+    Seconds(1);
+  };
+  player(3, 60, 70);
+  shootView("UIWinningPage", 1.15, "UIWinningPage_ring");
+  player(3, 60, 70);
+  shootView("UIWinningPage", 5, "UIWinningPage");
+  player(3, 60, 70);
+  shootView("UIUpgradeView", 1.4, "UIUpgradeView");
+  shootView("UIFailView", 1, "UIFailView");
+  shootView("UICheckNewDealView", 1, "UICheckNewDealView");
+  shootView("UINewGameView", 1, "UINewGameView");
+  shootView("UIWinningDealView", 1, "UIWinningDealView");
+  sol::GameSessionData::Instance().SetPlayState(sol::GamePlayState::FINISH_ANIMATION);
+  shootView("UIFlyAnimSkipView", 1, "UIFlyAnimSkipView_button");
+  sol::PlayerLevelManager::SetLevelExpSource(nullptr);
+  sol::UserDataDB::ResetForTests();
+  sol::SqliteConnectionCache::ResetForTests();
+}
+
+}  // namespace
+}  // namespace uitest

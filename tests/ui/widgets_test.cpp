@@ -152,6 +152,21 @@ TEST_F(GridTest, PoolsRowsAndScrollsToTheMiddleOfAnItem) {
   EXPECT_EQ(bound_["item0"], 21);
 }
 
+TEST_F(GridTest, ARowHoldsEveryItemThatFitsIt) {
+  const struct Case {
+    int count, perRow, totalRows;
+  } cases[] = {{1, 1, 1}, {2, 2, 1}, {3, 3, 1}, {4, 3, 2}, {7, 3, 3}};
+  for (const Case& c : cases) {
+    auto* grid = MakeGrid(265);
+    Init(grid, c.count);
+    EXPECT_EQ(grid->itemCountPerRow(), c.perRow) << c.count << " items";
+    EXPECT_EQ(grid->totalRows(), c.totalRows) << c.count << " items";
+    int active = 0;
+    for (const auto& item : grid->items()) active += item->activeSelf() ? 1 : 0;
+    EXPECT_EQ(active, c.count) << c.count << " items";
+  }
+}
+
 TEST_F(GridTest, ScrollingRecyclesOneRowPerNotification) {
   auto* grid = MakeGrid(265);
   Init(grid, 30);

@@ -323,6 +323,54 @@ bool MakeUiAtlas(const fs::path& dir, Fonts& f) {
   return WriteAtlas(dir, "ui_common", tex, sprites);
 }
 
+// White shapes the particle effects tint: a soft dot, a glow (and a large one for overlays that
+// cover the board), a four-pointed star, a ring and a ribbon strip.
+bool MakeFxAtlas(const fs::path& dir) {
+  Canvas tex(512, 256);
+  tex.Clear(Color{1, 1, 1, 0});
+  auto radial = [&](int x0, int y0, int n, const std::function<float(float, float)>& alpha) {
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+        tex.Set(x0 + x, y0 + y, Color{1, 1, 1, std::clamp(alpha(dx, dy), 0.f, 1.f)});
+      }
+  };
+  radial(0, 0, 32, [](float dx, float dy) {
+    float a = std::max(0.f, 1 - std::sqrt(dx * dx + dy * dy));
+    return a * a;
+  });
+  radial(32, 0, 64, [](float dx, float dy) {
+    float a = std::max(0.f, 1 - std::sqrt(dx * dx + dy * dy));
+    return a * a * a;
+  });
+  radial(96, 0, 64, [](float dx, float dy) {
+    float ax = std::abs(dx), ay = std::abs(dy);
+    float arms = std::max(1 - ax * 4 - ay, 1 - ay * 4 - ax);
+    float core = 1 - std::sqrt(dx * dx + dy * dy) * 1.6f;
+    return std::max(arms, core);
+  });
+  radial(160, 0, 64, [](float dx, float dy) {
+    float d = std::sqrt(dx * dx + dy * dy);
+    return 1 - std::abs(d - 0.78f) * 9;
+  });
+  radial(256, 0, 256, [](float dx, float dy) {
+    float a = std::max(0.f, 1 - std::sqrt(dx * dx + dy * dy));
+    return a * a;
+  });
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 48; ++x) {
+      float edge = std::min({x + 0.5f, 47.5f - x, y + 0.5f, 15.5f - y}) / 2.5f;
+      tex.Set(x, 64 + y, Color{1, 1, 1, std::clamp(edge, 0.f, 1.f)});
+    }
+  return WriteAtlas(dir, "fx", tex,
+                    {{"dot", 0, 0, 32, 32, {0, 0, 0, 0}},
+                     {"glow", 32, 0, 64, 64, {0, 0, 0, 0}},
+                     {"star", 96, 0, 64, 64, {0, 0, 0, 0}},
+                     {"ring", 160, 0, 64, 64, {0, 0, 0, 0}},
+                     {"glow_large", 256, 0, 256, 256, {0, 0, 0, 0}},
+                     {"ribbon", 0, 64, 48, 16, {0, 0, 0, 0}}});
+}
+
 // The built-in card leap (win animation 1001): its parameters (the four peaks the foundation
 // piles leap to) and its thumbnail for the animation pickers.
 bool MakeWinAnimAssets(const fs::path& dir) {
@@ -429,6 +477,7 @@ bool Run(const fs::path& dir) {
   ok = MakeWinAnimAssets(dir) && ok;
   ok = artgen::MakeWinAnimArt(dir) && ok;
   ok = MakeUiAtlas(dir, fonts) && ok;
+  ok = MakeFxAtlas(dir) && ok;
   ok = WriteSounds(dir) && ok;
   return ok;
 }

@@ -1,8 +1,11 @@
 // Packs generated art into zip bundles and writes the resource table rows for them.
-// Usage: sol_bundler <plan.json> <art-dir> <bundle-dir> <tables-dir> [<server-plan.json> <server-res-dir>]
+// Usage: sol_bundler <plan.json> <art-dir> <bundle-dir> <tables-dir> [<server-plan.json> <server-res-dir>
+//        [<content-dir>]]
 //   bundle-dir/<path>/<name>_<hash>  one zip per bundle (manifest.json + asset files)
 //   bundle-dir/../<path>/<file>       the plan's "streaming" files, read by path (videos)
 //   tables-dir/{res,bundle,config_image,res_cache,language}.csv
+// An asset with "from": "content" is read from content-dir/<bundle path>/ (authored templates),
+// every other from art-dir (generated art).
 // A theme row's "name" becomes the language row 100000 + its resource id.
 // The server plan's bundles (published only by our content server) go to server-res-dir; their
 // rows join the app's tables, so the game knows what it may download.
@@ -91,7 +94,7 @@ struct Rows {
 };
 
 // Packs every bundle of a plan into bundleDir; false (after a message) on the first failure.
-bool PackBundles(const json& plan, const fs::path& artDir, const fs::path& bundleDir,
+bool PackBundles(const json& plan, const fs::path& artDir, const fs::path& contentDir, const fs::path& bundleDir,
                  const std::map<int, std::string>& nameById, Rows& rows) {
   for (const auto& b : plan["bundles"]) {
     int id = b["id"].get<int>();
@@ -109,9 +112,14 @@ bool PackBundles(const json& plan, const fs::path& artDir, const fs::path& bundl
         std::fprintf(stderr, "bundler: bad asset file name %s\n", file.c_str());
         return false;
       }
+      const bool authored = a.value("from", std::string()) == "content";
+      if (authored && contentDir.empty()) {
+        std::fprintf(stderr, "bundler: %s comes from the content folder, which was not given\n", file.c_str());
+        return false;
+      }
       std::string data;
-      if (!ReadAll(artDir / file, data)) {
-        std::fprintf(stderr, "bundler: missing art %s\n", file.c_str());
+      if (!ReadAll(authored ? contentDir / path / file : artDir / file, data)) {
+        std::fprintf(stderr, "bundler: missing %s %s\n", authored ? "content" : "art", file.c_str());
         return false;
       }
       files.push_back(file);
@@ -216,7 +224,7 @@ bool ReadPlan(const fs::path& planPath, json& plan) {
 }
 
 int Run(const fs::path& planPath, const fs::path& artDir, const fs::path& bundleDir, const fs::path& tablesDir,
-        const fs::path& serverPlanPath, const fs::path& serverDir) {
+        const fs::path& serverPlanPath, const fs::path& serverDir, const fs::path& contentDir) {
   json plan, serverPlan = {{"bundles", json::array()}};
   if (!ReadPlan(planPath, plan) || (!serverPlanPath.empty() && !ReadPlan(serverPlanPath, serverPlan))) return 1;
   std::error_code ec;
@@ -243,8 +251,8 @@ int Run(const fs::path& planPath, const fs::path& artDir, const fs::path& bundle
     }
 
   Rows rows;
-  if (!PackBundles(plan, artDir, bundleDir, nameById, rows) ||
-      !PackBundles(serverPlan, artDir, serverDir, nameById, rows) ||
+  if (!PackBundles(plan, artDir, contentDir, bundleDir, nameById, rows) ||
+      !PackBundles(serverPlan, artDir, contentDir, serverDir, nameById, rows) ||
       !CopyStreaming(plan, artDir, bundleDir.parent_path()))
     return 1;
   auto& resRows = rows.res;
@@ -299,14 +307,16 @@ int Run(const fs::path& planPath, const fs::path& artDir, const fs::path& bundle
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5 && argc != 7) {
+  if (argc != 5 && argc != 7 && argc != 8) {
     std::fprintf(stderr,
-                 "usage: %s <plan.json> <art-dir> <bundle-dir> <tables-dir> [<server-plan.json> <server-res-dir>]\n",
+                 "usage: %s <plan.json> <art-dir> <bundle-dir> <tables-dir> [<server-plan.json> <server-res-dir> "
+                 "[<content-dir>]]\n",
                  argv[0]);
     return 2;
   }
   try {
-    return Run(argv[1], argv[2], argv[3], argv[4], argc == 7 ? argv[5] : "", argc == 7 ? argv[6] : "");
+    return Run(argv[1], argv[2], argv[3], argv[4], argc >= 7 ? argv[5] : "", argc >= 7 ? argv[6] : "",
+               argc == 8 ? argv[7] : "");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bundler: %s\n", e.what());
     return 1;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/log/kp_log.h"
+#include "ui/ui_view_manager.h"
 
 namespace sol {
 
@@ -35,11 +36,9 @@ void ScrollViewController::Init(int count, Binder binder, float itemWidth, float
     visibleRows_ = 1;
     pooledRows_ = 1;
   } else if (count > 1) {
-    for (int i = 1; i < count; ++i)
-      if (W(i) <= viewportW_ && viewportW_ < W(i + 1)) {
-        perRow_ = i;
-        break;
-      }
+    // As many as fit side by side, all of them when the row holds them, and at least one.
+    perRow_ = 1;
+    for (int i = 2; i <= count && W(i) <= viewportW_; ++i) perRow_ = i;
     for (int r = 1; r <= count - 1; ++r) {
       if (H(r) < viewportH_ && viewportH_ < H(r + 1)) {
         visibleRows_ = r + 1;
@@ -61,7 +60,8 @@ void ScrollViewController::Init(int count, Binder binder, float itemWidth, float
   pool_.clear();
   if (itemPrefab_) {
     for (int k = 0; k < perRow_ * pooledRows_; ++k) {
-      engine::Node* item = itemPrefab_->Instantiate(content);
+      // Tiles name atlas sprites as the views do.
+      engine::Node* item = itemPrefab_->Instantiate(content, UIViewManager::Instance().prefabContext());
       if (!item) break;
       item->SetName("item" + std::to_string(k));
       item->rect().anchorMin = item->rect().anchorMax = {0, 1};

@@ -1,6 +1,8 @@
 #pragma once
 // Pointer events and the interfaces of components that take them. The event goes to the first
 // node, from the hit node upward, that has a component taking that kind of event.
+#include <type_traits>
+
 #include "engine/scene/math.h"
 #include "engine/scene/object.h"
 
@@ -33,5 +35,20 @@ struct BeginDragHandler { virtual ~BeginDragHandler() = default; virtual void On
 struct DragHandler { virtual ~DragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
 struct EndDragHandler { virtual ~EndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
 struct DropHandler { virtual ~DropHandler() = default; virtual void OnDrop(PointerEventData&) = 0; };
+
+// One bit per handler interface: a node keeps the union over its components, so the event
+// system passes over nodes that take no such event without asking each component.
+template <class H>
+constexpr unsigned PointerHandlerBit() {
+  if constexpr (std::is_same_v<H, PointerDownHandler>) return 1u << 0;
+  else if constexpr (std::is_same_v<H, PointerUpHandler>) return 1u << 1;
+  else if constexpr (std::is_same_v<H, PointerClickHandler>) return 1u << 2;
+  else if constexpr (std::is_same_v<H, PointerEnterHandler>) return 1u << 3;
+  else if constexpr (std::is_same_v<H, PointerExitHandler>) return 1u << 4;
+  else if constexpr (std::is_same_v<H, BeginDragHandler>) return 1u << 5;
+  else if constexpr (std::is_same_v<H, DragHandler>) return 1u << 6;
+  else if constexpr (std::is_same_v<H, EndDragHandler>) return 1u << 7;
+  else return 1u << 8;
+}
 
 }  // namespace engine

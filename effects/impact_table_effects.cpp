@@ -1,0 +1,134 @@
+#include "effects/impact_table_effects.h"
+
+#include "config/quillon/kp_quillon.h"
+#include "effects/card_effects.h"
+#include "effects/effect_assets.h"
+#include "effects/impact_manager.h"
+#include "engine/fx/sorting_layer.h"
+#include "engine/scene/node.h"
+#include "foundation/log/kp_log.h"
+#include "table/table_card_view.h"
+#include "table/table_services.h"
+#include "table/table_theme.h"
+#include "ui/ui_hooks.h"
+
+namespace sol {
+
+void ImpactTableEffects::Install() {
+    auto effects = std::make_shared<ImpactTableEffects>();
+    TableServices::SetEffects(effects);
+    UIHooks::Get().normalButtonClicked = [] { ImpactManager::Instance().NormalBtnClicked(); };
+    std::weak_ptr<ImpactTableEffects> weak = effects;
+    EffectAssets::Load(ShakeAnimatorResId, [weak](engine::assets::AssetPtr asset) {
+        auto self = weak.lock();
+        if (!self) return;
+        auto json = engine::assets::As<engine::assets::JsonAsset>(asset);
+        std::string why;
+        auto controller = json ? engine::AnimatorController::FromJson(json->document, &why) : std::nullopt;
+        if (!controller) {
+            // The table's own wobble stands in.
+            KPLog::Log("ImpactTableEffects: no card shake clip " + why);
+            return;
+        }
+        self->SetShakeController(std::make_shared<const engine::AnimatorController>(std::move(*controller)));
+    });
+}
+
+int ImpactTableEffects::BoardImpactId(int boardResId) {
+    for (const auto& row : KPQuillon::GetTableList<BackgroundConfigModel>())
+        if (row.id == boardResId) return row.impactId;
+    return -1;
+}
+
+void ImpactTableEffects::AttachToTable(engine::Node* gameArea) {
+    AttachToTable(gameArea, BoardImpactId(TableTheme::BoardResId));
+}
+
+void ImpactTableEffects::AttachToTable(engine::Node* gameArea, int boardImpactId) {
+    engine::Node* bg = gameArea ? gameArea->Find("Bg") : nullptr;
+    if (!bg) return;
+    engine::Node* layer = bg->Find("ParticleBgLayer");
+    if (!layer) {
+        // Under the board picture and above it, below the cards: the background effect layer.
+        layer = engine::Node::Create("ParticleBgLayer", bg);
+        layer->rect().Stretch();
+        layer->AddComponent<engine::fx::SortingLayerHost>()->layer = "ParticleBgLayer";
+    }
+    ImpactManager::Instance().OnBackgroundChanged(boardImpactId, layer);
+}
+
+void ImpactTableEffects::OnEvent(TableEvent event) {
+    ImpactManager& m = ImpactManager::Instance();
+    switch (event) {
+        case TableEvent::SendCardBegin: m.OnSendCardBegin(); break;
+        case TableEvent::SendCardPassage: break;
+        case TableEvent::ResetAllCards: m.OnResetAllCards(); break;
+        case TableEvent::HintCardRevealed: m.OnHintCardRevealed(); break;
+        case TableEvent::CardMoved: m.OnCardMoved(); break;
+        case TableEvent::DragCardBegin: m.OnDragCardBegin(); break;
+        case TableEvent::DragCardEnd: m.OnDragCardEnd(); break;
+        case TableEvent::CardMoveToResultAreaEnd: m.OnCardMoveToResultAreaEnd(); break;
+        case TableEvent::Shake: m.OnShake(); break;
+        case TableEvent::Hint: m.OnHint(); break;
+        case TableEvent::Undo: m.OnUndo(); break;
+        case TableEvent::ScoreRecordBreak: m.OnScoreRecordBreak(); break;
+    }
+}
+
+void ImpactTableEffects::OnAllCardCollected(int kind, engine::Node* table, std::function<void()> done) {
+    ImpactManager::Instance().OnAllCardCollected(kind, table, std::move(done));
+}
+
+void ImpactTableEffects::AttachCard(TableCardView& card) {
+    if (!card.GetComponent<CardResultEffect>()) card.node()->AddComponent<CardResultEffect>();
+    if (shake_) {
+        AttachShake(card);
+    } else {
+        waitingForShake_.emplace_back(&card);
+    }
+}
+
+void ImpactTableEffects::AttachShake(TableCardView& card) {
+    engine::Node* face = card.cardFrontImg ? card.cardFrontImg->node() : nullptr;
+    if (!face || face->GetComponent<CardFontAnimation>()) return;
+    auto* animator = face->AddComponent<engine::Animator>();
+    animator->SetController(shake_);
+    face->AddComponent<CardFontAnimation>();
+}
+
+void ImpactTableEffects::SetShakeController(std::shared_ptr<const engine::AnimatorController> controller) {
+    shake_ = std::move(controller);
+    auto waiting = std::move(waitingForShake_);
+    waitingForShake_.clear();
+    for (auto& ref : waiting)
+        if (auto* card = dynamic_cast<TableCardView*>(ref.get())) AttachShake(*card);
+}
+
+void ImpactTableEffects::PlayMoveResultAnimation(TableCardView& card) {
+    if (auto* effect = card.GetComponent<CardResultEffect>()) effect->PlayMoveResultAnimation(card.card);
+}
+
+void ImpactTableEffects::RemoveMoveResultAnimation(TableCardView& card) {
+    if (auto* effect = card.GetComponent<CardResultEffect>()) effect->RemoveResultAnimation();
+}
+
+namespace {
+CardFontAnimation* FontAnimation(const TableCardView& card) {
+    engine::Node* face = card.cardFrontImg ? card.cardFrontImg->node() : nullptr;
+    return face ? face->GetComponent<CardFontAnimation>() : nullptr;
+}
+}  // namespace
+
+bool ImpactTableEffects::Shake(TableCardView& card) {
+    CardFontAnimation* anim = FontAnimation(card);
+    if (!anim) return false;
+    anim->Shake();
+    return true;
+}
+
+bool ImpactTableEffects::IsShaking(const TableCardView& card) const {
+    const CardFontAnimation* anim = FontAnimation(card);
+    return anim && anim->IsShaking;
+}
+
+}  // namespace sol
