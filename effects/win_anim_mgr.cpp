@@ -49,6 +49,8 @@ WinAnimMgr* WinAnimMgr::AttachTo(engine::Node* gameArea) {
 
 void WinAnimMgr::Awake() {
     instance_ = this;
+    if (!rowSource) rowSource = defaultRowSource;
+    if (!picker) picker = defaultPicker;
     WinAnimPicker::Instance().Init();
     TableServices::SetWinAnim(this);
 }

@@ -43,6 +43,9 @@ class WinAnimMgr : public engine::Component, public IWinAnimPlayer {
     // the read-only configuration database and the win-animation picker.
     RowSource rowSource;
     Picker picker;
+    // What every manager made from now on starts with (tests of whole games).
+    static inline RowSource defaultRowSource;
+    static inline Picker defaultPicker;
 
     // The impact effects' start of a win animation (set by the effects that listen for it).
     static inline std::function<void()> flyCardBegin;
