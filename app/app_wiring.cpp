@@ -15,8 +15,10 @@
 #include "core/player/player_data_module.h"
 #include "core/services/quillon_config_values.h"
 #include "effects/audio_manager.h"
+#include "effects/effect_preview_tool.h"
 #include "effects/impact_manager.h"
 #include "effects/impact_table_effects.h"
+#include "effects/win_anim_list_mgr.h"
 #include "effects/win_anim_mgr.h"
 #include "engine/core/process_state.h"
 #include "engine/input/input.h"
@@ -290,6 +292,7 @@ void AppWiring::RegisterModules() {
     // The themes read what the player owns: after the starting items (the starter themes and the
     // defaults) are granted, so a new player's first start finds them.
     m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}},
+                              {"WinAnimListMgr.InitNewWinAnimSysFlag", [] { WinAnimListMgr::InitNewWinAnimSysFlag(); }, {}},
                               {"TablePromptQueue.Init", [] { TablePromptQueue::Instance().Init(); }, {}},
                               {"GameThemeManager.Init", {}, [] {
                                    engine::Node* gameObj =
@@ -461,6 +464,15 @@ void AppWiring::ResetForTests() {
     GameThemeManager::ResetServicesForTests();
     ThemeSelectionHelper::ResetForTests();
     GetThemeViewServices() = {};
+}
+
+}  // namespace sol
+
+namespace sol {
+
+void AppWiring::OpenEffectPreview(int tool) {
+    engine::Node* canvas = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag);
+    if (canvas) EffectPreviewTool::Open(canvas, tool);
 }
 
 }  // namespace sol

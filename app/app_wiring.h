@@ -27,6 +27,8 @@ public:
     static FirstScreen BuildFirstScreen();
     // The launch is over and the main page is up and bound.
     static bool IsMainPageShown();
+    // The win-animation preview tool over the whole canvas.
+    static void OpenEffectPreview(int tool);
     // The service addresses come from one server: `url` (--server), else the stored setting
     // "server_url"; with neither nothing is requested. False (with the reason) when the address
     // given is refused.

@@ -15,6 +15,7 @@
 #include "app/theme_autopick.h"
 #include "app/persistence_hooks.h"
 #include "app/settings_drive.h"
+#include "effects/effect_preview_tool.h"
 #include "engine/app/application.h"
 #include "engine/core/process_state.h"
 #include "engine/input/input.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
   std::string settingsDrive;
   bool driveSettings = false;
   std::string server;
+  // --effect-preview N: once the main page is up, plays win-animation preview tool N over it.
+  int effectPreview = 0;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
     if (i > 0 && std::strcmp(argv[i], "--exit-at-main-page") == 0) {
@@ -66,6 +69,14 @@ int main(int argc, char** argv) {
         return 2;
       }
       stageWins = static_cast<int>(n);
+    } else if (i > 0 && std::strcmp(argv[i], "--effect-preview") == 0 && i + 1 < argc) {
+      char* end = nullptr;
+      const long n = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || sol::EffectPreviewTool::ResourceOf(static_cast<int>(n)) == 0) {
+        std::fprintf(stderr, "solitaire: --effect-preview needs a tool: 1 to 5 or 11\n");
+        return 2;
+      }
+      effectPreview = static_cast<int>(n);
     } else if (i > 0 && std::strcmp(argv[i], "--pick-themes") == 0 && i + 1 < argc) {
       std::vector<int> ids;
       std::string list = argv[++i];
@@ -103,8 +114,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "solitaire: %s\nusage: solitaire [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] "
                  "[--exit-at-main-page] [--play-hint-moves N] [--drive-settings WHERE[:TAPS]] "
-                 "[--pick-themes IDS [--theme-shots DIR]] [--stage-map] [--win-stage-rounds N] [--server URL]
-",
+                 "[--pick-themes IDS [--theme-shots DIR]] [--stage-map] [--win-stage-rounds N] "
+                 "[--effect-preview N] [--server URL]\n",
                  error.c_str());
     return 2;
   }
@@ -152,6 +163,7 @@ int main(int argc, char** argv) {
       if (sol::AppWiring::BackKeyQuits()) app.RequestQuit();
       if (reported || !sol::AppWiring::IsMainPageShown()) return;
       reported = true;
+      if (effectPreview) sol::AppWiring::OpenEffectPreview(effectPreview);
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
       long long frames = static_cast<long long>(engine::Time::frameCount() - startFrame);
       if (exitAtMainPage) {

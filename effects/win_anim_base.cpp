@@ -3,9 +3,73 @@
 #include <cmath>
 
 #include "engine/tween/tween.h"
+#include "foundation/log/kp_log.h"
+#include "resources/resources_manager.h"
+#include "table/game_area_controller.h"
 #include "table/table_card_view.h"
 
 namespace sol {
+namespace {
+
+WinAnimBase::AssetSource& Source() {
+    static WinAnimBase::AssetSource source;
+    return source;
+}
+
+}  // namespace
+
+void WinAnimBase::RemoveCardResultParticles(engine::Node* tableRoot) {
+    if (auto* table = tableRoot ? tableRoot->GetComponent<GameAreaController>() : nullptr)
+        table->RemoveAllCardResultParticles();
+}
+
+void WinAnimBase::SetAssetSource(AssetSource source) { Source() = std::move(source); }
+
+void WinAnimBase::RequestAsset(int resId, engine::assets::AssetType type, AssetCallback done) {
+    if (Source()) {
+        Source()(resId, type, std::move(done));
+        return;
+    }
+    ResourcesManager* m = ResourcesManager::Instance();
+    if (!m) {
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "win animation asset {0}: no resource manager", resId);
+        done(nullptr);
+        return;
+    }
+    m->RequestLoadAsset(
+        resId, [done = std::move(done)](engine::assets::AssetPtr a, const std::vector<engine::assets::AssetPtr>*,
+                                        const std::any&) { done(std::move(a)); },
+        {}, type);
+}
+
+std::optional<nlohmann::json> WinAnimBase::ParseParams(const engine::assets::AssetPtr& asset, int resId) {
+    std::string text;
+    if (auto t = engine::assets::As<engine::assets::TextAsset>(asset)) {
+        text = t->text;
+    } else if (auto j = engine::assets::As<engine::assets::JsonAsset>(asset)) {
+        return j->document;
+    } else {
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "win animation parameters {0} did not load", resId);
+        return std::nullopt;
+    }
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Json, "win animation parameters {0} do not parse", resId);
+        return std::nullopt;
+    }
+    return doc;
+}
+
+engine::Routine WinAnimBase::LoadParams(int resId, std::shared_ptr<std::optional<nlohmann::json>> out) {
+    auto loaded = std::make_shared<bool>(false);
+    RequestAsset(resId, engine::assets::AssetType::Text, [life = Life(), loaded, out, resId](engine::assets::AssetPtr a) {
+        if (life.expired()) return;
+        *out = ParseParams(a, resId);
+        *loaded = true;
+    });
+    while (!*loaded) co_await engine::NextFrame{};
+}
+
 
 engine::RoutineHandle WinAnimBase::Play(const WinPiles& p, int id, std::function<void()> end, int resId,
                                         engine::Component* host) {
@@ -37,37 +101,6 @@ engine::Routine WinAnimBase::FadeOut(engine::Node*, engine::Component* host) {
     }
     co_await engine::WaitSeconds{FadeSeconds};
     OnFadedOut();
-}
-
-engine::Routine WinAnimTweenSequence::PlayRoutine(engine::Node*, int, engine::Component* host) {
-    static constexpr engine::Vec2 kPoints[4] = {{-420, 300}, {-140, 420}, {140, 420}, {420, 300}};
-    engine::Sequence last;
-    bool any = false;
-    for (int row = 12; row >= 0; --row) {
-        for (size_t p = 0; p < piles.size() && p < 4; ++p) {
-            if (row >= static_cast<int>(piles[p].size())) continue;
-            TableCardView* v = piles[p][static_cast<size_t>(row)];
-            engine::Node* n = v->node();
-            const engine::Vec2 home = v->Position();
-            const engine::Vec2 peak = kPoints[p];
-            v->KillTween();
-            v->SetRootParentTop();
-            engine::Sequence s = engine::Tweens::NewSequence(host->ownerId());
-            s.Append(engine::Tweens::Value(host->ownerId(), 0, 1, LeapSeconds, [n, home, peak](float t) {
-                         n->rect().anchoredPosition = engine::Lerp(home, peak, t);
-                         n->rect().rotation = 360 * t;
-                     }).SetEase(engine::Ease::OutQuad));
-            s.Append(engine::Tweens::Value(host->ownerId(), 0, 1, LeapSeconds, [n, home, peak](float t) {
-                         n->rect().anchoredPosition = engine::Lerp(peak, home, t);
-                         n->rect().rotation = 0;
-                     }).SetEase(engine::Ease::InQuad));
-            last = s;
-            any = true;
-        }
-        co_await engine::WaitSeconds{RowInterval};
-    }
-    if (any) co_await engine::WaitUntil{[last] { return !last.IsActive(); }};
-    InvokeEnd();
 }
 
 }  // namespace sol

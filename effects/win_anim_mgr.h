@@ -40,9 +40,15 @@ class WinAnimMgr : public engine::Component, public IWinAnimPlayer {
     bool IsPlaying() const override { return isPlaying; }
 
     // Rows of the configuration table and the choice of this game's animation; both default to
-    // the read-only configuration database and the first owned animation.
+    // the read-only configuration database and the win-animation picker.
     RowSource rowSource;
     Picker picker;
+    // What every manager made from now on starts with (tests of whole games).
+    static inline RowSource defaultRowSource;
+    static inline Picker defaultPicker;
+
+    // The impact effects' start of a win animation (set by the effects that listen for it).
+    static inline std::function<void()> flyCardBegin;
 
     std::unique_ptr<IWinAnim> curAnim;
     int animId = 0;
@@ -53,8 +59,12 @@ class WinAnimMgr : public engine::Component, public IWinAnimPlayer {
     void OnWinAnimEnd();
     engine::Routine PlayTimeLimit(float seconds);
     std::optional<WinAnimModel> Row(int id) const;
+    // Switches to the fallback row; false (done already run) when there is none.
+    bool UseFallback(std::optional<WinAnimModel>& row);
+    void RunDoneNow();
 
     std::function<void()> done_;
+    WinPiles piles_;
     // The last animation, kept until the next play: its closing routine may still be running.
     std::unique_ptr<IWinAnim> retired_;
     static inline WinAnimMgr* instance_ = nullptr;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/animator.h"
 #include "engine/input/event_trigger.h"
+#include "engine/scene/canvas_group.h"
 #include "engine/scene/node.h"
 #include "engine/tween/ease.h"
 #include "table/game_area_controller.h"
@@ -67,10 +69,23 @@ void TableCardView::ApplyFaceNow(bool back) {
 void TableCardView::Reset() {
     KillTween();
     TableServices::Effects().RemoveMoveResultAnimation(*this);
-    node()->rect().scale = {1, 1};
-    node()->rect().rotation = 0;
+    engine::Node* n = node();
+    // A win animation may have lifted the card out of the card panel, faded its pictures and
+    // given it a clip; the next deal must find it whole.
+    if (engine::Node* panel = GetRootParentCardView(); panel && n->parent() != panel) n->SetParent(panel, false);
+    if (auto* clip = n->GetComponent<engine::Animator>()) {
+        clip->SetController(nullptr);  // still there until the frame ends: it must not pose the card
+        engine::Destroy(clip);
+    }
+    if (auto* group = n->GetComponent<engine::CanvasGroup>()) group->alpha = 1;
+    n->rect().scale = {1, 1};
+    n->rect().rotation = 0;
     if (cardFrontImg) cardFrontImg->color = engine::Color::White();
     if (cardBackImg) cardBackImg->color = engine::Color::White();
+    for (const auto& child : n->children()) {
+        if (auto* raw = child->GetComponent<engine::RawImage>()) raw->color.a = 1;
+        if (auto* img = child->GetComponent<engine::Image>()) img->color.a = 1;
+    }
     isMoving = false;
     isDragging = false;
 }

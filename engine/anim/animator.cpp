@@ -289,9 +289,44 @@ bool Animator::EvaluateTransitions() {
   return false;
 }
 
+void Animator::AddClip(const std::string& name, const AnimClip& clip, bool loop) {
+  auto c = controller_ ? std::make_shared<AnimatorController>(*controller_) : std::make_shared<AnimatorController>();
+  AnimClip named = clip;
+  named.name = name;
+  c->clips[name] = std::move(named);
+  auto s = std::find_if(c->states.begin(), c->states.end(), [&](const AnimatorController::State& st) { return st.name == name; });
+  if (s == c->states.end()) s = c->states.insert(c->states.end(), AnimatorController::State{name, name, loop, 1});
+  s->clip = name;
+  s->loop = loop;
+  // The state being played stays where it is.
+  controller_ = std::move(c);
+}
+
+bool Animator::PlayClip(const std::string& name, float speed, float fromTime) {
+  const auto* s = FindState(name);
+  if (!s || s->clip.empty()) {
+    LogWarning("animator: no clip " + name);
+    return false;
+  }
+  Enter(name);
+  speed_ = std::max(0.f, speed);
+  const AnimClip& clip = controller_->clips.at(s->clip);
+  time_ = std::clamp(fromTime, 0.f, s->loop ? std::max(clip.length, fromTime) : clip.length);
+  if (s->loop && clip.length > 0) time_ = std::fmod(time_, clip.length);
+  Apply(clip, time_);
+  return true;
+}
+
+float Animator::ClipLength(const std::string& state) const {
+  const auto* s = FindState(state);
+  if (!s || s->clip.empty()) return 0;
+  return controller_->clips.at(s->clip).length;
+}
+
 void Animator::Enter(const std::string& state) {
   state_ = state;
   time_ = 0;
+  speed_ = 1;
   ended_ = false;
   fresh_ = true;
   const auto* s = FindState(state);
@@ -347,7 +382,7 @@ void Animator::Step(float seconds) {
   const std::string entered = state_;
   float prev = fresh_ ? -1.f : time_;
   fresh_ = false;
-  time_ += seconds * s->speed;
+  time_ += seconds * s->speed * speed_;
   // Handlers may switch the state or destroy the node's tree; stop at once when they did.
   auto fire = [&](float from, float to) {
     for (const auto& e : clip.events) {

@@ -110,6 +110,13 @@ class Animator : public Component {
   void BindFloat(const std::string& name, float* target) { floats_[name] = target; }
   void SetSpriteResolver(SpriteResolver resolver) { spriteResolver_ = std::move(resolver); }
 
+  // Clip player: a clip added by name plays as a state of that name, without a controller's
+  // transitions. Play starts it at a speed from a time into the clip.
+  void AddClip(const std::string& name, const AnimClip& clip, bool loop = false);
+  bool PlayClip(const std::string& name, float speed = 1, float fromTime = 0);
+  // Length of the clip of a state; 0 when there is none.
+  float ClipLength(const std::string& state) const;
+
   // Advances by seconds (Update uses the frame's delta time).
   void Step(float seconds);
   void Update() override;
@@ -130,6 +137,7 @@ class Animator : public Component {
   SpriteResolver spriteResolver_;
   std::string state_;
   float time_ = 0;
+  float speed_ = 1;  // the clip player's speed, on top of the state's
   bool ended_ = false;
   bool fresh_ = false;  // entered this frame: sampled, not advanced
 };

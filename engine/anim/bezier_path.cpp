@@ -72,6 +72,30 @@ float BezierPath::ParameterAtDistance(float distance) const {
 
 Vec2 BezierPath::PointAtDistance(float distance) const { return PointAtParameter(ParameterAtDistance(distance)); }
 
+float BezierPath::FoldDistance(float distance, EndOfPath rule) const {
+  const float len = length();
+  if (len <= 0 || !std::isfinite(distance)) return 0;
+  switch (rule) {
+    case EndOfPath::Stop:
+      return std::clamp(distance, 0.f, len);
+    case EndOfPath::Loop: {
+      float d = std::fmod(distance, len);
+      if (d < 0) d += len;
+      // The end itself is the last point, not the first again.
+      return d == 0 && distance > 0 ? len : d;
+    }
+    case EndOfPath::Reverse: {
+      float d = std::fmod(std::fabs(distance), 2 * len);
+      return d > len ? 2 * len - d : d;
+    }
+  }
+  return 0;
+}
+
+Vec2 BezierPath::PointAtDistance(float distance, EndOfPath rule) const {
+  return PointAtDistance(FoldDistance(distance, rule));
+}
+
 Vec2 BezierPath::PointAtFraction(float fraction) const {
   return PointAtDistance(std::clamp(fraction, 0.f, 1.f) * length());
 }

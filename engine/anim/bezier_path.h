@@ -8,6 +8,10 @@
 
 namespace engine {
 
+// What a distance beyond either end of a path gives: start again from the beginning, run back
+// along the path, or stay at the end.
+enum class EndOfPath { Loop, Reverse, Stop };
+
 class BezierPath {
  public:
   // None unless there are 3n + 1 points with n >= 1.
@@ -20,6 +24,9 @@ class BezierPath {
   // fraction in [0, 1] of the path's length (even speed).
   Vec2 PointAtFraction(float fraction) const;
   Vec2 PointAtDistance(float distance) const;
+  Vec2 PointAtDistance(float distance, EndOfPath rule) const;
+  // The distance a rule folds any distance to, in [0, length].
+  float FoldDistance(float distance, EndOfPath rule) const;
   // Unit direction of travel at a fraction of the length (zero for a degenerate path).
   Vec2 TangentAtFraction(float fraction) const;
 

@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/player/player_data_hooks_impl.h"
+#include "effects/win_anim_mgr.h"
+#include "effects/win_anim_mgr.h"
 #include "core/player/saved_game_manager.h"
 #include "core/player/solitaire_game_table_info.h"
 #include "core/player/sqlite_connection_cache.h"
@@ -163,6 +165,17 @@ class TableTest : public ::testing::Test {
         HandModeManager::SetLeftHandMode(false);
         GamePrefsStore::SetDrawOne(true);
         GamePrefsStore::SetVegas(false);
+        // Every win plays the card leap, as the shipped configuration has it.
+        WinAnimMgr::defaultPicker = [] { return 1001; };
+        WinAnimMgr::defaultRowSource = [](int id) -> std::optional<WinAnimModel> {
+            if (id != 1001) return std::nullopt;
+            WinAnimModel leap{};
+            leap.id = 1001;
+            leap.type = 2;
+            leap.res = 31001;
+            leap.time = 9000;
+            return leap;
+        };
         engine::AppOptions o;
         o.headless = true;
         o.renderHeadless = false;
@@ -171,6 +184,8 @@ class TableTest : public ::testing::Test {
     }
 
     void TearDown() override {
+        WinAnimMgr::defaultPicker = nullptr;
+        WinAnimMgr::defaultRowSource = nullptr;
         app.reset();
         engine::ProcessState::ResetAll();
         engine::SetConsoleOutputEnabled(true);

@@ -255,29 +255,48 @@ TEST_F(TablePartsTest, WinAnimationPlaysWhateverTheRowSays) {
     WinAnimMgr* mgr = WinAnimMgr::AttachTo(table->node());
     WinPiles piles(4);
     for (int id = 0; id < 52; ++id) piles[static_cast<size_t>(id % 4)].push_back(table->Card(id));
+    WinAnimModel leap{};
+    leap.id = 1001;
+    leap.type = 2;
+    leap.res = 31001;
+    leap.time = 5000;
+    WinAnimModel unknown = leap;
+    unknown.id = 1002;
+    unknown.type = 42;
+    // A row that cannot play hands the win on at once, or plays 1001 when that one can.
     struct Case {
         const char* name;
-        std::optional<WinAnimModel> row;
+        int pick;
+        std::vector<WinAnimModel> rows;
+        bool plays;
     };
-    WinAnimModel unknown{};
-    unknown.id = 1001;
-    unknown.type = 42;
-    unknown.res = 31001;
-    unknown.time = 5000;
-    for (const Case& c : {Case{"no row", std::nullopt}, Case{"unknown type", unknown}}) {
+    WinAnimModel unknownLeap = leap;
+    unknownLeap.type = 42;
+    const Case cases[] = {{"no row", 1001, {}, false},
+                          {"unknown type, 1001 plays", 1002, {unknown, leap}, true},
+                          {"unknown type, 1001 too", 1001, {unknownLeap}, false}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mgr->rowSource = [&c](int) { return c.row; };
+        mgr->picker = [&c] { return c.pick; };
+        mgr->rowSource = [&c](int id) -> std::optional<WinAnimModel> {
+            for (const auto& r : c.rows)
+                if (r.id == id) return r;
+            return std::nullopt;
+        };
         int ended = 0;
         mgr->PlayWinAnim(piles, [&ended] { ++ended; });
-        EXPECT_TRUE(mgr->IsPlaying());
-        EXPECT_EQ(ended, 0);
-        for (int i = 0; i < 60 * 6 && ended == 0; ++i) Frames(1);
+        EXPECT_EQ(mgr->IsPlaying(), c.plays);
+        EXPECT_EQ(ended, c.plays ? 0 : 1);
+        for (int i = 0; i < 60 * 12 && ended == 0; ++i) Frames(1);
         EXPECT_EQ(ended, 1);
         EXPECT_FALSE(mgr->IsPlaying());
+        table->StartNewGame(NewGameMode::Deal, false);
+        Settle();
     }
     // A skip fades the cards out and still hands back once; it stops only the animation's own
     // tweens: one of a view, running meanwhile, still reaches its end.
-    mgr->rowSource = [](int) { return std::optional<WinAnimModel>{}; };
+    mgr->picker = [] { return 1001; };
+    mgr->rowSource = [leap](int id) { return id == 1001 ? std::optional<WinAnimModel>(leap) : std::nullopt; };
     int ended = 0;
     mgr->PlayWinAnim(piles, [&ended] { ++ended; });
     Frames(10);

@@ -21,6 +21,7 @@
 #include "tools/artgen/canvas.h"
 #include "tools/artgen/sounds.h"
 #include "tools/artgen/video_encode.h"
+#include "tools/artgen/winanim_art.h"
 
 namespace fs = std::filesystem;
 using artgen::Canvas;
@@ -474,6 +475,7 @@ bool Run(const fs::path& dir) {
   ok = WriteAtlas(dir, "small_bg_remote", remoteThumb, {{"small_bg_3", 2, 2, 207, 368, {0, 0, 0, 0}}}) && ok;
   save(MakeDefaultBackground(), "default_bg.png");
   ok = MakeWinAnimAssets(dir) && ok;
+  ok = artgen::MakeWinAnimArt(dir) && ok;
   ok = MakeUiAtlas(dir, fonts) && ok;
   ok = MakeFxAtlas(dir) && ok;
   ok = WriteSounds(dir) && ok;
