@@ -142,12 +142,19 @@ private:
             Finish();
             return;
         }
+        // The new player's tip can come over the table after the settings opened: a player
+        // dismisses it first.
+        if (UIBaseView* over = UIViewManager::Instance().TopView(); over && over->GetName() == "UIGuidanceTipView") {
+            if (Opened("UIGuidanceTipView")) over->Close();
+            return;
+        }
         const Tap& tap = taps[next_++];
         // The entry is looked for in the screen on top (the settings screen, or one opened from it).
         UIBaseView* top = UIViewManager::Instance().TopView();
         engine::Node* target = top ? FindByName(top->node(), tap.entry) : nullptr;
         if (!target) {
-            std::fprintf(stderr, "settings drive: no entry %s\n", tap.entry.c_str());
+            std::fprintf(stderr, "settings drive: no entry %s in %s\n", tap.entry.c_str(),
+                         top ? top->GetName().c_str() : "no view");
             return;
         }
         answering_ = tap.answer != 0;

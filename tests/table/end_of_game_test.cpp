@@ -281,6 +281,8 @@ TEST_F(ScreensEndOfGameTest, WithoutTheSkipViewTheTimeLimitEndsTheGame) {
 }
 
 TEST_F(ScreensEndOfGameTest, WinPageButtonsDealAfterItClosed) {
+    // The second win would ask for a rating before its page; this test is about the page.
+    sol::ui::AppActionsHelper::Instance().MarkRatePromptShown();
     for (const char* button : {"Buttons/BtnReplay", "Buttons/BtnNewDeal"}) {
         SCOPED_TRACE(button);
         ShortLimit(table);
