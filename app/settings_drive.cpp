@@ -206,16 +206,16 @@ std::string SettingsDrive::StateLine() {
     return j.dump();
 }
 
-bool SettingsDrive::Start(const std::string& spec, std::string* why) {
-    const size_t colon = spec.find(':');
-    const std::string where = spec.substr(0, colon);
+bool SettingsDrive::Start(const std::string& plan, std::string* why) {
+    const size_t colon = plan.find(':');
+    const std::string where = plan.substr(0, colon);
     if (where != "main" && where != "free" && where != "challenge") {
         if (why) *why = "the place is main, free or challenge";
         return false;
     }
     std::vector<Tap> taps;
     if (colon != std::string::npos) {
-        std::stringstream ss(spec.substr(colon + 1));
+        std::stringstream ss(plan.substr(colon + 1));
         for (std::string item; std::getline(ss, item, ',');) {
             if (item.empty()) continue;
             Tap t;

@@ -13,8 +13,8 @@ namespace sol {
 class SettingsDrive {
 public:
     static constexpr int kFramesPerTap = 30;
-    // False (with the reason) when the spec cannot be read.
-    static bool Start(const std::string& spec, std::string* why);
+    // False (with the reason) when the plan cannot be read.
+    static bool Start(const std::string& plan, std::string* why);
     // The line printed for the state in force.
     static std::string StateLine();
 };

@@ -15,8 +15,8 @@ nlohmann::json PrintedSettings(const std::string& out) {
 }
 
 // Runs the drive and kills the program as soon as it reports (its taps are done).
-nlohmann::json DriveThenKill(const fs::path& dir, const std::string& spec) {
-    Program program(dir, {"--drive-settings", spec});
+nlohmann::json DriveThenKill(const fs::path& dir, const std::string& plan) {
+    Program program(dir, {"--drive-settings", plan});
     const fs::path out = dir.parent_path() / (dir.filename().string() + ".out");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
     nlohmann::json state;
