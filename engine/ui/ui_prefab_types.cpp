@@ -144,11 +144,8 @@ void RegisterUIPrefabTypes() {
     Get(j, "centerCross", g.centerCross);
   });
   RegisterAnimatorPrefabType();
-<<<<<<< HEAD
   fx::RegisterParticlePrefabType();
-=======
   video::RegisterVideoPrefabType();
->>>>>>> i27v
 }
 
 }  // namespace engine

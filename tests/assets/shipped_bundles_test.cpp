@@ -3,11 +3,8 @@
 #include <sstream>
 
 #include "assets_fixture.h"
-<<<<<<< HEAD
 #include "engine/audio/audio_clip.h"
-=======
 #include "engine/video/video_decoder.h"
->>>>>>> i27v
 
 using namespace assets_test;
 using engine::assets::As;
