@@ -34,6 +34,8 @@
 #include "table/modes/main_area_controller.h"
 #include "table/modes/stage_data_manager.h"
 #include "table/modes/stage_progress_source.h"
+#include "table/auto_complete_controller.h"
+#include "table/game_area_exit_monitor.h"
 #include "table/table_scene.h"
 #include "ui/loading_mgr.h"
 #include "ui/localization/localization_manager.h"
@@ -237,7 +239,11 @@ void AppWiring::RegisterModules() {
     MainAreaController::Services().isPopupQueueEmpty = [] { return !g_noticesPending; };
 
     auto& modes = GameModeSwitch::Services();
-    modes.attachControllers = [](engine::Node* gameArea, engine::Node*) { WinAnimMgr::AttachTo(gameArea); };
+    modes.attachControllers = [](engine::Node* gameArea, engine::Node*) {
+        if (!gameArea->GetComponent<AutoCompleteController>()) gameArea->AddComponent<AutoCompleteController>();
+        if (!gameArea->GetComponent<GameAreaExitMonitor>()) gameArea->AddComponent<GameAreaExitMonitor>();
+        WinAnimMgr::AttachTo(gameArea);
+    };
     modes.cacheResOnStartUp = [] {
         engine::Node* gameObj = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
         return SingletonObj::CreateIns<PreLoadAssetsManager>(gameObj)->CacheResOnStartUp();

@@ -14,7 +14,14 @@
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "foundation/log/kp_log.h"
+#include "foundation/lifecycle/kpf_session_mgr.h"
+#include "table/auto_complete_controller.h"
+#include "table/bottom_menu_view.h"
+#include "table/game_front_ui.h"
 #include "table/game_table_service.h"
+#include "table/gesture_controller.h"
+#include "table/hand_mode_manager.h"
+#include "table/table_templates.h"
 #include "table/move_action_config.h"
 #include "table/table_layout.h"
 #include "table/table_services.h"
@@ -78,16 +85,36 @@ void GameAreaController::InitStep(int step) {
         case 1:
             Init(uiArea);
             break;
-        case 2:
-            KPLog::Log("GameAreaController session start");
+        case 2: {
+            // The day's session counts are the player data module's (it hears the session
+            // manager from the cold start on); the table only reports and listens. Its listeners
+            // go with it (by their tokens), so a later table does not hear a session twice.
+            KPLog::Log("SessionStart 1");
+            KPFSessionMgr& sessions = KPFSessionMgr::Instance();
+            engine::Ref<GameAreaController> self(this);
+            sessionStartToken_ = sessions.AddSessionStartListener([self](int count) {
+                if (GameAreaController* t = self.get()) t->SessionStart(count);
+            });
+            sessionEndToken_ = sessions.AddSessionEndListener([self](int64_t ms) {
+                if (GameAreaController* t = self.get()) t->SessionEnd(ms);
+            });
             break;
+        }
         case 3:
-            HandModeManager::SetLeftHandMode(GamePrefsStore::IsLeftHandStatus());
+            HandModeManager::Init();
             break;
         case 4:
             UIViewManager::Instance().SetGameArea(this);
             UIHooks::Get().recordBreakEnd = [this] { OnRecordBreakEnd(); };
+            if (engine::Node* panel = node()->Find("GesturePanel")) {
+                auto* g = panel->GetComponent<GestureController>();
+                if (!g) g = panel->AddComponent<GestureController>();
+                g->Init(this);
+            }
             Data().SetPlayState(GamePlayState::INITIAL);
+            break;
+        case 5:
+            _initBottomMenuView();
             break;
         case 6:
             MoveActionConfig::Instance().LoadAndApply();
@@ -95,6 +122,9 @@ void GameAreaController::InitStep(int step) {
                               ScreenLayout::portrait);
             break;
         case 7:
+            autoCompleteController = node()->GetComponent<AutoCompleteController>();
+            if (!autoCompleteController) autoCompleteController = node()->AddComponent<AutoCompleteController>();
+            autoCompleteController->Init();
             undoController = node()->GetComponent<UndoController>();
             if (!undoController) undoController = node()->AddComponent<UndoController>();
             undoController->Refresh();
@@ -113,6 +143,9 @@ void GameAreaController::InitStep(int step) {
                 topInfoController = top->GetComponent<TopInfoController>();
                 if (topInfoController) topInfoController->Init();
             }
+            break;
+        case 11:
+            _createFrontUIPanel();
             break;
         case 12:
             CreateAllCardBottoms();
@@ -136,6 +169,32 @@ void GameAreaController::Init(engine::Node*) {
         if (engine::Node* btn = cardRoot->Find("ResetBtn"))
             resetHintBtn = btn->GetComponent<engine::Button>();
     }
+}
+
+void GameAreaController::_initBottomMenuView() {
+    engine::Ref<GameAreaController> self(this);
+    // A menu that does not come leaves the table without it; every call to it then does nothing.
+    TableTemplates::Instantiate(TableTemplates::BottomMenuResId, node(), "BottomMenuPanel", [self](engine::Node* panel) {
+        GameAreaController* t = self.get();
+        if (!t || !panel) return;
+        t->_bottomMenuController = BottomMenuController::Instance().Init(t);
+        t->_bottomMenuController->ApplyTheme();
+        t->_bottomMenuController->RefreshButtons();
+        // A deal that landed before the menu did opens it now.
+        if (IsLiveState(t->Data().PlayState())) t->_bottomMenuController->OpenMenu();
+    });
+}
+
+void GameAreaController::_createFrontUIPanel() {
+    engine::Ref<GameAreaController> self(this);
+    TableTemplates::Instantiate(TableTemplates::FrontPanelResId, node(), "FrontUIPanel", [self](engine::Node* panel) {
+        GameAreaController* t = self.get();
+        if (!t || !panel) return;
+        auto* front = panel->GetComponent<GameFrontUI>();
+        if (!front) front = panel->AddComponent<GameFrontUI>();
+        t->_frontUiController = front;
+        front->Init(t);
+    });
 }
 
 void GameAreaController::CreateAllCardBottoms() {
@@ -173,6 +232,8 @@ void GameAreaController::CreateAllCards() {
 
 void GameAreaController::RefreshTable() {
     ResetCardAndBgAppearance(false);
+    if (_bottomMenuController) _bottomMenuController->RefreshButtons();
+    if (_frontUiController) _frontUiController->RefreshDisplay();
     _initTable();
 }
 
@@ -180,6 +241,7 @@ void GameAreaController::ResetCardAndBgAppearance(bool) {
     const TableTheme& theme = TableTheme::Current();
     for (TableCardView* v : cards)
         if (v) v->ResetAppearance(theme);
+    if (_bottomMenuController) _bottomMenuController->ApplyTheme();
 }
 
 void GameAreaController::_initTable() {
@@ -347,6 +409,7 @@ void GameAreaController::_beforeStartNewGame() {
         topInfoController->StopTimer();
     }
     GetHintController().NeedOverTimeHint = false;
+    if (autoCompleteController) autoCompleteController->InitBeforeStartNewGame();
     operateStarted_ = false;
     winPending_ = false;
 }
@@ -406,6 +469,7 @@ void GameAreaController::OnAllCardSendFinish() {
     GetHintController().NeedOverTimeHint = true;
     GetHintController().ResetOverTime();
     SolitaireGameTableInfo::Instance().OnSendCardFinish();
+    if (_bottomMenuController) _bottomMenuController->OpenMenu();
     _onGameTableReady();
 }
 
@@ -424,6 +488,7 @@ bool GameAreaController::AcceptsCardInput() const {
 void GameAreaController::OnEveryBeforeMoveCard() {
     if (Data().PlayState() == GamePlayState::STARTED) GamePrefsStore::SetLastGameState(GameEndState::START);
     GetHintController().ResetOverTime();
+    if (_bottomMenuController) _bottomMenuController->CloseMenu();
     Data().SetPlayState(GamePlayState::PLAYING);
 }
 
@@ -535,7 +600,20 @@ void GameAreaController::CheckManualCardMoveEnd() {
     if (winPending_) {
         winPending_ = false;
         OnAllCardCollected();
+        return;
     }
+    if (Data().PlayState() == GamePlayState::PLAYING && autoCompleteController)
+        autoCompleteController->CheckAutoComplete();
+}
+
+void GameAreaController::RemoveAutoComplete() {
+    if (autoCompleteController) autoCompleteController->OnBackButtonClicked();
+}
+
+void GameAreaController::OnAutoCompleteBegin() {
+    Data().SetPlayState(GamePlayState::AUTO_COMPLETE);
+    if (_bottomMenuController) _bottomMenuController->CloseMenu();
+    SavedGameManager::Instance().SaveCurrentGame();
 }
 
 void GameAreaController::UpdateGameTopInfoDisplay() {
@@ -656,9 +734,11 @@ void GameAreaController::StartGameWithMemory() {
     GetHintController().NeedOverTimeHint = true;
     GetHintController().ResetOverTime();
     StartTimingSaveGame();
-    UserBehaviourCounters::SetInMainPage(1);
+    if (_bottomMenuController) _bottomMenuController->OpenMenu();
     operateStarted_ = false;
     winPending_ = false;
+    if (autoCompleteController) autoCompleteController->RecoveryGameCheckAutoComplete();
+    UserBehaviourCounters::SetInMainPage(1);
     _onGameTableReady();
 }
 
@@ -689,6 +769,9 @@ void GameAreaController::OnGameBack() {
     operateStarted_ = false;
     GetHintController().StopRecord();
     RemoveAllMoveHint();
+    if (_bottomMenuController) _bottomMenuController->ResetMenu();
+    // An offer does not wait on a table nobody looks at.
+    RemoveAutoComplete();
 }
 
 void GameAreaController::SessionStart(int) {
@@ -703,6 +786,7 @@ void GameAreaController::SessionEnd(int64_t) { KPLog::Log("---------GameAreaCont
 void GameAreaController::OnAllCardCollected() {
     if (!model_ || !model_->IsWon() || Data().PlayState() != GamePlayState::FINISHED) return;
     winPending_ = false;
+    if (autoCompleteController) autoCompleteController->OnAllCardCollected();
     SavedGameManager::Instance().SaveFinishedGame();
     StopTimingSaveGame();
     GamePrefsStore::SetLastGameState(GameEndState::END);
@@ -911,6 +995,11 @@ void GameAreaController::OnDestroy() {
     // One table lives at a time; the views must not call a destroyed one.
     UIViewManager::Instance().SetGameArea(nullptr);
     UIHooks::Get().recordBreakEnd = nullptr;
+    BottomMenuController::Instance().Detach(this);
+    if (KPFSessionMgr* sessions = &KPFSessionMgr::Instance()) {
+        if (sessionStartToken_) sessions->RemoveSessionStartListener(sessionStartToken_);
+        if (sessionEndToken_) sessions->RemoveSessionEndListener(sessionEndToken_);
+    }
     if (ServiceSlot() && ServiceSlot()->Owner() == this) {
         ServiceSlot()->Detach();
         ServiceSlot().reset();

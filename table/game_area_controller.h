@@ -18,6 +18,9 @@
 
 namespace sol {
 
+class AutoCompleteController;
+class BottomMenuController;
+class GameFrontUI;
 class TopInfoController;
 class UndoController;
 
@@ -55,6 +58,9 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     HintController& GetHintController() { return model_->Hints(); }
     TopInfoController* GetTopInfoController() const { return topInfoController; }
     UndoController* GetUndoController() const { return undoController; }
+    AutoCompleteController* GetAutoCompleteController() const { return autoCompleteController; }
+    GameFrontUI* FrontUiController() const { return _frontUiController; }
+    BottomMenuController* GetBottomMenuController() const { return _bottomMenuController; }
     engine::Node* GetUIArea() const { return uiArea; }
     const std::vector<engine::Node*>& GetResultAreaList() const { return _resultAreaList; }
     TableCardView* Card(int id) const { return cards[static_cast<size_t>(id)]; }
@@ -75,7 +81,8 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     void UpdateGameTopInfoDisplay();
     void OperateScore2(ScoreOperation2 operation, const CardModel* card) { Data().AddScore(operation, card); }
     void ResetOvertimeHint();
-    void RemoveAutoComplete() {}
+    void RemoveAutoComplete();
+    void OnAutoCompleteBegin();
     void RemoveAllMoveHint();
     void UpdateResetHintBtnStatus();
     // Sends every card to where the live data says it lies: flown and flipped when animated,
@@ -132,6 +139,9 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     std::array<TableCardView*, 52> cards{};
     TopInfoController* topInfoController = nullptr;
     UndoController* undoController = nullptr;
+    AutoCompleteController* autoCompleteController = nullptr;
+    GameFrontUI* _frontUiController = nullptr;
+    BottomMenuController* _bottomMenuController = nullptr;
     bool _isMainOpen = true;
     NewGameMode _currentGameMode = NewGameMode::Deal;
     std::vector<engine::Node*> _resultAreaList;
@@ -140,6 +150,8 @@ class GameAreaController : public engine::Component, public ITableModelListener,
 
   private:
     void InitStep(int step);
+    void _initBottomMenuView();
+    void _createFrontUIPanel();
     void CreateAllCardBottoms();
     void CreateAllCards();
     void _initTable();
@@ -164,6 +176,8 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     std::unique_ptr<GameTableModel> model_;
     std::vector<CardHintView*> hintViews_;
     engine::TimerId saveTimer_ = 0;
+    int sessionStartToken_ = 0;
+    int sessionEndToken_ = 0;
     engine::TimerId adTimeout_ = 0;
     bool operateStarted_ = false;
     bool setUpDone_ = false;

@@ -5,19 +5,9 @@
 #include "core/game/game_session_data.h"
 #include "core/services/table_service.h"
 #include "engine/scene/math.h"
+#include "table/hand_mode_manager.h"
 
 namespace sol {
-
-// Which side the stock sits on. Only the flag lives here; the settings screen owns the choice.
-class HandModeManager {
-  public:
-    static bool IsLeftHandMode() { return leftHand_; }
-    static void SetLeftHandMode(bool left) { leftHand_ = left; }
-    static void Init() {}
-
-  private:
-    static inline bool leftHand_ = false;
-};
 
 class TableLayout {
   public:

@@ -12,6 +12,7 @@
 #include "ui/ui_view_manager.h"
 #include "ui/views/ui_message_box_view.h"
 #include "ui/views/ui_notice_views.h"
+#include "ui/views/ui_push_window_view.h"
 #include "ui/views/ui_small_views.h"
 #include "ui/widgets/scroll_view_controller.h"
 #include "ui/widgets/ui_widgets.h"
@@ -74,6 +75,7 @@ void RegisterUIComponents() {
   Props<UIGuidanceTipView>("UIGuidanceTipView");
   Props<UIWhatsNewView>("UIWhatsNewView");
   Props<UIUpdateVersionTipView>("UIUpdateVersionTipView");
+  Props<UIPushWindowView>("UIPushWindowView");
   Props<UIViewSettings>("UIViewSettings",
                         {{"openAnimationType", K::Int}, {"closeAnimationType", K::Int}, {"isBackKeyEnabled", K::Bool}},
                         [](UIViewSettings& s, const json& j) {

@@ -310,6 +310,19 @@ bool MakeUiAtlas(const fs::path& dir, Fonts& f) {
   tex.FillCircle(452, 234, 24, Color::Rgb(255, 255, 255));
   tex.StrokeCircle(452, 234, 24, 2, Color::Rgb(66, 165, 245));
   sprites.push_back({"slider_handle", 426, 208, 52, 54, {0, 0, 0, 0}});
+
+  // White icons of the table's buttons, tinted by their images.
+  struct Icon { const char* name; const char* glyph; int size; };
+  const Icon icons[] = {{"icon_setting", "\u2699", 66},  {"icon_newgame", "\u271A", 56}, {"icon_hint", "?", 64},
+                        {"icon_undo", "\u21B6", 66},     {"icon_shuffle", "\u21C4", 62}, {"icon_map", "\u2691", 62},
+                        {"icon_arrow", "\u25B2", 46}};
+  int ix = 2;
+  for (const auto& icon : icons) {
+    Canvas g = f.RenderTight(kSans, icon.size, icon.glyph);
+    artgen::DrawCentered(tex, g, ix + 36.f, 312.f, Color{1, 1, 1, 1});
+    sprites.push_back({icon.name, ix, 276, 72, 72, {0, 0, 0, 0}});
+    ix += 72;
+  }
   return WriteAtlas(dir, "ui_common", tex, sprites);
 }
 
