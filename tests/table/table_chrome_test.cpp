@@ -589,3 +589,45 @@ TEST_F(ChromeTest, FrontPanelShowsOnlyThePropsThatAreOnAndFadesByState) {
 
 }  // namespace
 }  // namespace sol::testing
+
+namespace sol::testing {
+namespace {
+
+// ---- views whose templates never come -----------------------------------------------------------
+
+TEST_F(ChromeTest, ViewsThatNeverLoadTimeOutAndTheTableGoesOn) {
+    RegisterUIServices();
+    UIViewManager::Instance().SetTemplateLoader([](int, UIViewManager::TemplateCallback) {});
+    FastTimings();
+    Open();
+    const double wait = UIViewManager::kTemplateLoadTimeoutSeconds + 5;
+    auto runFor = [&](double seconds) { Frames(static_cast<int>(seconds * 60)); };
+    for (int win = 1; win <= 2; ++win) {
+        SCOPED_TRACE("win " + std::to_string(win));
+        PlayFrom(OneCardFromTheWin());
+        GamePrefsStore::SetLastGameState(GameEndState::START);
+        Tap(table->Card(48));
+        ASSERT_TRUE(table->Model().IsWon());
+        // The rate prompt and the win screen may each be asked for; each gives up in time.
+        runFor(2 * wait);
+        EXPECT_EQ(GamePrefsStore::GetLastGameState(), GameEndState::NOT_START) << "the next deal came";
+        EXPECT_EQ(Data().PlayState(), GamePlayState::STARTED);
+    }
+    // New game without its menu still deals.
+    const auto before = Data().DealCardIds();
+    Menu()->OnNewGameClick();
+    runFor(wait);
+    EXPECT_NE(Data().DealCardIds(), before);
+    EXPECT_EQ(Data().PlayState(), GamePlayState::STARTED);
+    // The clock stopped for a settings screen that never comes runs again.
+    Tap(StockTop());
+    TopInfoController* top = table->GetTopInfoController();
+    ASSERT_TRUE(top->IsTimerRunning());
+    Menu()->OnSettingClick();
+    EXPECT_FALSE(top->IsTimerRunning());
+    runFor(wait);
+    EXPECT_TRUE(top->IsTimerRunning());
+}
+
+}  // namespace
+}  // namespace sol::testing
