@@ -174,7 +174,10 @@ void BottomMenuView::ApplyBottomSprites(const engine::SpritePtr& bar, const engi
         engine::Button* btn = b->get();
         engine::Node* bg = btn ? btn->node()->Find("Bg") : nullptr;
         auto* img = bg ? bg->GetComponent<engine::Image>() : nullptr;
-        if (img && button) img->sprite = button;
+        if (img && button) {
+            img->sprite = button;
+            img->color = engine::Color::White();
+        }
     }
     if (engine::Node* n = node()->Find("BG"))
         if (auto* img = n->GetComponent<engine::Image>(); img && bar) img->sprite = bar;

@@ -15,6 +15,7 @@
 #include "table/table_props.h"
 #include "table/table_templates.h"
 #include "table_fixture.h"
+#include "tests/ui/ui_fixture.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_registration.h"
 #include "ui/ui_view_manager.h"
@@ -627,6 +628,98 @@ TEST_F(ChromeTest, ViewsThatNeverLoadTimeOutAndTheTableGoesOn) {
     EXPECT_FALSE(top->IsTimerRunning());
     runFor(wait);
     EXPECT_TRUE(top->IsTimerRunning());
+}
+
+}  // namespace
+}  // namespace sol::testing
+
+namespace sol::testing {
+namespace {
+
+// ---- pictures ----------------------------------------------------------------------------------
+
+// The chrome drawn at the design size with the packaged art, for a person to look at.
+class ChromeScreenshotTest : public ChromeTest {
+  protected:
+    void SetUp() override {
+        renderHeadless = true;
+        ChromeTest::SetUp();
+        TableTheme::ResetForTests();
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(engine::platform::PackageDir() / "bundles/ui", ec)) {
+            if (e.path().filename().string().rfind("ui_common_", 0) != 0) continue;
+            std::string why;
+            auto bundle = engine::assets::AssetBundle::Open(e.path(), "", &why);
+            atlas = bundle ? engine::assets::As<engine::assets::SpriteAtlasAsset>(
+                                 bundle->LoadAsset("ui_common.spriteatlas", engine::assets::AssetType::Atlas))
+                           : nullptr;
+        }
+        ASSERT_TRUE(atlas) << "the UI atlas is not in the package";
+        engine::prefab::PrefabContext ctx;
+        ctx.sprite = [a = atlas](std::string_view name, std::string_view sprite) -> engine::SpritePtr {
+            return name == "ui_common" ? a->GetSprite(sprite) : nullptr;
+        };
+        UIViewManager::Instance().SetPrefabContext(ctx);
+        LocalizationManager::ResetForTests();
+        rows = uitest::ShippedLanguageRows();
+        LocalizationManager::Instance().SetTextSource([this](int id) -> std::optional<LanguageModel> {
+            auto it = rows.find(id);
+            if (it == rows.end()) return std::nullopt;
+            return it->second;
+        });
+        LocalizationManager::Instance().SetLanguage(40);
+        dir = std::filesystem::path(SOL_BINARY_DIR) / "table_screenshots";
+        std::filesystem::create_directories(dir);
+    }
+    void Shoot(const std::string& name) { ASSERT_TRUE(app->SaveScreenshot((dir / (name + ".png")).string())); }
+
+    void TearDown() override {
+        LocalizationManager::ResetForTests();
+        ChromeTest::TearDown();
+    }
+
+    std::shared_ptr<engine::assets::SpriteAtlasAsset> atlas;
+    std::map<int, LanguageModel> rows;
+    std::filesystem::path dir;
+};
+
+TEST_F(ChromeScreenshotTest, MenuQuitDialogAndLeftHand) {
+    FastTimings();
+    Open();
+    Deal(HandRecord::BuiltInHand().CardIds());
+    Frames(30);
+    ASSERT_EQ(MenuState(), BottomMenuState::Opened);
+    Shoot("chrome_menu_open");
+    TapEmptyTable();
+    Frames(30);
+    Shoot("chrome_menu_closed");
+    table->node()->AddComponent<GameAreaExitMonitor>();
+    PressKey(engine::Key::Escape);
+    Frames(30);
+    Shoot("chrome_quit_dialog");
+    PressKey(engine::Key::Escape);
+    Frames(30);
+    HandModeManager::ToggleHandMode();
+    TapEmptyTable();
+    Frames(30);
+    Shoot("chrome_left_hand");
+    HandModeManager::ToggleHandMode();
+}
+
+TEST_F(ChromeScreenshotTest, EveryOfferStyle) {
+    for (const char* style : {"Button1", "Button2", "Button3", "Area", "Popup"}) {
+        SCOPED_TRACE(style);
+        config->texts["default_autocomplete"] = style;
+        FastTimings();
+        Open();
+        PlayFrom(ThreeSpadesLeft());
+        Tap(table->Card(Id(11, 1)));
+        Frames(30);
+        ASSERT_NE(OfferPanel(), nullptr);
+        Shoot(std::string("chrome_offer_") + style);
+        engine::Scene::Instance().Clear();
+        Frames(1);
+    }
 }
 
 }  // namespace
