@@ -724,3 +724,68 @@ TEST_F(ChromeScreenshotTest, EveryOfferStyle) {
 
 }  // namespace
 }  // namespace sol::testing
+
+namespace sol::testing {
+namespace {
+
+// ---- shipped templates -------------------------------------------------------------------------
+
+// Every table template and dialog row of the resource table names a shipped file that builds.
+TEST_F(ChromeTest, ShippedTemplateRowsLoadFromThePackage) {
+    std::ifstream in(std::string(SOL_SOURCE_DIR) + "/content/tables/res.csv");
+    std::string line;
+    int checked = 0;
+    for (int i = 0; std::getline(in, line); ++i) {
+        if (i < 3 || line.empty()) continue;
+        std::vector<std::string> cells;
+        std::stringstream ss(line);
+        for (std::string c; std::getline(ss, c, ',');) cells.push_back(c);
+        ASSERT_GE(cells.size(), 4u) << line;
+        if (cells[3] != "ui/table" && cells[3] != "ui/views") continue;
+        SCOPED_TRACE(line);
+        auto asset = engine::assets::BuiltinResources::Load(cells[3] + "/" + cells[1], engine::assets::AssetType::Prefab);
+        engine::Node* n = TableTemplates::InstantiateAsset(asset, nullptr, std::stoi(cells[0]));
+        EXPECT_NE(n, nullptr);
+        if (n) engine::Destroy(n);
+        ++checked;
+    }
+    EXPECT_GE(checked, 11);
+    for (int id : {81004, 81025, 81026, 81027, 81028, 81045}) EXPECT_TRUE(TemplateFiles().count(id)) << id;
+}
+
+// The clips of what the table opens call only events their owners answer.
+TEST_F(ChromeTest, ClipEventsOfTheOpenedChromeAreAnswered) {
+    auto missing = [](engine::Node* root) {
+        std::vector<std::string> names;
+        std::function<void(engine::Node*)> visit = [&](engine::Node* n) {
+            if (auto* a = n->GetComponent<engine::Animator>())
+                for (const auto& m : a->MissingEventHandlers()) names.push_back(n->name() + ":" + m);
+            for (const auto& c : n->children()) visit(c.get());
+        };
+        visit(root);
+        return names;
+    };
+    config->texts["default_autocomplete"] = "Button3";
+    FastTimings();
+    Open();
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_TRUE(missing(Menu()->node()).empty()) << ::testing::PrintToString(missing(Menu()->node()));
+    ASSERT_NE(table->FrontUiController(), nullptr);
+    EXPECT_TRUE(missing(table->FrontUiController()->node()).empty());
+    PlayFrom(ThreeSpadesLeft());
+    Tap(table->Card(Id(11, 1)));
+    ASSERT_NE(OfferPanel(), nullptr);
+    EXPECT_TRUE(missing(OfferPanel()).empty()) << ::testing::PrintToString(missing(OfferPanel()));
+    BackKeyHandler::ShowQuitConfirm(nullptr, nullptr, nullptr, QuitRequestSource::GamePage);
+    Frames(30);
+    UIBaseView* dialog = UIViewManager::Instance().GetView("UIPushWindowView");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(missing(dialog->node()).empty());
+    // The Button3 panel's closing clip (0.25 s) is what removes it, before the 0.3 s fallback.
+    AC()->OnUndo();
+    Frames(17);
+    EXPECT_EQ(OfferPanel(), nullptr);
+}
+
+}  // namespace
+}  // namespace sol::testing
