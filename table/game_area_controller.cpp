@@ -21,6 +21,7 @@
 #include "table/game_table_service.h"
 #include "table/gesture_controller.h"
 #include "table/hand_mode_manager.h"
+#include "table/hint_area_controller.h"
 #include "table/table_templates.h"
 #include "table/move_action_config.h"
 #include "table/table_layout.h"
@@ -29,6 +30,7 @@
 #include "table/top_info_controller.h"
 #include "table/undo_controller.h"
 #include "ui/app_actions_helper.h"
+#include "ui/table_prompt_queue.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_view_manager.h"
 
@@ -223,10 +225,12 @@ void GameAreaController::CreateAllCards() {
     }
     BindModel();
     setUpDone_ = true;
-    engine::Timers::Every(ownerId(), 1.0, [this] {
-        if (model_ && IsLiveState(Data().PlayState()) && GetHintController().NeedOverTimeHint)
-            GetHintController().OnTimerSecond();
-    });
+    // The hint layer drives the idle hints from now on (the mode switch may have attached it).
+    if (hintArea) {
+        auto* hints = hintArea->GetComponent<HintAreaController>();
+        if (!hints) hints = hintArea->AddComponent<HintAreaController>();
+        hints->SetGameArea(this);
+    }
     RefreshTable();
 }
 
@@ -477,6 +481,7 @@ void GameAreaController::_onGameTableReady() {
     if (_isCheckLoginPages) return;
     _isCheckLoginPages = true;
     KPLog::Log("GameTableReady");
+    TablePromptQueue::ShowNextPrompt();
 }
 
 // --- taps and moves -----------------------------------------------------------------------
