@@ -12,6 +12,7 @@
 #include "table/game_front_ui.h"
 #include "table/gesture_controller.h"
 #include "table/hand_mode_manager.h"
+#include "table/hint_area_controller.h"
 #include "table/table_props.h"
 #include "table/table_templates.h"
 #include "table_fixture.h"
@@ -785,6 +786,25 @@ TEST_F(ChromeTest, ClipEventsOfTheOpenedChromeAreAnswered) {
     AC()->OnUndo();
     Frames(17);
     EXPECT_EQ(OfferPanel(), nullptr);
+}
+
+}  // namespace
+}  // namespace sol::testing
+
+namespace sol::testing {
+namespace {
+
+TEST_F(ChromeTest, IdleTableShowsAHintFromTheHintLayersClock) {
+    FastTimings();
+    Open();
+    Deal(HandRecord::BuiltInHand().CardIds());
+    ASSERT_NE(table->hintArea->GetComponent<HintAreaController>(), nullptr);
+    int frames = 0;
+    while (!table->IsShowingHint() && frames < 60 * (GameDefine::AutoHintIdleSeconds + 5)) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames / 60.0, GameDefine::AutoHintIdleSeconds, 1.5) << "an idle table hints after its idle time";
 }
 
 }  // namespace
