@@ -1,10 +1,14 @@
 #include "app/app_wiring.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
+#include "analytics/record/pm_record_kit.h"
+#include "analytics/record/record_pipeline.h"
 #include "app/persistence_hooks.h"
 #include "config/quillon/config_tables.h"
+#include "config/debug/quillon_debug_panel.h"
 #include "config/quillon/kp_quillon.h"
 #include "core/deal/strategy/deal_strategy_registry.h"
 #include "core/player/player_data_module.h"
@@ -173,6 +177,18 @@ engine::Routine ShowUpdateNoticesOnMainPage() {
         whatsNew();
 }
 
+// The launch report's two times go to the event kit as numbers.
+nlohmann::ordered_json LaunchRecord(const LaunchParams& params) {
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : params) {
+        if (key == "launch_init_time" || key == "launch_total_time")
+            record[key] = std::strtoll(value.c_str(), nullptr, 10);
+        else
+            record[key] = value;
+    }
+    return record;
+}
+
 bool g_registered = false;
 
 }  // namespace
@@ -185,6 +201,8 @@ void AppWiring::RegisterModules() {
 
     auto& m = SolitaireLauncher::Modules();
     m.remoteConfig = StartConfigService;
+    m.recordPipeline = RecordPipeline::Start;
+    m.recordEvent = [](const std::string& name, const LaunchParams& params) { PmRecordKit::Log(name, LaunchRecord(params)); };
     m.libManagers = [](engine::Node* holder) {
         // The player data listen before the cold start, so the launch counts as a session.
         PlayerDataModule::Install();
@@ -207,7 +225,12 @@ void AppWiring::RegisterModules() {
     // likely in when the day is first dated.
     m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}}};
     m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}}};
-    m.refreshGameModule[7] = {{"StageDataManager.Init",
+    m.refreshGameModule[7] = {{"QuillonDebugPanel",
+                               [] {
+                                   if (KPAppCnfManager::GetInstance().Runtime_Debug()) QuillonDebugPanel::Install();
+                               },
+                               {}},
+                              {"StageDataManager.Init",
                                [] {
                                    StageDataManager::Instance().Init();
                                    StageDataManager::InstallPositionSource();
@@ -302,7 +325,9 @@ bool AppWiring::BackKeyReachesPage() {
 void AppWiring::ResetForTests() {
     g_registered = false;
     g_noticesPending = false;
+    QuillonDebugPanel::Uninstall();
     PersistenceHooks::ResetForTests();
+    RecordPipeline::ResetForTests();
     SolitaireLauncher::ResetModulesForTests();
     GameModeSwitch::ResetServicesForTests();
     MainAreaController::ResetServicesForTests();

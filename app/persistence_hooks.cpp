@@ -10,6 +10,7 @@
 #include "foundation/launcher/solitaire_launcher.h"
 #include "foundation/lifecycle/kpf_session_mgr.h"
 #include "foundation/lifecycle/loom.h"
+#include "foundation/record/sl_loop_thread.h"
 #include "table/game_area_controller.h"
 
 namespace sol {
@@ -44,6 +45,8 @@ void PersistenceHooks::OnQuit() {
     }
     UserDataDB::Instance().Checkpoint();
     engine::platform::StoreWriter::Instance().FlushAll();
+    // The records posted so far reach their rings; a stuck disk does not hold the quit.
+    SLLoopThread::Instance().Shutdown(std::chrono::seconds(2));
 }
 
 void PersistenceHooks::ResetForTests() {

@@ -11,7 +11,8 @@ public:
     // in play and write every store (after the session manager has stored its times).
     static void Install();
     // The way out: the game in play is saved, the session ends (its duration booked as at a move
-    // to the background), and the user database and every store reach the disk.
+    // to the background), and the user database, every store and the posted records reach the
+    // disk.
     static void OnQuit();
     static void ResetForTests();
 };

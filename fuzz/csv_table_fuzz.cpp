@@ -36,6 +36,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(one.size() == pooled.size());
     for (size_t i = 0; i < one.size(); ++i) fuzz::Check(one[i].name == pooled[i].name && one[i].id == pooled[i].id);
     (void)rows;
+    // A table the strict check lets in loses no line to the lenient parser.
+    std::string why;
+    if (sol::KPCSVUtil::CheckTable<Row>(text, start, {"des"}, 100000, &why)) {
+      size_t lines = 0, at = 0, index = 0;
+      while (at <= text.size()) {
+        size_t nl = text.find('\n', at);
+        std::string_view line = text.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at);
+        if (index++ >= static_cast<size_t>(start) && line.find_first_not_of(" \t\r") != std::string_view::npos) ++lines;
+        if (nl == std::string_view::npos) break;
+        at = nl + 1;
+      }
+      fuzz::Check(one.size() == lines);
+    }
   } catch (const sol::CsvError&) {
     // A header that names a column twice.
   }

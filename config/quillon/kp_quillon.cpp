@@ -4,11 +4,15 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "config/abtest/kp_ab_test_local.h"
+#include <fstream>
+
+#include "config/abtest/ab_events_helper.h"
+#include "config/abtest/kp_ab_test_manager.h"
 #include "config/db/kp_db_util.h"
 #include "config/remote/kp_remote_config_manager.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/paths.h"
 #include "engine/routines/timers.h"
 #include "foundation/prefs/kp_preferences.h"
 
@@ -118,6 +122,7 @@ KPQuillon& KPQuillon::Instance() {
 void KPQuillon::ResetForTests() {
     if (Slot()) engine::Timers::CancelAll(Slot().get());
     Slot().reset();
+    AbEventsHelper::ResetForTests();
     KPDBUtil::RemoveSqLiteConnection(RawDbName);
 }
 
@@ -168,6 +173,53 @@ bool KPQuillon::IsQuillonTimeout() {
 }
 
 QuillonInitializeStatus KPQuillon::GetInitializeStatus() { return Instance()._initializeStatus; }
+QuillonSubmoduleStatus KPQuillon::GetConfigStatus() { return Instance()._configStatus; }
+QuillonSubmoduleStatus KPQuillon::GetAbTestStatus() { return Instance()._abTestStatus; }
+int KPQuillon::GetConfigStoredStatus() {
+    auto remote = Instance()._remote;
+    return remote ? remote->GetUpdateStatusCode() : -1;
+}
+int KPQuillon::GetAbTestStoredStatus() {
+    auto ab = Instance()._abTest;
+    return ab ? ab->GetUpdateStatusCode() : -1;
+}
+
+TableTextCheck KPQuillon::GetTableTextCheck() {
+    auto& q = Instance();
+    if (!q._tableTextCheck) q._BuildTableTextCheck();
+    return q._tableTextCheck;
+}
+
+void KPQuillon::_BuildTableTextCheck() {
+    struct Entry {
+        const ConfigTableType* type = nullptr;
+        int startIndex = 3;
+        std::vector<std::string> extraColumns;
+    };
+    // Built once and never changed, so downloads may use it from the network thread.
+    auto entries = std::make_shared<std::map<std::string, Entry>>();
+    for (const auto& [name, info] : _csvFileNameModelMap) {
+        if (!info.RelatedModelType) continue;
+        Entry e{info.RelatedModelType, info.ParseStartIndex, {}};
+        std::ifstream shipped(engine::platform::PackageDir() / "CSV" / (name + ".csv"));
+        std::string header;
+        if (shipped && std::getline(shipped, header)) {
+            if (header.rfind("\xEF\xBB\xBF", 0) == 0) header.erase(0, 3);
+            e.extraColumns = KPCSVUtil::HeaderOf(header);
+        }
+        entries->emplace(name, std::move(e));
+    }
+    _tableTextCheck = [entries](const std::string& table, std::string_view text, std::string* why) {
+        auto it = entries->find(table);
+        if (it == entries->end()) {
+            if (why) *why = "not a registered table";
+            return false;
+        }
+        const Entry& e = it->second;
+        if (!e.type->check) return true;
+        return e.type->check(text, e.startIndex, e.extraColumns, why);
+    };
+}
 bool KPQuillon::IsFirstInstall() { return Instance()._isFirstInstall; }
 bool KPQuillon::IsUpgradeUser() { return Instance()._isUpgradeUser; }
 
@@ -199,12 +251,12 @@ DeferredQuery KPQuillon::CustomExecuteDeferredQuery(std::string sql, SqlParams p
     return DeferredQuery(Instance()._connection, std::move(sql), std::move(params));
 }
 
-void KPQuillon::LogAppAction(const std::string& action, const std::string& value) {
+void KPQuillon::LogAppAction(const std::string& action, const AbActionValue& value) {
     if (auto ab = Instance()._abTest) ab->LogAppAction(action, value);
 }
 
 void KPQuillon::LogFeatureAction(const std::string& featureId, const std::string& action,
-                                 const std::string& value) {
+                                 const AbActionValue& value) {
     if (auto ab = Instance()._abTest) ab->LogFeatureAction(featureId, action, value);
 }
 
@@ -234,16 +286,24 @@ void KPQuillon::_Initialize(Action finishAction) {
     _stopwatch = std::chrono::steady_clock::now();
     _initializeFinishAction = std::move(finishAction);
     _initializeStatus = QuillonInitializeStatus::During;
+    std::vector<std::string> names;
+    for (const auto& e : _csvFileNameModelMap) names.push_back(e.first);
+    _BuildTableTextCheck();
     if (!_remote) {
         auto remote = std::make_shared<KPRemoteConfigManager>();
-        std::vector<std::string> names;
-        for (const auto& e : _csvFileNameModelMap) names.push_back(e.first);
         remote->SetRegisteredTables(names);
+        remote->SetTableCheck(_tableTextCheck);
         remote->SetEventSink(_eventSink);
         remote->SetBaseUrl(_remoteConfigUrl);
         _remote = remote;
     }
-    if (!_abTest) _abTest = std::make_shared<KPABTestLocal>();
+    if (!_abTest) {
+        auto ab = std::make_shared<KPABTestManager>();
+        ab->SetRegisteredTables(names);
+        ab->SetTableCheck(_tableTextCheck);
+        if (_eventSink) ab->SetEventSink([sink = _eventSink](const std::string& name, const AbEventParams&) { sink(name); });
+        _abTest = ab;
+    }
 
     _SetupUserStatus();
     if (_isFirstInstall) _SendEvent("quillon_enter");
@@ -499,25 +559,43 @@ void KPQuillon::_ApplyLateData() {
     ClearConfigCacheData();
     // A callback may add or remove callbacks: run over a copy.
     const auto callbacks = _dataUpdateActionList;
-    for (const auto& [token, action] : callbacks)
-        if (action) action();
+    for (const auto& [token, action] : callbacks) {
+        if (!action) continue;
+        // One failing reader must not keep the others on the old data.
+        try {
+            action();
+        } catch (const std::exception& e) {
+            KPLog::LogFatal(kDomain, std::string("data update callback : ") + e.what());
+        } catch (...) {
+            KPLog::LogFatal(kDomain, "data update callback : unknown exception");
+        }
+    }
 }
 
 // ---------------------------------------------------------------- remote tables
 
-std::vector<KPQuillon::ParsedTable> KPQuillon::_ParseConfigModels(const CsvContents& contents,
-                                                                  const std::string& source) {
+std::optional<std::vector<KPQuillon::ParsedTable>> KPQuillon::_ParseConfigModels(const CsvContents& contents,
+                                                                                 const std::string& source) {
+    // One table that does not hold to its row type refuses the whole set: half an update is
+    // never applied.
     std::vector<ParsedTable> parsed;
+    if (!_tableTextCheck) _BuildTableTextCheck();
     for (const auto& [name, text] : contents) {
         const KPCSVFileInfo* info = _FindCsvInfo(name);
         if (!info) {
             KPLog::Log(_LogTag + " " + source + " sync RemoteConfig - KPCSVFileInfo 找不到：" + name + " ");
-            continue;
+            return std::nullopt;
+        }
+        std::string why;
+        if (!_tableTextCheck(name, text, &why)) {
+            KPLog::LogFatal(kDomain, "SyncRemoteConfigData: table refused: " + name + ": " + why);
+            return std::nullopt;
         }
         try {
             parsed.push_back({name, info->RelatedModelType->parse(text, info->ParseStartIndex, name)});
         } catch (const std::exception& e) {
             KPLog::LogFatal(kDomain, std::string("SyncRemoteConfigData: parseModel: ") + e.what());
+            return std::nullopt;
         }
     }
     return parsed;
@@ -562,11 +640,11 @@ bool KPQuillon::_SyncRemoteConfigData(bool allTables, const std::string& source)
             contents = _remote->GetUpdatedConfigCsvContents();
         const long long readMs = ElapsedMs(start);
         const auto parseStart = std::chrono::steady_clock::now();
-        const auto parsed = contents ? _ParseConfigModels(*contents, source) : std::vector<ParsedTable>{};
+        const auto parsed = contents ? _ParseConfigModels(*contents, source) : std::nullopt;
         const long long parseMs = ElapsedMs(parseStart);
         const auto dbStart = std::chrono::steady_clock::now();
         // No index at all is nothing to build from: not a success.
-        const bool ok = contents.has_value() && _SyncConfigDataToDb(parsed);
+        const bool ok = parsed.has_value() && _SyncConfigDataToDb(*parsed);
         const long long dbMs = ElapsedMs(dbStart);
         const auto saveStart = std::chrono::steady_clock::now();
         _remote->SaveUpdateData(ok);
@@ -593,6 +671,8 @@ std::optional<KPQuillon::ParsedAbRecord> KPQuillon::_ParseAbRecord(const std::st
         KPLog::LogFatal(domain, "替换CSV某行数据错误:" + recordText + reason);
         return std::nullopt;
     };
+    if (recordText.size() > RemoteLimits::kRecordBytes)
+        return reject(kDomain, " record longer than " + std::to_string(RemoteLimits::kRecordBytes) + " bytes");
     std::string text = recordText;
     text.erase(std::remove(text.begin(), text.end(), '\b'), text.end());
     const auto halves = Split(text, "@@", true);
@@ -685,8 +765,11 @@ std::optional<KPQuillon::ParsedTable> KPQuillon::_ParseAbCsvFile(const std::stri
     const KPCSVFileInfo* info = _FindCsvInfo(name);
     if (!info) return reject("AB FileInfo异常  ");
     try {
-        auto rows =
-            info->RelatedModelType->parse(KPCSVUtil::GetDiskCsvContent(path), info->ParseStartIndex, name);
+        const std::string text = KPCSVUtil::GetDiskCsvContent(path);
+        if (!_tableTextCheck) _BuildTableTextCheck();
+        std::string why;
+        if (!_tableTextCheck(name, text, &why)) return reject("AB 转换model异常  " + why + " ");
+        auto rows = info->RelatedModelType->parse(text, info->ParseStartIndex, name);
         if (!rows || rows->Count() == 0) return reject("AB 转换model异常  ");
         return ParsedTable{name, std::move(rows)};
     } catch (const std::exception&) {
@@ -768,13 +851,16 @@ bool KPQuillon::_SyncAbConfig(const std::string& source) {
             KPLog::Log(FormatComposite("{0} {1} parse abRecord:{2}, abCsvFile:{3}",
                                        {_LogTag, source, BoolText(recordsParsed), BoolText(filesParsed)}));
             failureEvents(recordsParsed, filesParsed);
+            // Told, so a pending assignment that cannot be applied is not handed over for ever.
+            _abTest->SaveUpdateData(false);
             return false;
         }
         if (!_isFirstInstall && !_isUpgradeUser && _remote) {
             // Earlier A/B changes must not accumulate: restore the touched tables first.
             const auto modified = GetAbModifiedCsvNameList();
             if (!modified.empty())
-                _SyncConfigDataToDb(_ParseConfigModels(_remote->GetConfigCsvContents(modified), source));
+                if (auto restored = _ParseConfigModels(_remote->GetConfigCsvContents(modified), source))
+                    _SyncConfigDataToDb(*restored);
         }
         if (!_connection) return false;
 

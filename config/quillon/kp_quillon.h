@@ -62,6 +62,14 @@ class KPQuillon {
     static QuillonInitializeStatus GetInitializeStatus();
     static bool IsFirstInstall();
     static bool IsUpgradeUser();
+    // The two submodules' reports of this run, and their stored update statuses (-1 when absent).
+    static QuillonSubmoduleStatus GetConfigStatus();
+    static QuillonSubmoduleStatus GetAbTestStatus();
+    static int GetConfigStoredStatus();
+    static int GetAbTestStoredStatus();
+    // The strict check of a table text from outside, for every registered table: the row type's
+    // columns, plus the columns the shipped copy of that table carries (descriptions).
+    static TableTextCheck GetTableTextCheck();
 
     // Data-update callbacks are identified by the token returned here.
     static int AddDataUpdateCallBack(Action action);
@@ -104,9 +112,9 @@ class KPQuillon {
         return T::Schema().tableName;
     }
 
-    static void LogAppAction(const std::string& action, const std::string& value);
+    static void LogAppAction(const std::string& action, const AbActionValue& value = nullptr);
     static void LogFeatureAction(const std::string& featureId, const std::string& action,
-                                 const std::string& value);
+                                 const AbActionValue& value = nullptr);
     static std::map<std::string, std::string> GetAbAppliedCombDict();
     static void ClearConfigCacheData();
 
@@ -219,7 +227,10 @@ class KPQuillon {
     void _TrySyncDataWithNormalUser();
     void _OnInitializeFinished();
     void _ApplyLateData();
-    std::vector<ParsedTable> _ParseConfigModels(const CsvContents& contents, const std::string& source);
+    // None when any table is refused: an update is applied whole or not at all.
+    std::optional<std::vector<ParsedTable>> _ParseConfigModels(const CsvContents& contents,
+                                                               const std::string& source);
+    void _BuildTableTextCheck();
     bool _SyncConfigDataToDb(const std::vector<ParsedTable>& parsed);
     std::optional<ParsedAbRecord> _ParseAbRecord(const std::string& record);
     std::optional<ParsedTable> _ParseAbCsvFile(const std::string& path);
@@ -259,6 +270,7 @@ class KPQuillon {
     EventSink _eventSink;
     std::string _applicationVersion;
     std::string _remoteConfigUrl;
+    TableTextCheck _tableTextCheck;
 
     // Caches (live until ClearConfigCacheData).
     std::unordered_set<std::string> ReportedKeyList;

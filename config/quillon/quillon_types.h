@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "config/db/sqlite_connection.h"
 #include "config/db/table_mapping.h"
 #include "foundation/csv/kp_csv_util.h"
@@ -39,6 +41,17 @@ QuillonSubmoduleStatus ToSubmoduleStatus(int value);
 struct QuillonConstant {
     static constexpr const char* ApplicationVersionKey = "KPQuillonApplicationVersionKey";
     static constexpr const char* SyncAssetDataSuccKey = "KPQuillonSyncAssetDataSuccKey";
+};
+
+// What is taken from a server at most; anything larger is refused with a log line.
+struct RemoteLimits {
+    static constexpr std::int64_t kIndexBytes = 64 * 1024;
+    static constexpr std::int64_t kCsvBytes = 8 * 1024 * 1024;
+    static constexpr std::size_t kIndexFiles = 32;
+    static constexpr std::size_t kTableRows = 100000;
+    static constexpr std::int64_t kAbAnswerBytes = 1024 * 1024;
+    static constexpr std::size_t kAbFeatures = 64;
+    static constexpr std::size_t kRecordBytes = 4096;
 };
 
 struct ConfigTableType;
@@ -72,6 +85,10 @@ struct ConfigTableType {
         fromRecord;
     // Database columns of the row type, in schema order.
     std::vector<std::string> columns;
+    // The strict check of a whole table text from outside (KPCSVUtil::CheckTable); none: unchecked.
+    std::function<bool(std::string_view content, int startIndex, const std::vector<std::string>& extraColumns,
+                       std::string* why)>
+        check;
 };
 
 template <class T>
@@ -114,6 +131,10 @@ const ConfigTableType& ConfigTableTypeOf() {
         t.typeName = T::Schema().typeName;
         t.tableName = T::Schema().tableName;
         for (const auto& f : T::Schema().fields) t.columns.push_back(f.column);
+        t.check = [](std::string_view content, int startIndex, const std::vector<std::string>& extraColumns,
+                     std::string* why) {
+            return KPCSVUtil::CheckTable<T>(content, startIndex, extraColumns, RemoteLimits::kTableRows, why);
+        };
         t.parse = [](std::string_view content, int startIndex,
                      std::string_view fileName) -> std::shared_ptr<ParsedRows> {
             return std::make_shared<TypedParsedRows<T>>(
@@ -148,6 +169,11 @@ using CsvModelTypeMap = std::vector<std::pair<std::string, const ConfigTableType
 using CsvContents = std::map<std::string, std::string>;
 
 using SubmoduleReport = std::function<void(int status)>;
+// Whether the whole text of a registered table, as a server sent it, may replace that table; `why`
+// gets the fault. Thread-safe: downloads run it on the network thread.
+using TableTextCheck = std::function<bool(const std::string& tableName, std::string_view text, std::string* why)>;
+// The value of an A/B action: a number or a text; null when the action has none.
+using AbActionValue = nlohmann::ordered_json;
 // A/B replacement files as (key, file path), in the order they are applied.
 using AbCsvFiles = std::vector<std::pair<std::string, std::string>>;
 
@@ -174,9 +200,9 @@ class IAbTestSubmodule {
     virtual void SaveUpdateData(bool save) = 0;
     // The stored update status ("UpdateStatusCode"; -1 when absent).
     virtual int GetUpdateStatusCode() = 0;
-    virtual void LogAppAction(const std::string& /*action*/, const std::string& /*value*/) {}
+    virtual void LogAppAction(const std::string& /*action*/, const AbActionValue& /*value*/) {}
     virtual void LogFeatureAction(const std::string& /*featureId*/, const std::string& /*action*/,
-                                  const std::string& /*value*/) {}
+                                  const AbActionValue& /*value*/) {}
     virtual std::map<std::string, std::string> GetAbAppliedCombDict() { return {}; }
 };
 

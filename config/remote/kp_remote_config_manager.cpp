@@ -3,11 +3,16 @@
 #include <chrono>
 #include <filesystem>
 
+#include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/store_writer.h"
 #include "foundation/csv/kp_csv_util.h"
+#include "foundation/download/kp_download_manager.h"
+#include "foundation/download/kp_download_queue.h"
 #include "foundation/log/kp_log.h"
 #include "foundation/prefs/kp_preferences.h"
+#include "foundation/utils/kp_file_util.h"
 
 namespace sol {
 
@@ -18,6 +23,36 @@ namespace {
 constexpr int kDomain = KPErrorDomain::KPErrorDomain_QRemoteConfig;
 // An index lists a few dozen tables; anything far larger is damage.
 constexpr std::uintmax_t kMaxIndexBytes = 1u << 20;
+constexpr int kMaxConcurrentCsv = 10;
+
+int Status(QuillonSubmoduleStatus s) { return static_cast<int>(s); }
+
+bool SameDigest(std::string a, std::string b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The text of a file as the digest covers it: without a leading byte-order mark. No log, so the
+// network thread may call it.
+std::optional<std::string> ReadTextQuiet(const fs::path& path) {
+    auto bytes = engine::platform::ReadFile(path);
+    if (!bytes) return std::nullopt;
+    if (bytes->rfind("\xEF\xBB\xBF", 0) == 0) bytes->erase(0, 3);
+    return bytes;
+}
+
+// Applies a download item's limits: no retry, a size cap and a check of the finished body.
+std::shared_ptr<KPFileDownloader> MakeItem(const std::string& url, const fs::path& des, std::int64_t maxBytes) {
+    auto item = std::make_shared<KPFileDownloader>();
+    item->SetTimeoutSeconds(300, 10);
+    item->Retries = 0;
+    item->MaxBytes = maxBytes;
+    item->SetUrl(url, des.string());
+    return item;
+}
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -192,18 +227,250 @@ void KPRemoteConfigManager::Init(bool isFirstInstall, bool isUpgradeUser, Submod
     });
 }
 
+std::string KPRemoteConfigManager::JoinUrl(const std::string& base, const std::string& name) {
+    if (!base.empty() && base.back() == '/') return base + name;
+    return base + "/" + name;
+}
+
+long long KPRemoteConfigManager::RequestElapsedMs() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - _requestStart)
+        .count();
+}
+
+std::function<bool()> KPRemoteConfigManager::CurrentRequest(int generation) const {
+    std::weak_ptr<bool> alive = _alive;
+    return [this, alive, generation] {
+        auto a = alive.lock();
+        return a && *a && generation == _requestGeneration;
+    };
+}
+
+void KPRemoteConfigManager::StopRequest() {
+    ++_requestGeneration;
+    if (_indexJsonDownloader) _indexJsonDownloader->Stop();
+    if (_fileDownloadQueue) _fileDownloadQueue->Pause();
+}
+
 void KPRemoteConfigManager::RequestAsync(SubmoduleReport completion) {
+    StopRequest();
+    const int generation = _requestGeneration;
+    // On disk before Temp changes: a kill during the request must not leave an earlier "ready"
+    // status over a half-written Temp.
+    KPPreferences::SetInt(_updateCodeKey, Status(QuillonSubmoduleStatus::Fail));
+    engine::platform::StoreWriter::Instance().FlushAll();
     std::error_code ec;
     fs::remove(fs::path(FolderPath(_tempFolder)) / _indexJson, ec);
-    KPPreferences::SetInt(_updateCodeKey, static_cast<int>(QuillonSubmoduleStatus::Fail));
     if (_baseUrl.empty()) {
-        if (completion) completion(static_cast<int>(QuillonSubmoduleStatus::SuccessNotUpdate));
+        if (completion) completion(Status(QuillonSubmoduleStatus::SuccessNotUpdate));
         return;
     }
-    // Downloads of newer tables are not part of this build.
-    KPLog::Log(_LogTag + " remote tables download unavailable: " + _baseUrl);
-    SendEvent("remoteconfig_load_json_fail");
-    if (completion) completion(static_cast<int>(QuillonSubmoduleStatus::Fail));
+    // Without a current index no version can be compared and no file is known.
+    if (!_currentIndexJsonModel) {
+        KPLog::LogFatal(kDomain, _LogTag + " no current index: the request is not made");
+        SendEvent("remoteconfig_load_json_fail");
+        if (completion) completion(Status(QuillonSubmoduleStatus::Fail));
+        return;
+    }
+    _requestStart = std::chrono::steady_clock::now();
+    const std::string url = JoinUrl(_baseUrl, _indexJson);
+    _indexJsonDownloader = MakeItem(url, fs::path(FolderPath(_tempFolder)) / _indexJson, RemoteLimits::kIndexBytes);
+    auto current = CurrentRequest(generation);
+    _indexJsonDownloader->successCallbacks.Add([this, current, url, completion, generation](const DownloaderPtr&) {
+        if (!current()) return;
+        KPLog::Log(FormatComposite("{0} download json {1}ms succ :", {_LogTag, std::to_string(RequestElapsedMs())}) +
+                   url);
+        OnIndexDownloaded(generation, completion);
+    });
+    _indexJsonDownloader->failCallbacks.Add(
+        [this, current, url, completion](const DownloaderPtr&, const std::string& error) {
+            if (!current()) return;
+            KPLog::Log(FormatComposite("{0} download json {1}ms fail :", {_LogTag, std::to_string(RequestElapsedMs())}) +
+                       url + " message:" + error);
+            SendEvent("remoteconfig_load_json_fail");
+            if (completion) completion(Status(QuillonSubmoduleStatus::Fail));
+        });
+    _indexJsonDownloader->Start();
+}
+
+void KPRemoteConfigManager::OnIndexDownloaded(int generation, SubmoduleReport completion) {
+    auto fail = [&](const char* event) {
+        SendEvent(event);
+        if (completion) completion(Status(QuillonSubmoduleStatus::Fail));
+    };
+    const auto text = ReadText(fs::path(FolderPath(_tempFolder)) / _indexJson);
+    _updateIndexJsonModel = ParseIndexJsonModel(text.value_or(""));
+    if (!_updateIndexJsonModel) {
+        KPLog::Log(_LogTag + " index-json 为空");
+        return fail("remoteconfig_parse_json_fail");
+    }
+    if (_updateIndexJsonModel->ResDic.size() > RemoteLimits::kIndexFiles) {
+        KPLog::LogFatal(kDomain, _LogTag + " index-json lists " + std::to_string(_updateIndexJsonModel->ResDic.size()) +
+                                     " files, more than " + std::to_string(RemoteLimits::kIndexFiles));
+        return fail("remoteconfig_parse_json_fail");
+    }
+    const int newVersion = _updateIndexJsonModel->Data->Version;
+    const int curVersion = _currentIndexJsonModel->Data->Version;
+    if (newVersion < curVersion) {
+        KPLog::Log(_LogTag + " index-json 版本低于当前版本");
+        return fail("remoteconfig_json_version_low");
+    }
+    if (newVersion == curVersion) {
+        KPLog::Log(_LogTag + " index-json 无变化 files 不需要更新");
+        SendEvent("remoteconfig_success_no_update");
+        if (completion) completion(Status(QuillonSubmoduleStatus::SuccessNotUpdate));
+        return;
+    }
+    SetupNeedUpdateAndDownloadFiles(generation, completion);
+}
+
+bool KPRemoteConfigManager::FileIsVerified(const std::string& indexName, const std::string& md5,
+                                           std::string* why) const {
+    const auto text = ReadTextQuiet(fs::path(FolderPath(_tempFolder)) / indexName);
+    if (!text) {
+        if (why) *why = "missing";
+        return false;
+    }
+    if (!SameDigest(KPCSVUtil::MD5EncryptString(*text), md5)) {
+        if (why) *why = "md5";
+        return false;
+    }
+    return !_tableCheck || _tableCheck(TableNameOf(indexName), *text, why);
+}
+
+void KPRemoteConfigManager::SetupNeedUpdateAndDownloadFiles(int generation, SubmoduleReport completion) {
+    _needDownloadFiles.clear();
+    std::set<std::string> pending;  // the files this update consists of
+    for (const auto& [name, item] : _updateIndexJsonModel->ResDic) {
+        const IndexJsonFileItem* mine = _currentIndexJsonModel->Find(name);
+        // Only plain names of registered tables ever become a path or an address.
+        if (!mine || TableNameOf(name).empty()) {
+            KPLog::Log(_LogTag + " 文件不需要 :" + name);
+            continue;
+        }
+        if (SameDigest(mine->Md5, item.Md5)) {
+            KPLog::Log(_LogTag + " 文件无变化 :" + name);
+            continue;
+        }
+        pending.insert(name);
+        if (FileIsVerified(name, item.Md5, nullptr)) {
+            engine::LogInfo(_LogTag + " 已经下载过 :" + name);
+            continue;
+        }
+        engine::LogInfo(_LogTag + " 需要下载 :" + name);
+        _needDownloadFiles.push_back(name);
+    }
+    // Temp holds this update and nothing else: a file of an older attempt that the new index no
+    // longer changes would otherwise be applied with it.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(FolderPath(_tempFolder), ec)) {
+        const std::string file = entry.path().filename().string();
+        if (file != _indexJson && !pending.count(file)) fs::remove_all(entry.path(), ec);
+    }
+    if (pending.empty()) {
+        KPLog::Log(_LogTag + " index-json版本更新，但是 files 无更新");
+        SendEvent("remoteconfig_success_no_update");
+        if (completion) completion(Status(QuillonSubmoduleStatus::SuccessNotUpdate));
+        return;
+    }
+    if (_needDownloadFiles.empty()) {
+        // Verified files of an earlier attempt are the whole update: it is ready to apply.
+        KPLog::Log(_LogTag + " files already downloaded and verified");
+        SendEvent("remoteconfig_success_updated");
+        if (completion) completion(Status(QuillonSubmoduleStatus::SuccessUpdated));
+        return;
+    }
+    RequestCsvFilesAsync(generation, completion);
+}
+
+void KPRemoteConfigManager::RequestCsvFilesAsync(int generation, SubmoduleReport completion) {
+    _fileDownloadQueue = std::make_unique<KPDownloadQueue>();
+    _fileDownloadQueue->SetMaxConcurrent(kMaxConcurrentCsv);
+    _tableRefused = std::make_shared<std::atomic<bool>>(false);
+    auto current = CurrentRequest(generation);
+    _fileDownloadQueue->oneItemSuccess.Add([this, current](KPDownloadQueue&, const DownloaderPtr& item) {
+        if (!current()) return;
+        KPLog::Log(FormatComposite("{0} download csv {1}ms success : ", {_LogTag, std::to_string(RequestElapsedMs())}) +
+                   item->Url());
+    });
+    _fileDownloadQueue->oneItemFail.Add(
+        [this, current](KPDownloadQueue&, const DownloaderPtr& item, const std::string& error) {
+            if (!current()) return;
+            KPLog::Log(FormatComposite("{0} download csv {1}ms fail {2}: ",
+                                       {_LogTag, std::to_string(RequestElapsedMs()), error}) +
+                       item->Url());
+        });
+    _fileDownloadQueue->queueFinished.Add(
+        [this, current, generation, completion](KPDownloadQueue&, const std::vector<DownloaderPtr>&) {
+            if (!current()) return;
+            OnCsvFilesFinished(generation, completion);
+        });
+    const fs::path temp = FolderPath(_tempFolder);
+    for (const std::string& name : _needDownloadFiles) {
+        auto item = MakeItem(JoinUrl(_baseUrl, name), temp / name, RemoteLimits::kCsvBytes);
+        const std::string md5 = _updateIndexJsonModel->Find(name)->Md5;
+        const std::string table = TableNameOf(name);
+        // On the network thread, before the body replaces anything: a wrong digest or a table
+        // that does not hold to its row type never reaches Temp.
+        item->Verify = [md5, table, check = _tableCheck, refused = _tableRefused](const fs::path& file,
+                                                                                  std::string* why) {
+            const auto text = ReadTextQuiet(file);
+            if (!text) {
+                if (why) *why = "unreadable";
+                return false;
+            }
+            if (!SameDigest(KPCSVUtil::MD5EncryptString(*text), md5)) {
+                if (why) *why = "md5 mismatch";
+                return false;
+            }
+            std::string fault;
+            if (check && !check(table, *text, &fault)) {
+                refused->store(true);
+                if (why) *why = "table refused: " + fault;
+                return false;
+            }
+            return true;
+        };
+        _fileDownloadQueue->Add(item);
+    }
+    _fileDownloadQueue->Resume();
+}
+
+void KPRemoteConfigManager::OnCsvFilesFinished(int generation, SubmoduleReport completion) {
+    (void)generation;
+    KPLog::Log(FormatComposite("{0} download csv totalTime: {1}ms ", {_LogTag, std::to_string(RequestElapsedMs())}));
+    auto fail = [&] {
+        SendEvent("remoteconfig_load_csv_fail");
+        if (completion) completion(Status(QuillonSubmoduleStatus::Fail));
+    };
+    if (_tableRefused && _tableRefused->load()) {
+        // The update is refused whole: nothing of it is kept for a later start.
+        KPLog::LogFatal(kDomain, _LogTag + " a table of the update was refused; Temp cleared");
+        std::error_code ec;
+        fs::remove_all(FolderPath(_tempFolder), ec);
+        return fail();
+    }
+    int succeeded = 0;
+    for (const auto& item : _fileDownloadQueue->GetFinishQueue())
+        if (item->State() == DownloaderState::Success) ++succeeded;
+    if (succeeded != static_cast<int>(_needDownloadFiles.size())) return fail();
+    for (const std::string& name : _needDownloadFiles) {
+        const IndexJsonFileItem* item = _updateIndexJsonModel->Find(name);
+        if (!item) return fail();
+        const fs::path file = fs::path(FolderPath(_tempFolder)) / name;
+        std::error_code ec;
+        if (!fs::exists(file, ec)) {
+            KPLog::LogFatal(kDomain, _LogTag + " md5校验 temp文件不存在 : " + name);
+            return fail();
+        }
+        std::string why;
+        if (!FileIsVerified(name, item->Md5, &why)) {
+            fs::remove(file, ec);
+            KPLog::LogFatal(kDomain, _LogTag + " md5校验失败 : " + name);
+            return fail();
+        }
+    }
+    SendEvent("remoteconfig_success_updated");
+    if (completion) completion(Status(QuillonSubmoduleStatus::SuccessUpdated));
 }
 
 std::optional<CsvContents> KPRemoteConfigManager::GetAllConfigCsvContents() {
@@ -266,18 +533,26 @@ CsvContents KPRemoteConfigManager::GetConfigCsvContents(const std::vector<std::s
 void KPRemoteConfigManager::SaveUpdateData(bool save) {
     const int stored = GetUpdateStatusCode();
     if (save && (stored == 1 || stored == 2)) SendEvent("remoteconfig_apply_success");
-    if (save && stored == static_cast<int>(QuillonSubmoduleStatus::SuccessUpdated)) {
+    if (save && stored == Status(QuillonSubmoduleStatus::SuccessUpdated)) {
         const fs::path temp = FolderPath(_tempFolder), disk = FolderPath(_diskFolder);
         std::error_code ec;
+        bool copied = true;
         if (fs::exists(temp, ec)) {
-            fs::create_directories(disk, ec);
-            fs::copy(temp, disk, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-            if (ec) KPLog::LogFatal(kDomain, "copy Temp to Disk failed: " + ec.message());
+            // File by file, each replaced atomically, the index last: a kill leaves the old index
+            // over whole files, and the status (still 2) makes the next start apply Temp again.
+            std::string failed;
+            if (!KPFileUtil::CopyFilesAtomically(temp.string(), disk.string(), _indexJson, &failed)) {
+                KPLog::LogFatal(kDomain, "copy Temp to Disk failed: " + failed);
+                copied = false;
+            }
             if (auto text = ReadText(disk / _indexJson))
                 UpdateCurrentIndexJsonModel(ParseIndexJsonModel(*text), "Disk");
         }
-        fs::remove_all(temp, ec);
-        KPPreferences::SetInt(_updateCodeKey, static_cast<int>(QuillonSubmoduleStatus::SuccessNotUpdate));
+        if (copied) {
+            StopRequest();
+            fs::remove_all(temp, ec);
+            KPPreferences::SetInt(_updateCodeKey, Status(QuillonSubmoduleStatus::SuccessNotUpdate));
+        }
     }
     if (_isFirstInstall || _isUpgradeUser) return;
     RequestAsync([](int status) { KPPreferences::SetInt(_updateCodeKey, status); });

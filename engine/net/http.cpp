@@ -264,8 +264,24 @@ struct HttpWorker {
     stop = true;
     curl_multi_wakeup(multi);
     if (thread.joinable()) thread.join();
-    for (auto& t : active) Release(*t, true);
-    for (auto& t : waiting) Release(*t, false);
+    // Off-main-thread callers wait for their answer: they hear of the abort.
+    auto abortDirect = [](const RequestPtr& req) {
+      if (!req->onNetworkDone_) return;
+      Response r;
+      r.error = ErrorKind::Aborted;
+      r.errorText = "aborted";
+      auto cb = std::move(req->onNetworkDone_);
+      cb(r);
+    };
+    for (auto& t : active) {
+      Release(*t, true);
+      abortDirect(t->req);
+    }
+    for (auto& t : waiting) {
+      Release(*t, false);
+      abortDirect(t->req);
+    }
+    for (auto& r : inbox) abortDirect(r);
     curl_multi_cleanup(multi);
   }
 
@@ -282,6 +298,11 @@ struct HttpWorker {
 
   void Post(HttpTransfer& t, Response r) {
     Release(t, false);
+    if (t.req->onNetworkDone_) {
+      auto cb = std::move(t.req->onNetworkDone_);
+      cb(r);
+      return;
+    }
     t.req->response_ = std::move(r);
     std::lock_guard lock(mutex);
     outbox.push_back(t.req);
@@ -342,6 +363,8 @@ struct HttpWorker {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1.0, o.timeoutSeconds * 1000.0)));
+    if (o.connectSeconds > 0)
+      curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1.0, o.connectSeconds * 1000.0)));
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
@@ -513,6 +536,28 @@ std::unique_ptr<HttpWorker>& TheWorker() {
   return worker;
 }
 
+// Guards TheWorker() itself (made, read and dropped), since SendFromAnyThread may make it.
+std::mutex& WorkerMutex() {
+  static std::mutex m;
+  return m;
+}
+
+HttpWorker& StartedWorker() {
+  static std::once_flag curlReady;
+  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  auto& worker = TheWorker();
+  if (!worker) worker = std::make_unique<HttpWorker>();
+  return *worker;
+}
+
+// Why a request is refused before it reaches the network; empty when it may go.
+std::string RefusalOf(const RequestOptions& o) {
+  if (o.method != "GET" && o.method != "POST") return "unsupported method";
+  std::string why;
+  Http::IsAllowedUrl(o.url, &why);
+  return why;
+}
+
 // Refused requests never reach the network thread; they are answered at the next Update.
 std::vector<RequestPtr>& Refusals() {
   static std::vector<RequestPtr> refused;
@@ -550,37 +595,55 @@ RequestPtr Http::Send(RequestOptions options, std::function<void(const Request&)
   auto req = std::make_shared<Request>();
   req->options_ = std::move(options);
   req->onDone_ = std::move(onDone);
-  std::string why;
-  if (req->options_.method != "GET" && req->options_.method != "POST") why = "unsupported method";
-  if (why.empty()) IsAllowedUrl(req->options_.url, &why);
-  if (!why.empty()) {
+  if (std::string why = RefusalOf(req->options_); !why.empty()) {
     req->response_.error = ErrorKind::Refused;
     req->response_.errorText = why;
     Refusals().push_back(req);
     return req;
   }
-  static std::once_flag curlReady;
-  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  auto& worker = TheWorker();
-  if (!worker) worker = std::make_unique<HttpWorker>();
-  ++worker->pending;
+  std::lock_guard guard(WorkerMutex());
+  HttpWorker& worker = StartedWorker();
+  ++worker.pending;
   {
-    std::lock_guard lock(worker->mutex);
-    worker->inbox.push_back(req);
+    std::lock_guard lock(worker.mutex);
+    worker.inbox.push_back(req);
   }
-  curl_multi_wakeup(worker->multi);
+  curl_multi_wakeup(worker.multi);
   return req;
+}
+
+void Http::SendFromAnyThread(RequestOptions options, std::function<void(const Response&)> onDone) {
+  if (!onDone) onDone = [](const Response&) {};
+  if (std::string why = RefusalOf(options); !why.empty()) {
+    Response r;
+    r.error = ErrorKind::Refused;
+    r.errorText = why;
+    onDone(r);
+    return;
+  }
+  auto req = std::make_shared<Request>();
+  req->options_ = std::move(options);
+  req->onNetworkDone_ = std::move(onDone);
+  std::lock_guard guard(WorkerMutex());
+  HttpWorker& worker = StartedWorker();
+  {
+    std::lock_guard lock(worker.mutex);
+    worker.inbox.push_back(req);
+  }
+  curl_multi_wakeup(worker.multi);
 }
 
 void Request::Abort() {
   if (done_) return;
   abort_.store(true);
+  std::lock_guard guard(WorkerMutex());
   if (auto& worker = TheWorker()) curl_multi_wakeup(worker->multi);
 }
 
 void Http::Update() {
   std::vector<RequestPtr> ready;
   ready.swap(Refusals());
+  std::unique_lock guard(WorkerMutex());
   if (auto& worker = TheWorker()) {
     std::vector<RequestPtr> finished;
     {
@@ -590,6 +653,7 @@ void Http::Update() {
     worker->pending -= static_cast<int>(finished.size());
     ready.insert(ready.end(), finished.begin(), finished.end());
   }
+  guard.unlock();
   for (auto& r : ready) {
     r->done_ = true;
     if (r->onDone_) {
@@ -600,15 +664,24 @@ void Http::Update() {
 }
 
 void Http::Shutdown() {
-  TheWorker().reset();
+  std::unique_ptr<HttpWorker> worker;
+  {
+    std::lock_guard guard(WorkerMutex());
+    worker = std::move(TheWorker());
+  }
+  worker.reset();  // joins the network thread outside the lock: its callbacks may send again
   Refusals().clear();
 }
 
 int Http::PendingCount() {
+  std::lock_guard guard(WorkerMutex());
   auto& worker = TheWorker();
   return static_cast<int>(Refusals().size()) + (worker ? worker->pending : 0);
 }
 
-bool Http::Started() { return TheWorker() != nullptr; }
+bool Http::Started() {
+  std::lock_guard guard(WorkerMutex());
+  return TheWorker() != nullptr;
+}
 
 }  // namespace engine::net

@@ -55,6 +55,7 @@ struct RequestOptions {
   int64_t maxBytes = 0;
 
   double timeoutSeconds = 300;  // one attempt, from connecting to the last byte
+  double connectSeconds = 0;    // longest wait for the connection; 0 leaves libcurl's
   double stallSeconds = 10;     // longest time without a byte
   int retries = 2;
   double retryDelaySeconds = 1;  // before the first retry; doubled for each further one
@@ -100,6 +101,8 @@ class Request {
   friend struct HttpTransfer;
   RequestOptions options_;
   std::function<void(const Request&)> onDone_;
+  // SendFromAnyThread: runs on the network thread instead of being delivered by Update.
+  std::function<void(const Response&)> onNetworkDone_;
   std::atomic<int64_t> received_{0};
   std::atomic<int64_t> expected_{-1};
   std::atomic<bool> abort_{false};
@@ -112,6 +115,10 @@ class Http {
  public:
   // Starts a request; onDone (optional) runs on the main thread in the Update that delivers it.
   static RequestPtr Send(RequestOptions options, std::function<void(const Request&)> onDone = {});
+  // For workers that do not run on the main thread: starts a request from any thread; onDone runs
+  // once on the network thread when it ends (also when it is refused, then on the calling
+  // thread, and when Shutdown aborts it). Update never sees it. onDone must not block.
+  static void SendFromAnyThread(RequestOptions options, std::function<void(const Response&)> onDone);
   // Delivers the answers of ended transfers. The frame loop calls it once a frame.
   static void Update();
   // Aborts every transfer and stops the network thread (delivering nothing more).

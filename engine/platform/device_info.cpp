@@ -4,6 +4,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -147,11 +148,18 @@ void SetScreenOverride(std::optional<ScreenInfo> screen) {
 }
 
 NetworkReachability InternetReachability() {
-  {
-    std::lock_guard lock(g_mutex);
-    if (g_reach) return *g_reach;
+  // Scanning the interfaces takes tens of microseconds, and callers ask with every event record.
+  static std::chrono::steady_clock::time_point probedAt{};
+  static bool up = false;
+  constexpr auto kFreshFor = std::chrono::seconds(1);
+  std::lock_guard lock(g_mutex);
+  if (g_reach) return *g_reach;
+  const auto now = std::chrono::steady_clock::now();
+  if (probedAt == std::chrono::steady_clock::time_point{} || now - probedAt >= kFreshFor) {
+    up = AnyNetworkUp();
+    probedAt = now;
   }
-  return AnyNetworkUp() ? NetworkReachability::ViaLocalAreaNetwork : NetworkReachability::NotReachable;
+  return up ? NetworkReachability::ViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
 void SetReachabilityOverride(std::optional<NetworkReachability> reachability) {

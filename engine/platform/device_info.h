@@ -27,6 +27,7 @@ std::string DeviceUniqueIdentifier();
 ScreenInfo Screen();
 void SetScreenOverride(std::optional<ScreenInfo> screen);
 
+// Whether an interface other than loopback is up, probed at most once a second. Any thread.
 NetworkReachability InternetReachability();
 void SetReachabilityOverride(std::optional<NetworkReachability> reachability);
 

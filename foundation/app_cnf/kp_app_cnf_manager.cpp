@@ -18,8 +18,14 @@
 #include "foundation/csv/kp_csv_util.h"
 #include "foundation/csv/record_schema.h"
 
+#ifndef SOL_AB_DEV_SECRET
+#error "SOL_AB_DEV_SECRET must come from the build setting"
+#endif
 #ifndef SOL_CONFIG_PASSPHRASE
 #error "SOL_CONFIG_PASSPHRASE must come from the build setting"
+#endif
+#if !defined(SOL_DEV_ES_SECRET) || !defined(SOL_DEV_GE_SECRET) || !defined(SOL_AB_DEV_SECRET) || !defined(SOL_DEV_GE_GROUP)
+#error "the development secrets of our own server must come from the build settings"
 #endif
 
 namespace sol {
@@ -184,7 +190,15 @@ bool KPAppCnfManager::UseServer(std::string_view url, std::string* why) {
                         {"AB_Report_Url", base + "/collect/ab"},
                         {"Remote_Res_Url", base + "/res"},
                         {"Http_Date_Url", base + "/time"},
-                        {"sntp_host", HostOfUrl(base) + ":" + std::to_string(kServerSntpPort)}};
+                        {"sntp_host", HostOfUrl(base) + ":" + std::to_string(kServerSntpPort)},
+                        {"ES_Report_Url", base + "/collect/es"},
+                        {"GE_Device_Url", base + "/collect/ge/device"},
+                        {"GE_Event_Url", base + "/collect/ge/event"},
+                        // Our server's keys are development settings of the build, never a product's.
+                        {"ES_Secret", SOL_DEV_ES_SECRET},
+                        {"GE_Secret", SOL_DEV_GE_SECRET},
+                        {"AB_Secret", SOL_AB_DEV_SECRET},
+                        {"GE_Group_Name", SOL_DEV_GE_GROUP}};
     return true;
 }
 

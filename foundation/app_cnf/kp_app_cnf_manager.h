@@ -98,10 +98,12 @@ public:
     Value _GetValueForKey(std::string_view key) const;
 
     // Points the service addresses at one server of ours ("http://127.0.0.1:8765"): the remote
-    // tables at <base>/config/{version_name}, the A/B request at <base>/ab/config, the A/B report
-    // at <base>/collect/ab, the remote bundles at <base>/res, the HTTP date at <base>/time and the
-    // time server at the same host on UDP port kServerSntpPort. False (with the reason) for an
-    // address the web layer would refuse; nothing changes then. An empty url clears it.
+    // tables at <base>/config/{version_name}, the A/B request at <base>/ab/config, the remote
+    // bundles at <base>/res, the HTTP date at <base>/time, the time server at the same host on UDP
+    // port kServerSntpPort, and the four record collectors at <base>/collect/es, /collect/ge/device,
+    // /collect/ge/event and /collect/ab, with the development keys and group of the build settings.
+    // False (with the reason) for an address the web layer would refuse; nothing changes then. An
+    // empty url clears it.
     bool UseServer(std::string_view url, std::string* why = nullptr);
     static constexpr int kServerSntpPort = 8766;
     const std::string& ServerBase() const { return _serverBase; }

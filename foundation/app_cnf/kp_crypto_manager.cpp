@@ -1,5 +1,6 @@
 #include "foundation/app_cnf/kp_crypto_manager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,42 @@ std::string KPCryptoManager::Run(std::string_view input, bool encrypt) const {
 
 std::string KPCryptoManager::Decrypt(std::string_view encryptData) const { return Run(encryptData, false); }
 std::string KPCryptoManager::Encrypt(std::string_view decryptData) const { return Run(decryptData, true); }
+
+std::string KPCryptoManager::ToBase64(std::string_view bytes) {
+    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    out.resize(static_cast<size_t>(std::max(0, n)));
+    return out;
+}
+
+std::string KPCryptoManager::FromBase64(std::string_view text) {
+    if (text.size() % 4 != 0) throw KPCryptoError("Base64 text length is not a multiple of 4");
+    size_t pad = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+        if (c == '=' && i + 2 >= text.size()) {
+            ++pad;
+        } else if (!plain || pad > 0) {
+            throw KPCryptoError("not Base64 text");
+        }
+    }
+    if (text.empty()) return {};
+    std::string out(text.size() / 4 * 3, '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (n < 0) throw KPCryptoError("not Base64 text");
+    out.resize(static_cast<size_t>(n) - pad);  // EVP_DecodeBlock counts the padding as bytes
+    return out;
+}
+
+bool KPCryptoManager::IsValidKey(std::string_view key) {
+    if (key.size() != KeyLength) return false;
+    for (char c : key)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) return false;
+    return true;
+}
 
 void KPCryptoManager::DecryptFile(const std::string& fromEncrptFilepath, const std::string& toDecrptFilepath) const {
     WriteWholeAtomic(toDecrptFilepath, Decrypt(ReadWhole(fromEncrptFilepath)));

@@ -30,6 +30,13 @@ public:
     void DecryptFile(const std::string& fromEncrptFilepath, const std::string& toDecrptFilepath) const;
     void EncryptFile(const std::string& fromDecrptFilepath, const std::string& toEncrptFilepath) const;
 
+    // Base64 with the standard alphabet and padding. FromBase64 throws KPCryptoError on any other
+    // character, a bad length or bad padding.
+    static std::string ToBase64(std::string_view bytes);
+    static std::string FromBase64(std::string_view text);
+    // A 16-character ASCII text, the form every key of ours takes.
+    static bool IsValidKey(std::string_view key);
+
 private:
     std::string Run(std::string_view input, bool encrypt) const;
 

@@ -282,6 +282,15 @@ void KPCSVUtil::ThrowDuplicateHeader(const Text& text, std::string_view fileName
     throw CsvError("csv header names column '" + name + "' twice: " + std::string(fileName));
 }
 
+std::vector<std::string> KPCSVUtil::HeaderOf(std::string_view content) {
+    const std::size_t end = content.find('\n');
+    std::string_view line = content.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::vector<std::string_view> cells;
+    SplitCells(line, cells);
+    return std::vector<std::string>(cells.begin(), cells.end());
+}
+
 std::string KPCSVUtil::ConvertFailureReason(std::string_view fieldName, std::string_view cellText) {
     return "cannot convert '" + std::string(cellText) + "' for field '" + std::string(fieldName) + "'";
 }

@@ -5,6 +5,7 @@
 // record_schema.h for the one cell conversion rule). Bad lines are reported on the engine console
 // and skipped; a header naming a column twice throws CsvError once a row is built.
 
+#include <algorithm>
 #include <cstddef>
 #include <future>
 #include <iterator>
@@ -57,6 +58,58 @@ class KPCSVUtil {
 
     static std::vector<CsvRow> DataListWithContent(std::string_view content, int startIndex,
                                                    std::string_view fileName = {});
+
+    // Whether a whole table text holds to T, for tables that come from outside: the header names
+    // every field of T once, and nothing but T's fields and `extraColumns`; every line from
+    // startIndex is blank or has exactly the header's cells, each converting to its field; at
+    // most maxRows rows. Logs nothing, so it may run on any thread; `why` gets the first fault.
+    template <class T>
+    static bool CheckTable(std::string_view content, int startIndex, const std::vector<std::string>& extraColumns,
+                           std::size_t maxRows, std::string* why) {
+        auto fail = [&](std::string reason) {
+            if (why) *why = std::move(reason);
+            return false;
+        };
+        Text text;
+        Prepare(content, text);
+        if (text.duplicateHeader) return fail("a column is named twice");
+        const auto& fields = T::Schema().fields;
+        std::vector<int> fieldColumns(fields.size(), -1);
+        for (std::size_t c = 0; c < text.header.size(); ++c) {
+            const std::string& name = text.header[c];
+            bool known = false;
+            for (std::size_t k = 0; k < fields.size(); ++k)
+                if (fields[k].name == name) {
+                    fieldColumns[k] = static_cast<int>(c);
+                    known = true;
+                }
+            for (const auto& extra : extraColumns) known = known || extra == name;
+            if (!known) return fail("unknown column \"" + name + "\"");
+        }
+        for (std::size_t k = 0; k < fields.size(); ++k)
+            if (fieldColumns[k] < 0) return fail("missing column \"" + fields[k].name + "\"");
+        std::vector<std::string_view> cells;
+        std::size_t rows = 0;
+        for (std::size_t i = static_cast<std::size_t>(std::max(startIndex, 0)); i < text.lines.size(); ++i) {
+            const std::string_view line = text.Line(i);
+            if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+            SplitCells(line, cells);
+            const std::string where = "line " + std::to_string(i + 1);
+            if (cells.size() != text.header.size())
+                return fail(where + " has " + std::to_string(cells.size()) + " cells, the header " +
+                            std::to_string(text.header.size()));
+            if (++rows > maxRows) return fail("more than " + std::to_string(maxRows) + " rows");
+            T record{};
+            for (std::size_t k = 0; k < fields.size(); ++k) {
+                const std::string_view cell = cells[static_cast<std::size_t>(fieldColumns[k])];
+                if (!ApplyCell(record, fields[k], cell)) return fail(where + ": " + ConvertFailureReason(fields[k].name, cell));
+            }
+        }
+        return true;
+    }
+
+    // The column names of a table text's header line.
+    static std::vector<std::string> HeaderOf(std::string_view content);
 
     // MD5 of the text's bytes as 32 lower-case hexadecimal digits.
     static std::string MD5EncryptString(std::string_view text);

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +29,24 @@ void KPFileUtil::DeleteFile(const std::string& path) {
 void KPFileUtil::DeleteFolder(const std::string& folder) {
     std::error_code ec;
     if (!folder.empty() && fs::is_directory(folder, ec)) fs::remove_all(folder, ec);
+}
+
+bool KPFileUtil::CopyFilesAtomically(const std::string& sourceFolder, const std::string& destFolder,
+                                     const std::string& last, std::string* failed) {
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(sourceFolder, ec))
+        if (entry.is_regular_file(ec) && entry.path().filename() != last) files.push_back(entry.path());
+    if (fs::is_regular_file(fs::path(sourceFolder) / last, ec)) files.push_back(fs::path(sourceFolder) / last);
+    fs::create_directories(destFolder, ec);
+    for (const auto& file : files) {
+        const auto bytes = engine::platform::ReadFile(file);
+        if (!bytes || !engine::platform::WriteFileAtomic(fs::path(destFolder) / file.filename(), *bytes)) {
+            if (failed) *failed = file.filename().string();
+            return false;
+        }
+    }
+    return true;
 }
 
 void KPFileUtil::CopyFile(const std::string& sourceFilePath, const std::string& destFilePath) {

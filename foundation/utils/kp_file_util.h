@@ -12,6 +12,12 @@ public:
     static void DeleteFolder(const std::string& folder);
     static void CopyFile(const std::string& sourceFilePath, const std::string& destFilePath);
     static void CopyFolder(const std::string& sourceFolder, const std::string& destFolder);
+    // Copies the files of a folder (not its sub-folders) over those of another, each replaced
+    // atomically, the file named `last` after all others: a kill leaves every file whole and
+    // `last` old until the rest is new. False (with the file that failed) when one could not be
+    // read or written; the files before it are copied.
+    static bool CopyFilesAtomically(const std::string& sourceFolder, const std::string& destFolder,
+                                    const std::string& last, std::string* failed = nullptr);
 
     // The persistent data folder, read on first call and cached.
     static std::string RootPersistentDataPath();

@@ -104,7 +104,7 @@ struct BrokenRows : ParsedRows {
     std::vector<std::pair<std::string, std::string>> Fields() const override { return {}; }
     SqlParams Values(std::size_t, const std::vector<std::string>&) const override { return {}; }
     int InsertOrReplaceRow(SQLiteConnection&, std::size_t) const override { return 0; }
-    ConfigTableType type{"BrokenModel", "broken_table", nullptr, nullptr, {}};
+    ConfigTableType type{"BrokenModel", "broken_table", nullptr, nullptr, {}, nullptr};
 };
 
 TEST_F(ConfigTest, TransactionFailingHalfwayLeavesTablesAsTheyWere) {
@@ -112,7 +112,7 @@ TEST_F(ConfigTest, TransactionFailingHalfwayLeavesTablesAsTheyWere) {
     Restart();
     ConfigTableType broken{
         "BrokenModel", "broken_table",
-        [](std::string_view, int, std::string_view) { return std::make_shared<BrokenRows>(); }, nullptr, {}};
+        [](std::string_view, int, std::string_view) { return std::make_shared<BrokenRows>(); }, nullptr, {}, nullptr};
     auto map = DefaultConfigTables();
     map.emplace_back("zz_broken", &broken);
     KPQuillon::SetCsvModelTypeMapper(map);
@@ -134,6 +134,10 @@ TEST_F(ConfigTest, TransactionFailingHalfwayLeavesTablesAsTheyWere) {
 
     remote->updated.erase("zz_broken");
     remote->updated["unknown"] = "a,b";
+    EXPECT_FALSE(KPQuillon::Instance()._SyncRemoteConfigData(false, "NormalUser"))
+        << "a table that is not registered refuses the whole update";
+    EXPECT_EQ(Count("level_table"), 100);
+    remote->updated.erase("unknown");
     EXPECT_TRUE(KPQuillon::Instance()._SyncRemoteConfigData(false, "NormalUser"));
     KPQuillon::ClearConfigCacheData();
     EXPECT_EQ(KPQuillon::GameConfigIntValue("only", 0), 1);
@@ -167,6 +171,10 @@ TEST_F(ConfigTest, AbRecordsUpdateRowsInOneTransaction) {
         {{"csvname:nothere@key:x@@value:1"}, false, 6, " csvName不存在"},
         {{"csvname:config_game@key:x@@other:1"}, false, 6, " 要更新的字段找不到"},
         {{"csvname:level@level:3@@exp:abc"}, false, 6, " SQL Mapping 找不到"},
+        {{"csvname:config_game@key:hint_time_count@@value:" + std::string(4100, '7')},
+         false,
+         6,
+         " record longer than 4096 bytes"},
     };
     for (const auto& c : cases) {
         ab->records = c.records;
@@ -177,7 +185,8 @@ TEST_F(ConfigTest, AbRecordsUpdateRowsInOneTransaction) {
         if (c.ok) {
             EXPECT_EQ(ab->saves, std::vector<bool>{true});
         } else {
-            EXPECT_TRUE(ab->saves.empty()) << "a rejected record never reaches the A/B manager";
+            EXPECT_EQ(ab->saves, std::vector<bool>{false})
+                << "a rejected record is never applied, and the A/B manager is told so";
             EXPECT_EQ(log_->CountFatal(c.fatal), 1) << c.fatal;
         }
     }
@@ -287,6 +296,35 @@ TEST_F(ConfigTest, ObjectMapperOnUserRows) {
     TableMapping<UserDataModel>::CreateTable(*db);
     EXPECT_EQ(KPDBUtil::Insert(round, *db), 1);
     EXPECT_EQ(TableMapping<UserDataModel>::List(*db).front().endTime, "2026-01-01");
+}
+
+}  // namespace
+}  // namespace sol::testing
+
+namespace sol::testing {
+namespace {
+
+TEST_F(ConfigTest, AThrowingDataUpdateCallbackDoesNotStopTheOthers) {
+    auto remote = std::make_shared<FakeRemote>();
+    auto ab = std::make_shared<FakeAbTest>();
+    ab->reportAtOnce = -2;
+    KPQuillon::SetRemoteConfigSubmodule(remote);
+    KPQuillon::SetAbTestSubmodule(ab);
+    Start();
+    delays_->Advance(8000);
+    ASSERT_EQ(KPQuillon::GetInitializeStatus(), QuillonInitializeStatus::FinishWithTimeout);
+    std::vector<std::string> ran;
+    KPQuillon::AddDataUpdateCallBack([&] {
+        ran.push_back("first");
+        throw std::runtime_error("reader broke");
+    });
+    KPQuillon::AddDataUpdateCallBack([&] { ran.push_back("second"); });
+    remote->storedStatus = 2;
+    remote->report(2);
+    ab->report(1);
+    EXPECT_EQ(KPQuillon::GetInitializeStatus(), QuillonInitializeStatus::DataUpdated);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(log_->CountFatal("data update callback : reader broke"), 1);
 }
 
 }  // namespace

@@ -28,10 +28,12 @@ TEST_F(ConfigTest, FirstStartFillsEveryShippedTable) {
     EXPECT_EQ(KPQuillon::GetTableList<LevelModel>().size(), 100u);
     EXPECT_EQ(KPQuillon::GameConfigIntValue("background_player_default", 0), 13001);
     EXPECT_EQ(KPQuillon::GetConfigVersion(), 1);
-    // The tables are applied when the remote submodule reports, and once more (nothing new) at the end.
-    EXPECT_EQ(events_,
-              (std::vector<std::string>{"quillon_enter", "remoteconfig_enter", "remoteconfig_apply_success",
-                                        "remoteconfig_apply_success", "quillon_success", "quillon_finish"}));
+    // The tables are applied when the remote submodule reports, and once more (nothing new) at the
+    // end; without an A/B service the A/B submodule fails at once, so the start is no full success.
+    EXPECT_EQ(events_, (std::vector<std::string>{"quillon_enter", "remoteconfig_enter", "remoteconfig_apply_success",
+                                                 "ab_test_init", "remoteconfig_apply_success",
+                                                 "quillon_request_fail_abtest", "quillon_finish"}));
+    EXPECT_EQ(KPQuillon::GetAbTestStatus(), QuillonSubmoduleStatus::Fail);
     EXPECT_EQ(log_->fatal, std::vector<std::string>{});
     delays_->Advance(8000);  // the wait of a first start ends later and changes nothing
     EXPECT_EQ(KPQuillon::GetInitializeStatus(), QuillonInitializeStatus::FinishWithoutTimeout);
@@ -50,7 +52,7 @@ TEST_F(ConfigTest, SameVersionRebuildsNothingAndUpgradeRebuilds) {
     EXPECT_FALSE(KPQuillon::IsUpgradeUser());
     EXPECT_EQ(KPQuillon::GameConfigIntValue("sentinel", 0), 1)
         << "a normal start keeps the database as it is";
-    EXPECT_TRUE(events_.empty());
+    EXPECT_EQ(events_, std::vector<std::string>{"ab_test_init"});
 
     version_ = "1.1.0";
     Restart();
@@ -210,7 +212,7 @@ TEST_F(ConfigTest, NormalStartWithReportsFinishesWithoutTimeout) {
     Restart();
     EXPECT_EQ(Start(), 1);
     EXPECT_EQ(KPQuillon::GetInitializeStatus(), QuillonInitializeStatus::FinishWithoutTimeout);
-    EXPECT_TRUE(events_.empty());
+    EXPECT_EQ(events_, std::vector<std::string>{"ab_test_init"}) << "the service itself sends none";
 }
 
 TEST_F(ConfigTest, DbPathAndNames) {

@@ -50,13 +50,7 @@ class DownloadsTest : public assets_test::AssetsTest {
 
   // Frames with real time passing, until `done` holds or `seconds` have gone.
   bool RunUntil(const std::function<bool()>& done, double seconds = 20) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-      Frame();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+    return net_test::FramesUntil([this] { Frame(); }, done, seconds);
   }
 
   // A bundle of one text asset as the server publishes it; returns its content hash.

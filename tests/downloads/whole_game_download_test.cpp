@@ -36,10 +36,11 @@ class WholeGameDownloadTest : public ::testing::Test {
     engine::platform::SetPackageDir(std::filesystem::path(SOL_BINARY_DIR) / "assets");
   }
   void TearDown() override {
+    // With a server the game also asks for its tables and A/B variants: nothing may still be
+    // writing into the folder when it goes.
+    engine::net::Http::Shutdown();
     server_.Stop();
-    // The store writer may still be replacing a file in the folder.
-    engine::platform::StoreWriter::Instance().FlushAll();
-    std::filesystem::remove_all(dir_);
+    RemoveDataDir(dir_);
   }
 
   // The shipped program on the test's data folder, as a separate process.

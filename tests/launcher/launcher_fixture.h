@@ -16,6 +16,7 @@
 #include "engine/platform/app_events.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/store_writer.h"
 #include "engine/routines/routine.h"
 #include "engine/routines/timers.h"
 #include "foundation/app_cnf/kp_app_cnf_manager.h"
@@ -36,6 +37,14 @@ inline std::filesystem::path FreshTempDir(const std::string& tag) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// Removes a test's data folder once no store writer has a batch pending for it (a write of the
+// settings or preferences may otherwise land while the folder is being removed).
+inline void RemoveDataDir(const std::filesystem::path& dir) {
+    engine::platform::StoreWriter::Instance().FlushAll();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 inline void ResetProcessState(const std::filesystem::path& dataDir) {

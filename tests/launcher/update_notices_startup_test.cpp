@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 fs::path PackageWithServerVersions(const fs::path& dir) {
     fs::path pkg = dir / "package";
     fs::copy(fs::path(SOL_BINARY_DIR) / "assets", pkg, fs::copy_options::recursive);
-    fs::copy_file(fs::path(SOL_SOURCE_DIR) / "content/server/config/updateVersion.csv", pkg / "CSV/updateVersion.csv",
+    fs::copy_file(fs::path(SOL_SOURCE_DIR) / "content/server/config/changes/updateVersion.csv", pkg / "CSV/updateVersion.csv",
                   fs::copy_options::overwrite_existing);
     return pkg;
 }

@@ -15,6 +15,7 @@
 #include "engine/assets/asset.h"
 #include "engine/input/input.h"
 #include "engine/scene/component_registry.h"
+#include "engine/platform/store_writer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "foundation/singleton_obj.h"
@@ -50,7 +51,7 @@ struct WholeRun {
         KPLog::Close();
         KPLog::ResetForTests();
         AppWiring::ResetForTests();
-        std::filesystem::remove_all(dir);
+        RemoveDataDir(dir);
     }
     std::filesystem::path dir;
 };
@@ -152,7 +153,7 @@ std::string RunProgram(const std::filesystem::path& dataDir, int* rc, const std:
 
 TEST(WholeStartupTest, ShippedProgramReachesTheMainPageWithFreshAndExistingData) {
     auto dir = FreshTempDir("prog");
-    std::filesystem::remove_all(dir);
+    RemoveDataDir(dir);
     for (const char* run : {"fresh", "existing"}) {
         int rc = 0;
         std::string out = RunProgram(dir, &rc);
@@ -164,7 +165,7 @@ TEST(WholeStartupTest, ShippedProgramReachesTheMainPageWithFreshAndExistingData)
     int logs = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir / "log")) logs += e.path().extension() == ".log";
     EXPECT_EQ(logs, 2);
-    std::filesystem::remove_all(dir);
+    RemoveDataDir(dir);
 }
 
 // The back key on the main page: a view over the page takes the press (closing itself when its

@@ -21,6 +21,8 @@ TEST(ContentServerFaults, SwitchesParseOrAreRefused) {
       {"/res/a:cut=4096,wrong,norange", true,
        [](const auto& f) { return f.cutAfter == 4096 && f.wrongBytes && f.ignoreRange; }},
       {"/res/a:rate=51200", true, [](const auto& f) { return f.bytesPerSecond == 51200; }},
+      {"/collect/es:noanswer,times=1", true, [](const auto& f) { return f.noAnswer && f.times == 1; }},
+      {"/collect/es:noanswer=1", false, nullptr},
       {"res/a:status=500", false, nullptr},
       {"/res/a", false, nullptr},
       {"/res/a:", false, nullptr},

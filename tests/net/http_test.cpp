@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -192,6 +193,56 @@ TEST_F(HttpTest, TimeOutAndAbortEndTheRequest) {
     EXPECT_EQ(req->response().error, ErrorKind::Aborted);
     EXPECT_TRUE(called) << "the answer arrives through Update";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Requests a worker thread sends: the answer comes on the network thread, Update never sees it,
+// and a shutdown answers those still open.
+TEST(HttpFromAnyThreadTest, AnswersRefusalsAndShutdownAllReachTheCallbackOnce) {
+  LoopbackServer server("anythread");
+  ASSERT_TRUE(server.started);
+  const std::string url = server.Publish("a/b_1", "body bytes");
+  server.Fault("/res/hang:noanswer");
+  struct Outcome {
+    std::atomic<int> calls{0};
+    engine::net::Response response;
+    std::thread::id thread;
+  };
+  Outcome answered, refused, aborted;
+  auto record = [](Outcome& o) {
+    return [&o](const engine::net::Response& r) {
+      o.response = r;
+      o.thread = std::this_thread::get_id();
+      ++o.calls;
+    };
+  };
+  std::thread worker([&] {
+    RequestOptions o;
+    o.url = url;
+    Http::SendFromAnyThread(o, record(answered));
+    o.url = "http://192.0.2.1/x";
+    Http::SendFromAnyThread(o, record(refused));
+    o.url = server.server->BaseUrl() + "/res/hang";
+    o.connectSeconds = 2;
+    Http::SendFromAnyThread(o, record(aborted));
+  });
+  const auto workerId = worker.get_id();
+  worker.join();
+  ASSERT_TRUE(PumpUntil([&] { return answered.calls == 1; }));
+  EXPECT_EQ(answered.response.body, "body bytes");
+  EXPECT_NE(answered.thread, std::this_thread::get_id());
+  EXPECT_EQ(refused.calls, 1);
+  EXPECT_EQ(refused.response.error, ErrorKind::Refused);
+  EXPECT_EQ(refused.thread, workerId);
+  EXPECT_EQ(Http::PendingCount(), 0) << "the main thread's count is its own";
+  EXPECT_EQ(aborted.calls, 0);
+  Http::Shutdown();
+  EXPECT_EQ(aborted.calls, 1);
+  EXPECT_EQ(aborted.response.error, ErrorKind::Aborted);
+  EXPECT_EQ(answered.calls, 1);
 }
 
 }  // namespace

@@ -82,4 +82,15 @@ inline bool PumpUntil(const std::function<bool()>& done, double seconds = 30) {
   return done();
 }
 
+// Runs `frame` with real time passing until `done` holds or the real-time limit passes.
+inline bool FramesUntil(const std::function<void()>& frame, const std::function<bool()>& done, double seconds = 20) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < until) {
+    frame();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
 }  // namespace net_test

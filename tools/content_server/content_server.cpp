@@ -163,6 +163,7 @@ std::optional<Fault> ParseFault(std::string_view text, std::string* why) {
         }
       } else if (key == "wrong" && value.empty()) f.wrongBytes = true;
       else if (key == "norange" && value.empty()) f.ignoreRange = true;
+      else if (key == "noanswer" && value.empty()) f.noAnswer = true;
       else if (key == "rate") {
         f.bytesPerSecond = need(ParseInt(value));
         if (f.bytesPerSecond == 0) return fail("rate must be above 0");
@@ -217,6 +218,8 @@ ContentServer::ContentServer(std::filesystem::path root) : root_(std::move(root)
   // Ten transfers at once and more must not queue behind each other.
   server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
   server_.set_keep_alive_timeout(2);
+  // Small answers go out at once, not after the client's delayed acknowledgement.
+  server_.set_tcp_nodelay(true);
 }
 
 ContentServer::~ContentServer() { Stop(); }
@@ -225,9 +228,14 @@ void ContentServer::Route(bool post, const std::string& pattern, Handler handler
   auto wrapped = [this, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
     {
       std::lock_guard lock(mutex_);
-      seen_.push_back({req.method, req.path, req.get_header_value("Range")});
+      seen_.push_back({req.method, req.path, req.get_header_value("Range"), std::chrono::steady_clock::now()});
     }
     auto fault = Draw(req.path);
+    if (fault && fault->noAnswer) {
+      Sleep(0);
+      res.status = 503;
+      return;
+    }
     if (fault && fault->delaySeconds > 0 && !Sleep(fault->delaySeconds)) {
       res.status = 503;
       return;

@@ -9,6 +9,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -35,15 +36,17 @@ struct Fault {
   bool ignoreRange = false;   // the whole body with 200 to a range request
   int64_t bytesPerSecond = 0; // body sent no faster than this
   int times = -1;             // requests it still applies to; -1 for every one
+  bool noAnswer = false;      // the request is held, unanswered, until the server stops
 };
 
 // "PREFIX:key=value,..." with the keys delay=SECONDS, status=CODE, stall=BYTES[@SECONDS],
-// cut=BYTES or cut=PERCENT%, wrong, norange, rate=BYTES_PER_SECOND, times=N. None (with the
+// cut=BYTES or cut=PERCENT%, wrong, norange, rate=BYTES_PER_SECOND, times=N, noanswer. None (with the
 // reason) when the text does not parse.
 std::optional<Fault> ParseFault(std::string_view text, std::string* why = nullptr);
 
 struct SeenRequest {
   std::string method, path, range;  // range: the Range header, empty when none
+  std::chrono::steady_clock::time_point at;
 };
 
 class ContentServer;

@@ -1,12 +1,15 @@
 // The content server as a command: serves a folder on a loopback port until interrupted.
-// Usage: content_server [--root DIR] [--host HOST] [--port N] [--sntp-port N] [--sntp-mode MODE]
-//                       [--fault /PREFIX:switches]...
+// Usage: content_server [--root DIR] [--host HOST] [--port N] [--ab-secret SECRET] [--sntp-port N]
+//                       [--sntp-mode MODE] [--fault /PREFIX:switches]...
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "tools/content_server/ab_routes.h"
+#include "tools/content_server/config_routes.h"
+#include "tools/content_server/collect_routes.h"
 #include "tools/content_server/content_server.h"
 #include "tools/content_server/sntp_responder.h"
 
@@ -19,10 +22,10 @@ void OnSignal(int) { g_stop = 1; }
 int Usage(const char* why) {
   std::fprintf(stderr,
                "content_server: %s\n"
-               "usage: content_server [--root DIR] [--host HOST] [--port N] [--sntp-port N] [--sntp-mode MODE]\n"
-               "                      [--fault /PREFIX:switches]...\n"
+               "usage: content_server [--root DIR] [--host HOST] [--port N] [--ab-secret SECRET] [--sntp-port N]\n"
+               "                      [--sntp-mode MODE] [--fault /PREFIX:switches]...\n"
                "  switches: delay=S status=CODE stall=BYTES[@S] cut=BYTES|PERCENT%% wrong norange rate=BYTES_PER_S "
-               "times=N\n"
+               "times=N noanswer\n"
                "  SNTP on UDP --sntp-port (8766; 0: none); modes: correct kod zeroed wrong-originate silent\n",
                why);
   return 2;
@@ -31,7 +34,7 @@ int Usage(const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string root = "build/server", host = "127.0.0.1";
+  std::string root = "build/server", host = "127.0.0.1", abSecret = SOL_AB_DEV_SECRET;
   int port = 8765, sntpPort = 8766;
   content_server::SntpMode sntpMode = content_server::SntpMode::Correct;
   std::vector<content_server::Fault> faults;
@@ -39,11 +42,12 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     if (arg == "--root" || arg == "--host" || arg == "--port" || arg == "--fault" || arg == "--sntp-port" ||
-        arg == "--sntp-mode") {
+        arg == "--sntp-mode" || arg == "--ab-secret") {
       const char* v = value();
       if (!v) return Usage((arg + " needs a value").c_str());
       if (arg == "--root") root = v;
       if (arg == "--host") host = v;
+      if (arg == "--ab-secret") abSecret = v;
       if (arg == "--port" || arg == "--sntp-port") {
         char* end = nullptr;
         long p = std::strtol(v, &end, 10);
@@ -68,6 +72,10 @@ int main(int argc, char** argv) {
   content_server::ContentServer server(root);
   server.Add(content_server::MakeResRoutes());
   server.Add(content_server::MakeTimeRoutes());
+  server.Add(content_server::MakeConfigRoutes());
+  server.Add(content_server::MakeAbRoutes(abSecret));
+  server.Add(content_server::MakeCollectRoutes(content_server::DevCollectorKeys(),
+                                               std::filesystem::path(root) / "collected"));
   for (auto& f : faults) server.AddFault(f);
   server.logger = [](const std::string& line) {
     std::printf("%s\n", line.c_str());
