@@ -201,37 +201,67 @@ void GameAreaController::_createFrontUIPanel() {
 
 void GameAreaController::CreateAllCardBottoms() {
     if (!cardRoot) return;
-    for (int i = 0; i < TableLayout::FoundationCount; ++i) {
-        engine::Node* base = engine::Node::Create("resulBottom", cardRoot);
-        base->rect().sizeDelta = {TableLayout::CardWidth, TableLayout::CardHeight};
-        base->rect().anchoredPosition = TableLayout::FoundationPosition(i);
-        auto* img = base->AddComponent<engine::Image>();
-        img->color = engine::Color::FromRGBA8(0, 0, 0, 60);
-        img->raycastTarget = false;
-        base->SetSiblingIndex(0);
-        _resultAreaList.push_back(base);
-    }
+    engine::Ref<GameAreaController> self(this);
+    TableTemplates::Load(TableTemplates::CardBottomResId, [self](engine::assets::AssetPtr asset) {
+        GameAreaController* t = self.get();
+        if (!t || !t->cardRoot) return;
+        if (!asset) KPLog::LogWarning("foundation base template missing; plain bases stand in");
+        for (int i = 0; i < TableLayout::FoundationCount; ++i) {
+            engine::Node* base = asset ? TableTemplates::InstantiateAsset(asset, t->cardRoot, TableTemplates::CardBottomResId)
+                                       : nullptr;
+            if (!base) {
+                base = engine::Node::Create("resulBottom", t->cardRoot);
+                base->rect().sizeDelta = {TableLayout::CardWidth, TableLayout::CardHeight};
+                auto* img = base->AddComponent<engine::Image>();
+                img->color = engine::Color::FromRGBA8(0, 0, 0, 60);
+                img->raycastTarget = false;
+            }
+            base->SetName("resulBottom");
+            base->rect().anchoredPosition = TableLayout::FoundationPosition(i);
+            base->SetSiblingIndex(0);
+            t->_resultAreaList.push_back(base);
+        }
+    });
 }
 
 void GameAreaController::CreateAllCards() {
     if (!cardRoot) return;
-    const TableTheme& theme = TableTheme::Current();
-    for (int id = 0; id < 52; ++id) {
-        TableCardView* v = TableCardView::Create(cardRoot, CardModel::FromId(id));
-        v->SetGameArea(this);
-        v->ResetAppearance(theme);
-        v->SetPosition(TableLayout::StockPosition());
-        cards[static_cast<size_t>(id)] = v;
-    }
-    BindModel();
-    setUpDone_ = true;
-    // The hint layer drives the idle hints from now on (the mode switch may have attached it).
-    if (hintArea) {
-        auto* hints = hintArea->GetComponent<HintAreaController>();
-        if (!hints) hints = hintArea->AddComponent<HintAreaController>();
-        hints->SetGameArea(this);
-    }
-    RefreshTable();
+    engine::Ref<GameAreaController> self(this);
+    // The first game begins only once the cards exist; a card template that does not come (or
+    // does not fit) is logged and the cards are made by hand, so the table stays playable.
+    TableTemplates::Load(TableTemplates::CardViewResId, [self](engine::assets::AssetPtr asset) {
+        GameAreaController* t = self.get();
+        if (!t || !t->cardRoot) return;
+        if (!asset) KPLog::LogWarning("card view template missing; the cards are built by the table");
+        const TableTheme& theme = TableTheme::Current();
+        for (int id = 0; id < 52; ++id) {
+            TableCardView* v = nullptr;
+            if (asset) {
+                if (engine::Node* n = TableTemplates::InstantiateAsset(asset, t->cardRoot, TableTemplates::CardViewResId)) {
+                    v = TableCardView::Bind(n, CardModel::FromId(id));
+                    if (!v) {
+                        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "card view template lacks its images");
+                        engine::Destroy(n);
+                        asset = nullptr;
+                    }
+                }
+            }
+            if (!v) v = TableCardView::Create(t->cardRoot, CardModel::FromId(id));
+            v->SetGameArea(t);
+            v->ResetAppearance(theme);
+            v->SetPosition(TableLayout::StockPosition());
+            t->cards[static_cast<size_t>(id)] = v;
+        }
+        t->BindModel();
+        t->setUpDone_ = true;
+        // The hint layer drives the idle hints from now on (the mode switch may have attached it).
+        if (t->hintArea) {
+            auto* hints = t->hintArea->GetComponent<HintAreaController>();
+            if (!hints) hints = t->hintArea->AddComponent<HintAreaController>();
+            hints->SetGameArea(t);
+        }
+        t->RefreshTable();
+    });
 }
 
 void GameAreaController::RefreshTable() {

@@ -43,7 +43,7 @@ class ChromeConfig : public DefaultConfigValues {
 // in `missing` answer nothing.
 const std::map<int, std::string>& TemplateFiles() {
     static const std::map<int, std::string> files = {
-        {81004, "BottomMenuPanel"},     {81025, "AutoCompleteButton1"}, {81026, "AutoCompleteButton2"},
+        {81001, "CardView"},            {81002, "CardBottom"},          {81004, "BottomMenuPanel"},     {81025, "AutoCompleteButton1"}, {81026, "AutoCompleteButton2"},
         {81027, "AutoCompleteArea"},    {81028, "AutoCompletePopup"},   {81045, "FrontUIPanel"}};
     return files;
 }
@@ -750,8 +750,8 @@ TEST_F(ChromeTest, ShippedTemplateRowsLoadFromThePackage) {
         if (n) engine::Destroy(n);
         ++checked;
     }
-    EXPECT_GE(checked, 11);
-    for (int id : {81004, 81025, 81026, 81027, 81028, 81045}) EXPECT_TRUE(TemplateFiles().count(id)) << id;
+    EXPECT_GE(checked, 13);
+    for (int id : {81001, 81002, 81004, 81025, 81026, 81027, 81028, 81045}) EXPECT_TRUE(TemplateFiles().count(id)) << id;
 }
 
 // The clips of what the table opens call only events their owners answer.
