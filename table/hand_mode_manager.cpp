@@ -72,6 +72,9 @@ void GameAreaHandModeMgr::RefreshHandMode() {
     const auto& bases = table->GetResultAreaList();
     for (size_t i = 0; i < bases.size(); ++i)
         bases[i]->rect().anchoredPosition = TableLayout::FoundationPosition(static_cast<int>(i));
+    // A deal in flight places every card itself when it lands; snapping its cards now would
+    // cut the flights whose ends finish the deal.
+    if (table->Data().PlayState() == GamePlayState::STARTING) return;
     table->RecoveryCards();
 }
 
