@@ -12,6 +12,7 @@
 #include "config/quillon/kp_quillon.h"
 #include "core/deal/strategy/deal_strategy_registry.h"
 #include "core/player/player_data_module.h"
+#include "core/services/quillon_config_values.h"
 #include "effects/win_anim_mgr.h"
 #include "engine/input/input.h"
 #include "engine/routines/timers.h"
@@ -197,6 +198,7 @@ void AppWiring::RegisterModules() {
     if (g_registered) return;
     g_registered = true;
     RegisterUIServices();
+    RegisterConfigServiceSources();
     RegisterDealStrategies();
 
     auto& m = SolitaireLauncher::Modules();

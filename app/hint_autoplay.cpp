@@ -105,7 +105,7 @@ private:
             // A covered card is taken by its visible strip.
             if (card->positionStatus == CardAreaType::SOLITAIRE && table.Rules().IsCoveredInTableau(card)) local.y += 85;
         }
-        pressAt_ = table.cardRoot->LocalToWorld(local);
+        pressAt_ = table.GetCardRoot()->LocalToWorld(local);
         engine::EventSystem::Instance().InjectPointerDown(pressAt_);
         pressed_ = true;
     }

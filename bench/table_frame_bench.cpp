@@ -173,7 +173,7 @@ void BM_DragTenCardRunFrame(benchmark::State& state) {
     }
     env.table->RecoveryCards();
     sol::TableCardView* king = env.table->Card(48);
-    const engine::Vec2 grab = env.table->cardRoot->LocalToWorld(king->Position() + engine::Vec2{0, 85});
+    const engine::Vec2 grab = env.table->GetCardRoot()->LocalToWorld(king->Position() + engine::Vec2{0, 85});
     auto& es = engine::EventSystem::Instance();
     es.InjectPointerDown(grab);
     env.app->StepFrame();

@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 
-#include "core/rules/move_rules_engine.h"
 #include "engine/scene/node.h"
 #include "engine/time/time.h"
 #include "table/table_layout.h"
@@ -59,7 +58,7 @@ void CardHintView::OnDestroy() {
 
 void CardHintView::SetFrontImg() {
     const UvRect uv =
-        MoveRulesEngine::GetCardFrontUvRect(id, TableLayout::CardWidth, TableLayout::CardHeight);
+        TableLayout::GetCardFrontUvRect(id, TableLayout::CardWidth, TableLayout::CardHeight);
     if (cardFrontImg) cardFrontImg->uvRect = {uv.x, uv.y, uv.width, uv.height};
 }
 

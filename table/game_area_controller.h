@@ -1,26 +1,29 @@
 #pragma once
 // The game table: builds itself, restores the unfinished game or deals a new one, turns card
 // taps and drops into moves of the core's table model (the one place the piles change) and
-// animates what the model did, saves the running game, and ends it.
-#include <array>
+// animates what the model did, saves the running game, and ends it. Each of these is a section
+// under table/area/ working on the parts the controller owns; the controller deals new games and
+// is the entry point of every operation.
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "core/table_model/game_table_model.h"
 #include "engine/routines/routine.h"
-#include "engine/routines/timers.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
-#include "engine/ui/button.h"
+#include "table/area/card_placer.h"
+#include "table/area/game_end_flow.h"
+#include "table/area/hint_ghosts.h"
+#include "table/area/table_area_parts.h"
+#include "table/area/table_input.h"
+#include "table/area/table_save_keeper.h"
+#include "table/area/table_set_up.h"
 #include "table/card_hint_view.h"
 #include "table/table_card_view.h"
 
 namespace sol {
 
-class AutoCompleteController;
-class BottomMenuController;
-class GameFrontUI;
 class TopInfoController;
 class UndoController;
 
@@ -50,139 +53,113 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     bool IsWaitingForAd() const { return _isAdShowing; }
 
     // Cards and moves.
-    GameTableModel& Model() { return *model_; }
-    MoveRulesEngine& Rules() { return model_->Rules(); }
+    GameTableModel& Model() { return *parts_.model; }
+    MoveRulesEngine& Rules() { return parts_.model->Rules(); }
     // The process-wide live data, which the model drives.
     GameSessionData& Data() { return GameSessionData::Instance(); }
     const GameSessionData& Data() const { return GameSessionData::Instance(); }
-    HintController& GetHintController() { return model_->Hints(); }
-    TopInfoController* GetTopInfoController() const { return topInfoController; }
-    UndoController* GetUndoController() const { return undoController; }
-    AutoCompleteController* GetAutoCompleteController() const { return autoCompleteController; }
-    GameFrontUI* FrontUiController() const { return _frontUiController; }
-    BottomMenuController* GetBottomMenuController() const { return _bottomMenuController; }
-    engine::Node* GetUIArea() const { return uiArea; }
-    const std::vector<engine::Node*>& GetResultAreaList() const { return _resultAreaList; }
-    TableCardView* Card(int id) const { return cards[static_cast<size_t>(id)]; }
-    bool AcceptsCardInput() const;
+    HintController& GetHintController() { return parts_.model->Hints(); }
+    TopInfoController* GetTopInfoController() const { return parts_.topInfoController; }
+    UndoController* GetUndoController() const { return parts_.undoController; }
+    AutoCompleteController* GetAutoCompleteController() const { return parts_.autoCompleteController; }
+    GameFrontUI* FrontUiController() const { return parts_.frontUiController; }
+    BottomMenuController* GetBottomMenuController() const { return parts_.bottomMenuController; }
+    engine::Node* GetUIArea() const { return parts_.uiArea; }
+    // The panel the cards lie on; card positions are local to it.
+    engine::Node* GetCardRoot() const { return parts_.cardRoot; }
+    const std::vector<engine::Node*>& GetResultAreaList() const { return parts_.resultAreaList; }
+    const std::array<TableCardView*, 52>& Cards() const { return parts_.cards; }
+    TableCardView* Card(int id) const { return parts_.cards[static_cast<size_t>(id)]; }
+    bool AcceptsCardInput() const { return input_.AcceptsCardInput(); }
 
-    void OnCardClick(TableCardView* card);
-    void OnReleaseCard(TableCardView* card);
-    void RevealHintCard();
-    void ResetALlHintCard();
-    void _resetAllHintCardsBtnOnClick();
-    void OneCardMoveEnd();
-    void CheckManualCardMoveEnd();
-    bool CheckIsFinished() const { return model_->CheckIsFinished(); }
-    void OnPlayerOperate();
-    void OnEveryBeforeMoveCard();
+    void OnCardClick(TableCardView* card) { input_.OnCardClick(card); }
+    void OnReleaseCard(TableCardView* card) { input_.OnReleaseCard(card); }
+    void RevealHintCard() { input_.RevealHintCard(); }
+    void ResetALlHintCard() { input_.ResetAllHintCard(); }
+    void _resetAllHintCardsBtnOnClick() { input_.OnResetHintButton(); }
+    void OneCardMoveEnd() { CheckManualCardMoveEnd(); }
+    void CheckManualCardMoveEnd() { input_.CheckManualCardMoveEnd(); }
+    bool CheckIsFinished() const { return parts_.model->CheckIsFinished(); }
+    void OnPlayerOperate() { input_.OnPlayerOperate(); }
+    void OnEveryBeforeMoveCard() { input_.OnEveryBeforeMoveCard(); }
     void OnDragCardBegin(TableCardView*) {}
     void AddMoveCount() { Data().AddMove(); }
     void UpdateGameTopInfoDisplay();
     void OperateScore2(ScoreOperation2 operation, const CardModel* card) { Data().AddScore(operation, card); }
-    void ResetOvertimeHint();
+    void ResetOvertimeHint() { GetHintController().ResetOverTime(); }
     void RemoveAutoComplete();
     void OnAutoCompleteBegin();
-    void RemoveAllMoveHint();
-    void UpdateResetHintBtnStatus();
+    void RemoveAllMoveHint() { ghosts_.RemoveAll(); }
+    void UpdateResetHintBtnStatus() { input_.UpdateResetHintBtnStatus(); }
     // Sends every card to where the live data says it lies: flown and flipped when animated,
     // at once otherwise.
-    void PlaceAllCards(bool animate);
+    void PlaceAllCards(bool animate) { placer_.PlaceAllCards(animate); }
     void ResetCardAndBgAppearance(bool useBgAnim);
     void OnCardDealt(TableCardView* card);
     void OnAllCardSendFinish();
 
     // Restore, periodic save and session hooks.
     void StartGameWithMemory();
-    void RecoveryCards();
-    void StartTimingSaveGame();
-    void StopTimingSaveGame();
-    void TimingSaveGame();
-    bool IsSaveTimerRunning() const { return saveTimer_ != 0 && engine::Timers::IsActive(saveTimer_); }
+    void RecoveryCards() { PlaceAllCards(false); }
+    void StartTimingSaveGame() { saver_.StartTimingSaveGame(SaveIntervalSeconds); }
+    void StopTimingSaveGame() { saver_.StopTimingSaveGame(); }
+    void TimingSaveGame() { saver_.TimingSaveGame(); }
+    bool IsSaveTimerRunning() const { return saver_.IsSaveTimerRunning(); }
     // The app leaves the foreground or quits: the game in play is saved; false when none is.
-    bool SaveIfPlaying();
+    bool SaveIfPlaying() { return saver_.SaveIfPlaying(); }
     void OnGameBack();
     void SessionStart(int count);
     void SessionEnd(int64_t duration);
 
     // End of game.
-    void OnAllCardCollected();
-    void OnGameEndSettlement(GameEndReason reason);
-    void PlayFlyAnimation();
+    void OnAllCardCollected() { endFlow_.OnAllCardCollected(); }
+    void OnGameEndSettlement(GameEndReason reason) { endFlow_.OnGameEndSettlement(reason); }
+    void PlayFlyAnimation() { endFlow_.PlayFlyAnimation(); }
     // The record-break view calls it when its animation ends.
-    void OnRecordBreakEnd();
-    void OnFlyCardAnimationEnd();
-    void ShowWinningView();
-    void OnGameNoMoreMove();
-    void OnGameNoMoreMoveBack();
-    void OnGameNoMoveMoveNewGame();
+    void OnRecordBreakEnd() { endFlow_.OnRecordBreakEnd(); }
+    void OnFlyCardAnimationEnd() { endFlow_.OnFlyCardAnimationEnd(); }
+    void ShowWinningView() { endFlow_.ShowWinningView(); }
+    void OnGameNoMoreMove() { endFlow_.OnGameNoMoreMove(); }
+    void OnGameNoMoreMoveBack() { endFlow_.OnGameNoMoreMoveBack(); }
+    void OnGameNoMoveMoveNewGame() { endFlow_.OnGameNoMoveMoveNewGame(); }
 
     // Ghost cards of hints.
-    bool IsShowingHint() const { return !hintViews_.empty(); }
-    void ShowMoveHint(const MoveRecord& record);
-    void ShowRunToColumnHint(const MoveRecord& record);
-    void ShowRecycleHint();
-    void RemoveOneMoveHintCardView(CardHintView* view) override;
+    bool IsShowingHint() const { return ghosts_.IsShowingHint(); }
+    void ShowMoveHint(const MoveRecord& record) { ghosts_.ShowMoveHint(record); }
+    void ShowRunToColumnHint(const MoveRecord& record) { ghosts_.ShowRunToColumnHint(record); }
+    void ShowRecycleHint() { ghosts_.ShowRecycleHint(); }
+    void RemoveOneMoveHintCardView(CardHintView* view) override { ghosts_.RemoveOne(view); }
 
     // The model's reports.
     void OnMoveApplied(const MoveRecord& record) override;
     void OnUndoApplied(const MoveRecord& record) override;
 
-    void Update() override;
+    void Update() override { input_.OnKeys(); }
     void OnDestroy() override;
 
-    engine::Node* uiArea = nullptr;
-    engine::Button* resetHintBtn = nullptr;
-    engine::Node* Bg = nullptr;
-    engine::Node* cardRoot = nullptr;
-    engine::Node* hintArea = nullptr;
-    std::array<TableCardView*, 52> cards{};
-    TopInfoController* topInfoController = nullptr;
-    UndoController* undoController = nullptr;
-    AutoCompleteController* autoCompleteController = nullptr;
-    GameFrontUI* _frontUiController = nullptr;
-    BottomMenuController* _bottomMenuController = nullptr;
-    bool _isMainOpen = true;
-    NewGameMode _currentGameMode = NewGameMode::Deal;
-    std::vector<engine::Node*> _resultAreaList;
-    bool _isAdShowing = false;
-    bool _isCheckLoginPages = false;
-
   private:
-    void InitStep(int step);
-    void _initBottomMenuView();
-    void _createFrontUIPanel();
-    void CreateAllCardBottoms();
-    void CreateAllCards();
     void _initTable();
-    bool RestoreSavedTable();
     void _checkLastRoundStatus();
     // Starts the game of this deck; false, nothing changed, when it is not a deck.
     bool DealIds(const std::vector<int32_t>& ids);
     static bool IsDeck(const std::vector<int32_t>& ids);
     void _startNewGame(const std::vector<int32_t>* dealIds);
     void _beforeStartNewGame();
-    void _initCardDisplay();
-    void StartNewGameAnimation();
     void _onGameTableReady();
-    void _showCannotMoveShakeAnim(TableCardView* card);
-    bool _checkScoreRecordBreak();
-    // A step for a view's answer (its failure, its close) that runs only while this table exists.
-    std::function<void()> WhileAlive(std::function<void(GameAreaController&)> step);
-    void AfterModelMove();
-    CardViewTable ViewTable() const;
-    void BindModel();
 
-    std::unique_ptr<GameTableModel> model_;
-    std::vector<CardHintView*> hintViews_;
-    engine::TimerId saveTimer_ = 0;
-    int sessionStartToken_ = 0;
-    int sessionEndToken_ = 0;
+    TableAreaParts parts_;
+    TableSetUp setUp_{*this, parts_};
+    TableInput input_{*this, parts_};
+    CardPlacer placer_{*this, parts_};
+    TableSaveKeeper saver_{*this, parts_};
+    GameEndFlow endFlow_{*this, parts_};
+    HintGhosts ghosts_{*this, parts_};
+
+    bool _isMainOpen = true;
+    NewGameMode _currentGameMode = NewGameMode::Deal;
+    bool _isAdShowing = false;
+    bool _isCheckLoginPages = false;
     engine::TimerId adTimeout_ = 0;
-    bool operateStarted_ = false;
-    bool setUpDone_ = false;
-    // The win was noticed by the model and waits for its last card to land.
-    bool winPending_ = false;
 };
 
 }  // namespace sol

@@ -1,17 +1,8 @@
 #include "table/game_table_service.h"
 
 #include "table/game_area_controller.h"
-#include "table/table_layout.h"
 
 namespace sol {
-
-TablePoint GameTableService::FoundationPosition(int index) const {
-    return TableLayout::ToPoint(TableLayout::FoundationPosition(index));
-}
-
-TablePoint GameTableService::TableauColumnPosition(int column) const {
-    return TableLayout::ToPoint(TableLayout::TableauColumnPosition(column));
-}
 
 bool GameTableService::IsShowingHint() const { return area_ && area_->IsShowingHint(); }
 

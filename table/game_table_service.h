@@ -1,6 +1,6 @@
 #pragma once
-// The card core's view of the on-screen table: pile positions from the table layout, hint ghosts
-// and the no-more-moves report go to the table controller.
+// The card core's view of the on-screen table: hint ghosts and the no-more-moves report go to the
+// table controller.
 #include "core/services/table_service.h"
 #include "engine/scene/object.h"
 
@@ -16,8 +16,6 @@ class GameTableService : public ITableService {
 
     GameModeType GetGameMode() const override { return mode; }
     bool IsPlayingNewest() const override { return true; }
-    TablePoint FoundationPosition(int index) const override;
-    TablePoint TableauColumnPosition(int column) const override;
     bool IsHintTemplateReady() const override { return area_ != nullptr; }
     bool IsShowingHint() const override;
     void ShowMoveHint(const MoveRecord& record, bool effect) override;

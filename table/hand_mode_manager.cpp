@@ -16,11 +16,14 @@ std::vector<std::pair<int, HandModeManager::Listener>>& HandModeManager::Listene
     return listeners;
 }
 
-void HandModeManager::Init() { SetLeftHandMode(GamePrefsStore::IsLeftHandStatus()); }
+void HandModeManager::Init() {
+    initialised_ = true;
+    SetLeftHandMode(GamePrefsStore::IsLeftHandStatus());
+}
 
 void HandModeManager::SetLeftHandMode(bool left) {
     leftHand_ = left;
-    GamePrefsStore::SetLeftHandStatus(left);
+    if (initialised_) GamePrefsStore::SetLeftHandStatus(left);
     // A listener may remove itself (its object goes) while it is told.
     auto listeners = Listeners();
     for (auto& [id, l] : listeners) {
@@ -48,6 +51,7 @@ void HandModeManager::RemoveHandModeChangedListener(int id) {
 
 void HandModeManager::ResetForTests() {
     leftHand_ = false;
+    initialised_ = false;
     Listeners().clear();
 }
 

@@ -15,7 +15,9 @@ class HandModeManager {
 
     // Reads the stored choice and announces it.
     static void Init();
-    // Stores the flag and announces it, also when it did not change.
+    // Stores the flag and announces it, also when it did not change. The preference is written
+    // only once Init has read it, so a caller that only lays out (a tool, a layout test) never
+    // overwrites the player's choice.
     static void SetLeftHandMode(bool left);
     static void ToggleHandMode();
     static bool IsLeftHandMode() { return leftHand_; }
@@ -25,6 +27,7 @@ class HandModeManager {
 
   private:
     static inline bool leftHand_ = false;
+    static inline bool initialised_ = false;
     static inline int nextId_ = 1;
     static std::vector<std::pair<int, Listener>>& Listeners();
 };

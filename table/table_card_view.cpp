@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/rules/move_rules_engine.h"
 #include "engine/input/event_trigger.h"
 #include "engine/scene/node.h"
 #include "engine/tween/ease.h"
@@ -60,7 +59,7 @@ void TableCardView::OnDestroy() {
 void TableCardView::ResetAppearance(const TableTheme& theme) {
     if (cardFrontImg) {
         cardFrontImg->texture = theme.front;
-        const UvRect uv = MoveRulesEngine::GetCardFrontUvRect(card.id);
+        const UvRect uv = TableLayout::GetCardFrontUvRect(card.id);
         cardFrontImg->uvRect = {uv.x, uv.y, uv.width, uv.height};
     }
     if (cardBackImg) {
@@ -105,7 +104,8 @@ bool TableCardView::CanDockAfter(const TableCardView* other) const {
 Vec2 TableCardView::GetOriginalPosition() const {
     switch (positionStatus) {
         case CardAreaType::SOLITAIRE:
-            return TableLayout::TableauCardPosition(column, row);
+            // A column slot depends on the faces of the table's column; a card off a table has none.
+            return gameArea ? TableLayout::TableauCardPosition(column, row, gameArea->Data()) : kNoPosition;
         case CardAreaType::REVEALED:
             return TableLayout::WastePosition();
         case CardAreaType::RESULT:
@@ -115,7 +115,7 @@ Vec2 TableCardView::GetOriginalPosition() const {
     }
 }
 
-engine::Node* TableCardView::GetRootParentCardView() const { return gameArea ? gameArea->cardRoot : nullptr; }
+engine::Node* TableCardView::GetRootParentCardView() const { return gameArea ? gameArea->GetCardRoot() : nullptr; }
 
 Vec2 TableCardView::Position() const { return node()->rect().anchoredPosition; }
 

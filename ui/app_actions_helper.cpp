@@ -39,8 +39,8 @@ void AppActionsHelper::MarkRatePromptShown() {
 int AppActionsHelper::GetTotalWins() {
   int total = 0;
   for (bool drawOne : {true, false})
-    for (bool vegas : {false, true}) total += GamePrefsStore::GetWinAmount(drawOne, vegas, GameModeType::traditional);
-  return total + GamePrefsStore::GetWinAmount(true, false, GameModeType::stage);
+    for (bool vegas : {false, true}) total += GamePrefsStore::GetWinAmount({drawOne, vegas, GameModeType::traditional});
+  return total + GamePrefsStore::GetWinAmount({true, false, GameModeType::stage});
 }
 
 void AppActionsHelper::InvokeRateFinishedCallback() {

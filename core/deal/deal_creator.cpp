@@ -4,7 +4,6 @@
 
 #include "core/deal/deal_strategy_provider.h"
 #include "core/game/game_session_data.h"
-#include "core/prefs/game_prefs_store.h"
 #include "core/services/core_random.h"
 #include "core/services/core_services.h"
 #include "foundation/log/kp_log.h"
@@ -15,9 +14,7 @@ DealCreator::DealCreator() {
     for (int i = 0; i < DeckSize; ++i) cards[static_cast<size_t>(i)] = CardModel::FromId(i);
 }
 
-GameSessionData& DealCreator::Data() { return gameData_ ? *gameData_ : GameSessionData::Instance(); }
-
-void DealCreator::CreateNewCards(NewGameMode way) {
+void DealCreator::CreateNewCards(NewGameMode way, GameSessionData& data) {
     KPLog::Log("DeckCreator CreateNewCards way:" + std::string(EnumName(way)));
     switch (way) {
         case NewGameMode::Deal:
@@ -25,14 +22,15 @@ void DealCreator::CreateNewCards(NewGameMode way) {
             // The challenge mode always plays draw one with classic scoring, so its stored hands
             // do not depend on the free-play settings.
             if (CoreServices::Table().GetGameMode() == GameModeType::stage ||
-                (GamePrefsStore::IsDrawOne() && !GamePrefsStore::IsVegas())) {
-                CreateDealCards(way);
+                (CoreServices::PlayerData().PreferredDrawMode() == DrawMode::draw_1 &&
+                 CoreServices::PlayerData().PreferredScoringMode() == ScoringMode::classic)) {
+                CreateDealCards(way, data);
             } else {
-                ShuffleRandom();
+                ShuffleRandom(data);
             }
             break;
         case NewGameMode::Random:
-            ShuffleRandom();
+            ShuffleRandom(data);
             break;
         case NewGameMode::None:
         case NewGameMode::Replay:
@@ -40,16 +38,17 @@ void DealCreator::CreateNewCards(NewGameMode way) {
     }
 }
 
-void DealCreator::CreateDealCards(NewGameMode way) {
+void DealCreator::CreateDealCards(NewGameMode way, GameSessionData& data) {
     std::optional<HandRecord> hand;
     IDealStrategyProvider* strategies = CoreServices::DealStrategies();
     const GameModeType mode = CoreServices::Table().GetGameMode();
     if (strategies) {
         if (mode == GameModeType::traditional) {
-            const GameEndState last = GamePrefsStore::GetLastGameState();
+            const IPlayerDataHooks& player = CoreServices::PlayerData();
+            const GameEndState last = player.LastGameState();
             if (last == GameEndState::NEVER) {
                 hand = strategies->SelectFirstHand();
-            } else if (GamePrefsStore::IsRandomModeFixedHandPercentBelowOne()) {
+            } else if (player.IsRandomModeFixedHandPercentBelowOne()) {
                 hand = strategies->SelectNextDeal();
             } else {
                 hand = strategies->SelectHand(last == GameEndState::END);
@@ -64,16 +63,16 @@ void DealCreator::CreateDealCards(NewGameMode way) {
     }
     if (!hand) {
         KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "ERROE ERROR ERROR ERROR!!!!!!!! CreateDealCards Fail");
-        ShuffleRandom();
+        ShuffleRandom(data);
         return;
     }
-    UseHand(*hand);
+    UseHand(*hand, data);
 }
 
-bool DealCreator::UseHand(const HandRecord& hand) {
+bool DealCreator::UseHand(const HandRecord& hand, GameSessionData& data) {
     if (!SetDeckFromIds(hand.CardIds())) return false;
-    Data().SetHandDifficulty(hand.Difficulty());
-    Data().SetHandId(hand.Id());
+    data.SetHandDifficulty(hand.Difficulty());
+    data.SetHandId(hand.Id());
     return true;
 }
 
@@ -91,11 +90,11 @@ std::vector<int32_t> DealCreator::ShuffledIds() {
     return out;
 }
 
-void DealCreator::ShuffleRandom() {
+void DealCreator::ShuffleRandom(GameSessionData& data) {
     const auto ids = ShuffledIds();
     for (int i = 0; i < DeckSize; ++i) cards[static_cast<size_t>(i)] = CardModel::FromId(ids[static_cast<size_t>(i)]);
-    Data().SetHandDifficulty(-1);
-    Data().SetHandId(-1);
+    data.SetHandDifficulty(-1);
+    data.SetHandId(-1);
 }
 
 bool DealCreator::SetDeckFromIds(const std::vector<int32_t>& ids) {

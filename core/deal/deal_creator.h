@@ -20,17 +20,14 @@ public:
 
     DealCreator();
 
-    // The live data that receives the hand id and difficulty (GameSessionData::Instance() unless
-    // bound otherwise; a headless table binds its own).
-    void BindGameData(GameSessionData* data) { gameData_ = data; }
-
-    void CreateNewCards(NewGameMode way);
-    void CreateDealCards(NewGameMode way);
-    void ShuffleRandom();
+    // `data` is the live game that receives the dealt hand's id and difficulty.
+    void CreateNewCards(NewGameMode way, GameSessionData& data);
+    void CreateDealCards(NewGameMode way, GameSessionData& data);
+    void ShuffleRandom(GameSessionData& data);
     // False, leaving the deck unchanged, unless the ids are 52 distinct ids 0-51.
     bool SetDeckFromIds(const std::vector<int32_t>& ids);
-    // Takes a hand's deck; false (deck unchanged) when the hand is not a full deck.
-    bool UseHand(const HandRecord& hand);
+    // Takes a hand's deck; false (deck and data unchanged) when the hand is not a full deck.
+    bool UseHand(const HandRecord& hand, GameSessionData& data);
 
     const std::array<CardModel, DeckSize>& Cards() const { return cards; }
     int CardCount() const { return DeckSize; }
@@ -41,10 +38,7 @@ public:
     static std::vector<int32_t> ShuffledIds();
 
 private:
-    GameSessionData& Data();
-
     std::array<CardModel, DeckSize> cards;
-    GameSessionData* gameData_ = nullptr;
 };
 
 }  // namespace sol

@@ -1,8 +1,9 @@
 #pragma once
 // The live data of the one game on the table: modes, score, time, counts, state, the dealt ids,
 // the piles (card views the table owns), the undo history and the ledger of scores already paid.
-// It prices every scored operation, lays out a deal and turns the piles into the saved-table
-// text form and back.
+// This class holds that state and lays out a deal; the pricing (GameScoring), the saved-table
+// text (GameSaveCodec) and the settlement of an ended game (GameSettlement) live in their own
+// classes, reached through the operations of the same names below.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/cards/card_model.h"
+#include "core/game/game_variant.h"
 #include "core/game/move_record.h"
 #include "core/game_define.h"
 #include "foundation/singleton.h"
@@ -36,10 +38,15 @@ public:
     ScoringMode GetScoringMode() const { return scoringMode; }
     void SetScoringMode(ScoringMode m) { scoringMode = m; }
     bool IsVegas() const { return scoringMode == ScoringMode::vegas; }
+    // The statistics variant of this game in a game mode.
+    GameVariant Variant(GameModeType mode) const { return GameVariant::Of(drawMode, scoringMode, mode); }
     int32_t Score() const { return score; }
+    void SetScore(int32_t s) { score = s; }
     int32_t MoveCount() const { return moveCount; }
+    void SetMoveCount(int32_t n) { moveCount = n; }
     void AddMove() { ++moveCount; }
     int32_t GameTime() const { return gameTime; }
+    void SetGameTime(int32_t seconds) { gameTime = seconds; }
     void AddSecond() { ++gameTime; }
     // The top bar's one-second tick: a second of play, and the time penalty every tenth second.
     void OnSecondTick();
@@ -60,6 +67,7 @@ public:
     int32_t GetLastWinAnimId() const { return lastWinAnimId; }
     void SetLastWinAnimId(int32_t id) { lastWinAnimId = id; }
     int32_t StockResetCount() const { return stockResetCount; }
+    void SetStockResetCount(int32_t n) { stockResetCount = n; }
     void IncrementStockResetCount() { ++stockResetCount; }
     void DecrementStockResetCount() {
         if (stockResetCount > 0) --stockResetCount;
@@ -79,8 +87,11 @@ public:
     void AddMoveRecord(MoveRecord record) { moveHistory.push_back(std::move(record)); }
     void ClearMoveHistory() { moveHistory.clear(); }
     const std::vector<int32_t>& DealCardIds() const { return dealCardIds; }
+    void SetDealIds(std::vector<int32_t> ids) { dealCardIds = std::move(ids); }
     const ScoreLedger& GetScoreLedger() const { return scoreLedger; }
+    ScoreLedger& GetScoreLedger() { return scoreLedger; }
     int32_t BestScoreBefore() const { return bestScoreBefore; }
+    void SetBestScoreBefore(int32_t s) { bestScoreBefore = s; }
 
     // Queries.
     bool CanRecycleStock() const;
@@ -88,18 +99,16 @@ public:
     int CountFaceDownTableauCards() const;
     int CountTableauCards() const;
     bool IsScoreRecordBreak() const { return score > 0 && score > bestScoreBefore; }
-    int GetTodayRoundAmount();
-    int GetTodayWinAmount();
-    int GetTodayNoMoreMoveAmount();
 
-    // Scoring. `card` may be null for operations that are not paid per card.
+    // Scoring (GameScoring with the remote score rules). `card` may be null for operations that
+    // are not paid per card.
     void AddScore(ScoreOperation2 operation, const CardModel* card);
     void AddScore(ScoreOperation2 operation, const CardModel& card) { AddScore(operation, &card); }
     void AddEndBonus();
-    // The classic price of an operation for a card, without paying it.
-    int32_t ClassicPrice(ScoreOperation2 operation, const CardModel* card) const;
 
-    // Deal and table text.
+    // Deal.
+    // Empties the piles, the history and the ledger for a new or restored game; the modes come
+    // from the free-play settings (draw one and classic in the challenge mode).
     void Reset();
     // Sets the modes of a game that has not started, with the mode's starting score (tools and
     // tests that must not depend on the stored preferences).
@@ -109,31 +118,19 @@ public:
     // Clears the deal ids; a non-empty text is parsed. False (ids left empty) when it does not parse.
     bool SetDealCardIds(std::string_view text);
     std::string JoinDealIds() const;
-    static std::string PileText(const Pile& pile);
-    static std::string PilesText(const std::vector<Pile>& piles);
-    static std::string FaceFlagsText(const std::vector<Pile>& piles);
 
-    // The saved-table record: one JSON object with text members and the ledger as an object.
+    // The saved-table record (GameSaveCodec).
     nlohmann::ordered_json ToSaveEntity() const;
-    // The record's validity test: solitaire, cardids, difficult, handId and drawCount not empty
-    // and a ledger present.
-    static bool IsValidSaveEntity(const nlohmann::json& record);
-    // Rebuilds the game from a saved record's text. The record must hold 52 distinct card ids in
-    // its deal and in its piles together, 7 columns, 4 foundations and matching face flags;
-    // anything else fails and leaves this data reset. Never throws.
     bool RestoreFromSave(const CardViewTable& views, std::string_view tableText);
-    // Only the deal of a saved record (to replay the same deal).
     bool RestoreDealInfo(std::string_view tableText);
 
-    // Settlement.
+    // Settlement (GameSettlement).
     void OnWin();
     void OnNoMoreMoves();
     void OnGiveUp();
     void RecordResult(GameResult result);
 
 private:
-    int DailyCounter(std::string_view markerKey, std::string_view counterKey);
-
     DrawMode drawMode = DrawMode::draw_1;
     ScoringMode scoringMode = ScoringMode::classic;
     CardViewTable allCardViews{};

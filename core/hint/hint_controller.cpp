@@ -10,12 +10,7 @@
 
 namespace sol {
 
-GameSessionData& HintController::Data() const { return gameData ? *gameData : GameSessionData::Instance(); }
-const MoveRulesEngine& HintController::Rules() const { return rules_ ? *rules_ : MoveRulesEngine::Instance(); }
-
-void HintController::Refresh(GameSessionData* data, MoveRulesEngine* rules) {
-    gameData = data;
-    rules_ = rules;
+void HintController::Refresh() {
     if (UseNewUserHintRule()) ResetNewUserHints();
     timerRunning_ = true;
 }

@@ -18,12 +18,13 @@ public:
     // Ghost-card animation (0.3 s + 0.6 s + 0.2 s) plus one, in whole seconds.
     static constexpr int kBurstPeriodSeconds = 2;
 
-    HintController() = default;
-    HintController(GameSessionData* data, MoveRulesEngine* rules) : gameData(data), rules_(rules) {}
+    // Searches these piles with these rules for as long as it lives.
+    HintController(GameSessionData& data, const MoveRulesEngine& rules) : gameData(data), rules_(rules) {}
+    HintController(const HintController&) = delete;
+    HintController& operator=(const HintController&) = delete;
 
-    // Binds the live data and starts the idle timer (the new-user state is reset when that rule
-    // applies).
-    void Refresh(GameSessionData* data, MoveRulesEngine* rules);
+    // Starts the idle timer (the new-user state is reset when that rule applies).
+    void Refresh();
     void StopRecord() { timerRunning_ = false; }
     bool IsTimerRunning() const { return timerRunning_; }
     void OnTimerSecond();
@@ -60,7 +61,7 @@ public:
 
     bool IsStopHint = false;
     bool NeedOverTimeHint = false;
-    GameSessionData* gameData = nullptr;
+    GameSessionData& gameData;
     int32_t idleSeconds = 0;
     bool inRepeatBurst = false;
     bool guideFinished = false;
@@ -74,15 +75,15 @@ public:
     std::vector<int32_t> hintTimeRule;
 
 private:
-    GameSessionData& Data() const;
-    const MoveRulesEngine& Rules() const;
+    GameSessionData& Data() const { return gameData; }
+    const MoveRulesEngine& Rules() const { return rules_; }
     // Waste positions a player reaches by drawing through the stock again (the top included).
     std::vector<size_t> ReachableWasteIndices() const;
     bool CanFollowOnto(const CardModel& base, const CardView* card, bool needsRecycle) const;
     void ReadNewUserRules();
     int32_t WaitForBurst(int32_t index) const;
 
-    MoveRulesEngine* rules_ = nullptr;
+    const MoveRulesEngine& rules_;
     bool timerRunning_ = false;
     bool newUserRulesRead_ = false;
 };

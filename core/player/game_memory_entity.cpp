@@ -1,6 +1,6 @@
 #include "core/player/game_memory_entity.h"
 
-#include "core/game/game_session_data.h"
+#include "core/game/game_save_codec.h"
 #include "foundation/log/kp_log.h"
 
 namespace sol {
@@ -14,7 +14,7 @@ std::optional<GameMemoryEntity> GameMemoryEntity::FromJson(const std::string& te
     return GameMemoryEntity(std::move(j));
 }
 
-bool GameMemoryEntity::IsValid() const { return GameSessionData::IsValidSaveEntity(nlohmann::json(record_)); }
+bool GameMemoryEntity::IsValid() const { return GameSaveCodec::IsValidSaveEntity(nlohmann::json(record_)); }
 
 std::string GameMemoryEntity::Member(const char* name) const {
     auto it = record_.find(name);

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "core/deal/hand_record.h"
-#include "core/game/game_session_data.h"
+#include "core/player/daily_round_counters.h"
 #include "core/player/play_time_tracker.h"
 #include "core/player/user_data_db.h"
 #include "core/prefs/game_prefs_store.h"
@@ -25,68 +25,61 @@ void GameStatsRecorder::RecordGameResult(const HandRecord& hand, int drawCount, 
     UserDataDB::Instance().AddRound(HandRecordRef{hand.Difficulty(), hand.Id()}, drawCount, static_cast<int>(result),
                                     score, time, moves, UtcDateText(SessionClock::Current().UtcNowMs()),
                                     static_cast<int>(scoringMode));
-    const bool drawOne = drawCount == 1;
-    const bool vegas = scoringMode == ScoringMode::vegas;
-    GameSessionData& live = GameSessionData::Instance();
-    AddGameCount(drawOne, vegas);
-    GamePrefsStore::SetTodayRoundAmount(Inc(live.GetTodayRoundAmount()));
+    const GameVariant v{drawCount == 1, scoringMode == ScoringMode::vegas, Mode()};
+    AddGameCount(v);
+    GamePrefsStore::SetTodayRoundAmount(Inc(DailyRoundCounters::GetTodayRoundAmount()));
     if (result == GameResult::Success) {
-        AddWinCount(drawOne, vegas);
-        GamePrefsStore::SetTodayWinAmount(Inc(live.GetTodayWinAmount()));
-        UpdateHighestScore(drawOne, vegas, score);
-        UpdateFastestTime(drawOne, vegas, time);
-        UpdateShortestStep(drawOne, vegas, moves);
-        AddWinWithoutUndo(drawOne, vegas, undoCount);
+        AddWinCount(v);
+        GamePrefsStore::SetTodayWinAmount(Inc(DailyRoundCounters::GetTodayWinCount()));
+        UpdateHighestScore(v, score);
+        UpdateFastestTime(v, time);
+        UpdateShortestStep(v, moves);
+        AddWinWithoutUndo(v, undoCount);
         return;
     }
     if (result == GameResult::Fail) {
-        GamePrefsStore::SetTodayNoMoreMoveAmount(Inc(live.GetTodayNoMoreMoveAmount()));
+        GamePrefsStore::SetTodayNoMoreMoveAmount(Inc(DailyRoundCounters::GetTodayNoMoveAmount()));
     }
     // A lost Vegas game can still set the best score.
-    if (vegas) UpdateHighestScore(drawOne, vegas, score);
+    if (v.vegas) UpdateHighestScore(v, score);
 }
 
-void GameStatsRecorder::AddGameCount(bool drawOne, bool vegas) {
-    const GameModeType m = Mode();
-    GamePrefsStore::SetGameAmount(drawOne, vegas, m, Inc(GamePrefsStore::GetGameAmount(drawOne, vegas, m)));
+void GameStatsRecorder::AddGameCount(const GameVariant& v) {
+    GamePrefsStore::SetGameAmount(v, Inc(GamePrefsStore::GetGameAmount(v)));
 }
 
-void GameStatsRecorder::AddWinCount(bool drawOne, bool vegas) {
-    const GameModeType m = Mode();
-    GamePrefsStore::SetWinAmount(drawOne, vegas, m, Inc(GamePrefsStore::GetWinAmount(drawOne, vegas, m)));
+void GameStatsRecorder::AddWinCount(const GameVariant& v) {
+    GamePrefsStore::SetWinAmount(v, Inc(GamePrefsStore::GetWinAmount(v)));
 }
 
-void GameStatsRecorder::UpdateHighestScore(bool drawOne, bool vegas, int score) {
-    const GameModeType m = Mode();
-    if (GamePrefsStore::GetHighestScore(drawOne, vegas, m) < score) GamePrefsStore::SetHighestScore(drawOne, vegas, m, score);
+void GameStatsRecorder::UpdateHighestScore(const GameVariant& v, int score) {
+    if (GamePrefsStore::GetHighestScore(v) < score) GamePrefsStore::SetHighestScore(v, score);
 }
 
-void GameStatsRecorder::UpdateFastestTime(bool drawOne, bool vegas, int seconds) {
-    const GameModeType m = Mode();
-    if (seconds < GamePrefsStore::GetFastestTime(drawOne, vegas, m)) GamePrefsStore::SetFastestTime(drawOne, vegas, m, seconds);
+void GameStatsRecorder::UpdateFastestTime(const GameVariant& v, int seconds) {
+    if (seconds < GamePrefsStore::GetFastestTime(v)) GamePrefsStore::SetFastestTime(v, seconds);
 }
 
-void GameStatsRecorder::UpdateShortestStep(bool drawOne, bool vegas, int moves) {
-    const GameModeType m = Mode();
-    if (moves < GamePrefsStore::GetShortestStep(drawOne, vegas, m)) GamePrefsStore::SetShortestStep(drawOne, vegas, m, moves);
+void GameStatsRecorder::UpdateShortestStep(const GameVariant& v, int moves) {
+    if (moves < GamePrefsStore::GetShortestStep(v)) GamePrefsStore::SetShortestStep(v, moves);
 }
 
-void GameStatsRecorder::AddWinWithoutUndo(bool drawOne, bool vegas, int undoCount) {
+void GameStatsRecorder::AddWinWithoutUndo(const GameVariant& v, int undoCount) {
     if (undoCount != 0) return;
-    const GameModeType m = Mode();
-    GamePrefsStore::SetWinTimesWithoutUndo(drawOne, vegas, m, Inc(GamePrefsStore::GetWinTimesWithoutUndo(drawOne, vegas, m)));
+    GamePrefsStore::SetWinTimesWithoutUndo(v, Inc(GamePrefsStore::GetWinTimesWithoutUndo(v)));
 }
 
 void GameStatsRecorder::ResetStatistics() {
     const GameModeType m = Mode();
     for (bool drawOne : {true, false}) {
         for (bool vegas : {true, false}) {
-            GamePrefsStore::SetGameAmount(drawOne, vegas, m, 0);
-            GamePrefsStore::SetWinAmount(drawOne, vegas, m, 0);
-            GamePrefsStore::SetWinTimesWithoutUndo(drawOne, vegas, m, 0);
-            GamePrefsStore::SetHighestScore(drawOne, vegas, m, 0);
-            GamePrefsStore::SetFastestTime(drawOne, vegas, m, NoneYet);
-            GamePrefsStore::SetShortestStep(drawOne, vegas, m, NoneYet);
+            const GameVariant v{drawOne, vegas, m};
+            GamePrefsStore::SetGameAmount(v, 0);
+            GamePrefsStore::SetWinAmount(v, 0);
+            GamePrefsStore::SetWinTimesWithoutUndo(v, 0);
+            GamePrefsStore::SetHighestScore(v, 0);
+            GamePrefsStore::SetFastestTime(v, NoneYet);
+            GamePrefsStore::SetShortestStep(v, NoneYet);
         }
     }
 }
@@ -96,8 +89,8 @@ int GameStatsRecorder::WinPercent(int wins, int games) {
     return static_cast<int>(static_cast<int64_t>(wins) * 100 / games);
 }
 
-std::string GameStatsRecorder::FormatWinsWithPercent(bool drawOne, int games, bool vegas, GameModeType mode) {
-    const int wins = GamePrefsStore::GetWinAmount(drawOne, vegas, mode);
+std::string GameStatsRecorder::FormatWinsWithPercent(const GameVariant& variant, int games) {
+    const int wins = GamePrefsStore::GetWinAmount(variant);
     return std::to_string(wins) + "(" + std::to_string(WinPercent(wins, games)) + "%)";
 }
 
@@ -106,16 +99,17 @@ float GameStatsRecorder::TotalWinRate() {
     int64_t games = 0;
     for (bool drawOne : {true, false}) {
         for (bool vegas : {true, false}) {
-            wins += GamePrefsStore::GetWinAmount(drawOne, vegas, GameModeType::traditional);
-            games += GamePrefsStore::GetGameAmount(drawOne, vegas, GameModeType::traditional);
+            const GameVariant v{drawOne, vegas, GameModeType::traditional};
+            wins += GamePrefsStore::GetWinAmount(v);
+            games += GamePrefsStore::GetGameAmount(v);
         }
     }
     if (games <= 0) return 0.0f;
     return static_cast<float>(wins) / static_cast<float>(games);
 }
 
-std::string GameStatsRecorder::FormatFastestTime(bool drawOne, bool vegas, GameModeType mode) {
-    int t = GamePrefsStore::GetFastestTime(drawOne, vegas, mode);
+std::string GameStatsRecorder::FormatFastestTime(const GameVariant& variant) {
+    int t = GamePrefsStore::GetFastestTime(variant);
     if (t == NoneYet) t = 0;
     return PlayTimeTracker::FormatDuration(t);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Settles a finished game into the player's statistics: one round row in the user database, the
 // per-mode counters and bests in the preferences, and today's counters. Also formats statistics
-// for the views. The mode is always the game mode at the moment of the call.
+// for the views. A settled game counts in the game mode at the moment of the call.
 #include <string>
 
+#include "core/game/game_variant.h"
 #include "core/game_define.h"
 
 namespace sol {
@@ -17,20 +18,20 @@ public:
     static void RecordGameResult(const HandRecord& hand, int drawCount, GameResult result, int score, int time,
                                  int moves, int undoCount, ScoringMode scoringMode);
 
-    static void AddGameCount(bool drawOne, bool vegas);
-    static void AddWinCount(bool drawOne, bool vegas);
-    static void UpdateHighestScore(bool drawOne, bool vegas, int score);
-    static void UpdateFastestTime(bool drawOne, bool vegas, int seconds);
-    static void UpdateShortestStep(bool drawOne, bool vegas, int moves);
-    static void AddWinWithoutUndo(bool drawOne, bool vegas, int undoCount);
+    static void AddGameCount(const GameVariant& variant);
+    static void AddWinCount(const GameVariant& variant);
+    static void UpdateHighestScore(const GameVariant& variant, int score);
+    static void UpdateFastestTime(const GameVariant& variant, int seconds);
+    static void UpdateShortestStep(const GameVariant& variant, int moves);
+    static void AddWinWithoutUndo(const GameVariant& variant, int undoCount);
 
     static void ResetStatistics();
 
     // wins + "(" + whole percent + "%)", the percent computed in integers (29 of 100 is 29).
-    static std::string FormatWinsWithPercent(bool drawOne, int games, bool vegas, GameModeType mode);
+    static std::string FormatWinsWithPercent(const GameVariant& variant, int games);
     static int WinPercent(int wins, int games);
     static float TotalWinRate();
-    static std::string FormatFastestTime(bool drawOne, bool vegas, GameModeType mode);
+    static std::string FormatFastestTime(const GameVariant& variant);
 };
 
 class GameEndCounter {

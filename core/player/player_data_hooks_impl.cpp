@@ -6,6 +6,7 @@
 #include "core/player/game_stats_recorder.h"
 #include "core/player/player_level_manager.h"
 #include "core/player/solitaire_game_table_info.h"
+#include "core/prefs/game_prefs_store.h"
 #include "core/services/core_services.h"
 #include "foundation/app_info/kpf_app_info.h"
 
@@ -38,6 +39,24 @@ void PlayerDataHooks::RecordResult(const GameResultInfo& info) {
 void PlayerDataHooks::OnFreePlayWin() { PlayerLevelManager::Instance().GrantLevelDrop(); }
 
 bool PlayerDataHooks::IsNewUser() const { return NewUserSource() ? NewUserSource()() : KPFAppInfo::IsNewUser(); }
+
+DrawMode PlayerDataHooks::PreferredDrawMode() const {
+    return GamePrefsStore::IsDrawOne() ? DrawMode::draw_1 : DrawMode::draw_3;
+}
+
+ScoringMode PlayerDataHooks::PreferredScoringMode() const {
+    return GamePrefsStore::IsVegas() ? ScoringMode::vegas : ScoringMode::classic;
+}
+
+int32_t PlayerDataHooks::HighestScore(const GameVariant& variant) const {
+    return GamePrefsStore::GetHighestScore(variant);
+}
+
+GameEndState PlayerDataHooks::LastGameState() const { return GamePrefsStore::GetLastGameState(); }
+
+bool PlayerDataHooks::IsRandomModeFixedHandPercentBelowOne() const {
+    return GamePrefsStore::IsRandomModeFixedHandPercentBelowOne();
+}
 
 void PlayerDataHooks::Register() { CoreServices::SetPlayerData(std::make_shared<PlayerDataHooks>()); }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The player data's answers to the card core: per-game counters, statistics, the level drop.
+// The player data's answers to the card core: per-game counters, statistics, the level drop and
+// the stored settings a game starts from.
 #include <functional>
 
 #include "core/services/player_data_hooks.h"
@@ -13,6 +14,11 @@ public:
     void RecordResult(const GameResultInfo& info) override;
     void OnFreePlayWin() override;
     bool IsNewUser() const override;
+    DrawMode PreferredDrawMode() const override;
+    ScoringMode PreferredScoringMode() const override;
+    int32_t HighestScore(const GameVariant& variant) const override;
+    GameEndState LastGameState() const override;
+    bool IsRandomModeFixedHandPercentBelowOne() const override;
 
     // Installs these hooks in the core's services.
     static void Register();

@@ -28,9 +28,9 @@ constexpr StatisticName kHighest{"Draw", "HighestScore"};
 constexpr StatisticName kFastest{"Draw", "FastestTime"};
 constexpr StatisticName kShortest{"Draw", "ShortestStep"};
 
-std::string StatKey(const StatisticName& n, bool drawOne, bool vegas, GameModeType mode) {
-    if (mode != GameModeType::traditional) return "StageMode" + std::string(n.suffix);
-    return std::string(n.prefix) + DrawWord(drawOne) + ScoringWord(vegas) + std::string(n.suffix);
+std::string StatKey(const StatisticName& n, const GameVariant& v) {
+    if (v.mode != GameModeType::traditional) return "StageMode" + std::string(n.suffix);
+    return std::string(n.prefix) + DrawWord(v.drawOne) + ScoringWord(v.vegas) + std::string(n.suffix);
 }
 
 // Older versions kept free-play statistics without a scoring word; they become the classic ones.
@@ -38,17 +38,17 @@ void MigrateOldStatistic(const StatisticName& n, bool drawOne, int defaultValue)
     const std::string oldKey = std::string(n.prefix) + DrawWord(drawOne) + std::string(n.suffix);
     if (!GamePrefsStore::HasKey(oldKey)) return;
     const int value = GamePrefsStore::GetInt(oldKey, defaultValue);
-    GamePrefsStore::SetInt(StatKey(n, drawOne, false, GameModeType::traditional), value);
+    GamePrefsStore::SetInt(StatKey(n, {drawOne, false, GameModeType::traditional}), value);
     GamePrefsStore::DeleteKey(oldKey);
 }
 
-int GetStat(const StatisticName& n, bool drawOne, bool vegas, GameModeType mode, int defaultValue) {
-    if (mode == GameModeType::traditional) MigrateOldStatistic(n, drawOne, defaultValue);
-    return GamePrefsStore::GetInt(StatKey(n, drawOne, vegas, mode), defaultValue);
+int GetStat(const StatisticName& n, const GameVariant& v, int defaultValue) {
+    if (v.mode == GameModeType::traditional) MigrateOldStatistic(n, v.drawOne, defaultValue);
+    return GamePrefsStore::GetInt(StatKey(n, v), defaultValue);
 }
 
-void SetStat(const StatisticName& n, bool drawOne, bool vegas, GameModeType mode, int v) {
-    GamePrefsStore::SetInt(StatKey(n, drawOne, vegas, mode), v);
+void SetStat(const StatisticName& n, const GameVariant& v, int value) {
+    GamePrefsStore::SetInt(StatKey(n, v), value);
 }
 
 std::string LastGameStateKey() {
@@ -140,25 +140,25 @@ void GamePrefsStore::SetBackgroundChangeGameNum(int n) { SetInt("Ab_background_c
 int GamePrefsStore::GetLastRandomChangeBgWinAmount() { return GetInt("last_random_change_bg_win_amount", 0); }
 void GamePrefsStore::SetLastRandomChangeBgWinAmount(int n) { SetInt("last_random_change_bg_win_amount", n); }
 
-std::string GamePrefsStore::StatisticKey(std::string_view statistic, bool drawOne, bool vegas, GameModeType mode) {
+std::string GamePrefsStore::StatisticKey(std::string_view statistic, const GameVariant& variant) {
     for (const StatisticName* n : {&kGameAmount, &kWinAmount, &kWinNoUndo, &kHighest, &kFastest, &kShortest}) {
-        if (n->suffix == statistic) return StatKey(*n, drawOne, vegas, mode);
+        if (n->suffix == statistic) return StatKey(*n, variant);
     }
     return {};
 }
 
-int GamePrefsStore::GetGameAmount(bool d, bool v, GameModeType m) { return GetStat(kGameAmount, d, v, m, 0); }
-void GamePrefsStore::SetGameAmount(bool d, bool v, GameModeType m, int x) { SetStat(kGameAmount, d, v, m, x); }
-int GamePrefsStore::GetWinAmount(bool d, bool v, GameModeType m) { return GetStat(kWinAmount, d, v, m, 0); }
-void GamePrefsStore::SetWinAmount(bool d, bool v, GameModeType m, int x) { SetStat(kWinAmount, d, v, m, x); }
-int GamePrefsStore::GetWinTimesWithoutUndo(bool d, bool v, GameModeType m) { return GetStat(kWinNoUndo, d, v, m, 0); }
-void GamePrefsStore::SetWinTimesWithoutUndo(bool d, bool v, GameModeType m, int x) { SetStat(kWinNoUndo, d, v, m, x); }
-int GamePrefsStore::GetHighestScore(bool d, bool v, GameModeType m) { return GetStat(kHighest, d, v, m, 0); }
-void GamePrefsStore::SetHighestScore(bool d, bool v, GameModeType m, int x) { SetStat(kHighest, d, v, m, x); }
-int GamePrefsStore::GetFastestTime(bool d, bool v, GameModeType m) { return GetStat(kFastest, d, v, m, kNoRecord); }
-void GamePrefsStore::SetFastestTime(bool d, bool v, GameModeType m, int x) { SetStat(kFastest, d, v, m, x); }
-int GamePrefsStore::GetShortestStep(bool d, bool v, GameModeType m) { return GetStat(kShortest, d, v, m, kNoRecord); }
-void GamePrefsStore::SetShortestStep(bool d, bool v, GameModeType m, int x) { SetStat(kShortest, d, v, m, x); }
+int GamePrefsStore::GetGameAmount(const GameVariant& v) { return GetStat(kGameAmount, v, 0); }
+void GamePrefsStore::SetGameAmount(const GameVariant& v, int x) { SetStat(kGameAmount, v, x); }
+int GamePrefsStore::GetWinAmount(const GameVariant& v) { return GetStat(kWinAmount, v, 0); }
+void GamePrefsStore::SetWinAmount(const GameVariant& v, int x) { SetStat(kWinAmount, v, x); }
+int GamePrefsStore::GetWinTimesWithoutUndo(const GameVariant& v) { return GetStat(kWinNoUndo, v, 0); }
+void GamePrefsStore::SetWinTimesWithoutUndo(const GameVariant& v, int x) { SetStat(kWinNoUndo, v, x); }
+int GamePrefsStore::GetHighestScore(const GameVariant& v) { return GetStat(kHighest, v, 0); }
+void GamePrefsStore::SetHighestScore(const GameVariant& v, int x) { SetStat(kHighest, v, x); }
+int GamePrefsStore::GetFastestTime(const GameVariant& v) { return GetStat(kFastest, v, kNoRecord); }
+void GamePrefsStore::SetFastestTime(const GameVariant& v, int x) { SetStat(kFastest, v, x); }
+int GamePrefsStore::GetShortestStep(const GameVariant& v) { return GetStat(kShortest, v, kNoRecord); }
+void GamePrefsStore::SetShortestStep(const GameVariant& v, int x) { SetStat(kShortest, v, x); }
 
 GameEndState GamePrefsStore::GetLastGameState() {
     if (HasKey("PlayerLastGameState")) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/game/game_variant.h"
 #include "core/game_define.h"
 
 namespace engine {
@@ -69,21 +70,21 @@ public:
     static int GetLastRandomChangeBgWinAmount();
     static void SetLastRandomChangeBgWinAmount(int n);
 
-    // Statistics of one draw kind, scoring and game mode (the challenge mode shares one set).
-    static int GetGameAmount(bool drawOne, bool vegas, GameModeType mode);
-    static void SetGameAmount(bool drawOne, bool vegas, GameModeType mode, int v);
-    static int GetWinAmount(bool drawOne, bool vegas, GameModeType mode);
-    static void SetWinAmount(bool drawOne, bool vegas, GameModeType mode, int v);
-    static int GetWinTimesWithoutUndo(bool drawOne, bool vegas, GameModeType mode);
-    static void SetWinTimesWithoutUndo(bool drawOne, bool vegas, GameModeType mode, int v);
-    static int GetHighestScore(bool drawOne, bool vegas, GameModeType mode);
-    static void SetHighestScore(bool drawOne, bool vegas, GameModeType mode, int v);
-    static int GetFastestTime(bool drawOne, bool vegas, GameModeType mode);
-    static void SetFastestTime(bool drawOne, bool vegas, GameModeType mode, int v);
-    static int GetShortestStep(bool drawOne, bool vegas, GameModeType mode);
-    static void SetShortestStep(bool drawOne, bool vegas, GameModeType mode, int v);
+    // Statistics of one variant (draw kind, scoring, game mode; the challenge mode shares one set).
+    static int GetGameAmount(const GameVariant& variant);
+    static void SetGameAmount(const GameVariant& variant, int v);
+    static int GetWinAmount(const GameVariant& variant);
+    static void SetWinAmount(const GameVariant& variant, int v);
+    static int GetWinTimesWithoutUndo(const GameVariant& variant);
+    static void SetWinTimesWithoutUndo(const GameVariant& variant, int v);
+    static int GetHighestScore(const GameVariant& variant);
+    static void SetHighestScore(const GameVariant& variant, int v);
+    static int GetFastestTime(const GameVariant& variant);
+    static void SetFastestTime(const GameVariant& variant, int v);
+    static int GetShortestStep(const GameVariant& variant);
+    static void SetShortestStep(const GameVariant& variant, int v);
     // The key a statistic lives under ("TotalDraw" + "One" + "Vegas" + "GameAmount", ...).
-    static std::string StatisticKey(std::string_view statistic, bool drawOne, bool vegas, GameModeType mode);
+    static std::string StatisticKey(std::string_view statistic, const GameVariant& variant);
     static constexpr int kNoRecord = 2147483646;
 
     // Last game state of the current game mode.

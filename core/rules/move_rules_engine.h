@@ -1,7 +1,8 @@
 #pragma once
-// Klondike placement rules and the searches built on them: tap-to-move targets, drop targets,
+// Klondike placement rules and the searches built on them: tap-to-move targets, targets by pile,
 // stock draws, moving runs and cover tests. Answers are move records; no target means
-// positionStatus no. Works on the piles of one GameSessionData.
+// positionStatus no. Works on the piles of one GameSessionData. Where a pile lies on screen is
+// the table's business (the table's layout finds drop targets with FindPileTarget).
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -9,49 +10,36 @@
 #include "core/cards/card_model.h"
 #include "core/game/game_session_data.h"
 #include "core/game/move_record.h"
-#include "core/services/table_service.h"
 #include "foundation/singleton.h"
 
 namespace sol {
 
 class CardView;
 
-struct UvRect {
-    float x = 0, y = 0, width = 0, height = 0;
-};
-
 class MoveRulesEngine : public Singleton<MoveRulesEngine> {
 public:
-    // Layout constants in design pixels.
-    static constexpr int kCardWidth = 160;
-    static constexpr int kCardHeight = 238;
-    static constexpr int kDropHalfWidth = 165;
-    static constexpr float kDropHalfHeight = 245.0f;
-    static constexpr float kTableauTopY = 815.0f;
-    static constexpr float kFaceDownStep = 45.0f;
-    static constexpr float kFaceUpStep = 75.0f;
+    // The process-wide engine searches the process-wide live data.
+    MoveRulesEngine() : MoveRulesEngine(GameSessionData::Instance()) {}
+    explicit MoveRulesEngine(GameSessionData& data) : data_(data) {}
+    MoveRulesEngine(const MoveRulesEngine&) = delete;
+    MoveRulesEngine& operator=(const MoveRulesEngine&) = delete;
 
-    MoveRulesEngine() = default;
-    explicit MoveRulesEngine(GameSessionData* data) : data_(data) {}
-
-    // The live data searched (GameSessionData::Instance() unless bound otherwise).
-    void BindGameData(GameSessionData* data) { data_ = data; }
-    GameSessionData& Data() const { return data_ ? *data_ : GameSessionData::Instance(); }
+    // The live data searched.
+    GameSessionData& Data() const { return data_; }
 
     // Placement rules.
     static bool CanPlaceOnTableau(const std::vector<Pile>& columns, const CardModel& card, int column);
     static bool CanPlaceOnFoundation(const std::vector<Pile>& piles, const CardModel& card, int pile);
 
     // Target searches.
+    // The move of the card onto one pile (SOLITAIRE column or RESULT foundation `index`) when the
+    // rules accept it there, else no target.
+    MoveRecord FindPileTarget(const CardView* card, CardAreaType area, int index) const;
     MoveRecord FindTableauTarget(const CardView* card) const;
     MoveRecord FindFoundationTarget(const CardView* card) const;
     // By the card's pile: stock → foundations; tableau → foundations then tableau, or only the
     // tableau when covered; waste → foundations then tableau; foundation → tableau then foundations.
     MoveRecord FindMoveForCard(const CardView* card, bool covered) const;
-    // `position` is the card's position in the card root's local space.
-    MoveRecord FindDropTarget(const CardView* card, bool covered, TablePoint position) const;
-    MoveRecord FindFoundationDropTarget(const CardView* card, TablePoint position) const;
-    MoveRecord FindTableauDropTarget(const CardView* card, TablePoint position) const;
     MoveRecord GetStockDrawMove() const;
 
     // Runs and cover.
@@ -61,12 +49,6 @@ public:
     std::vector<CardView*> GetMovingRun(CardView* card) const;
     bool IsCoveredInTableau(const CardView* card) const;
 
-    // Layout.
-    float GetTableauSlotY(int column, int cardCount) const;
-    float GetNextSlotY(int column) const;
-    static UvRect GetCardFrontUvRect(int id, int = 0, int = 0);
-    static UvRect GetPreviewCardUvRect(int id);
-
     // Deal animation counter.
     void ResetDealCount();
     void AddDealtCard() { ++dealtCardCount_; }
@@ -74,9 +56,7 @@ public:
     bool IsDealFinished() const { return dealtCardCount_ >= dealTotal_; }
 
 private:
-    MoveRecord Target(const CardView* card, CardAreaType area, int index) const;
-
-    GameSessionData* data_ = nullptr;
+    GameSessionData& data_;
     int32_t dealtCardCount_ = 0;
     int32_t dealTotal_ = 0;
 };

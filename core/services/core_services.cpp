@@ -2,8 +2,6 @@
 
 #include "core/deal/deal_strategy_provider.h"
 #include "core/deal/hands_query.h"
-#include "core/deal/quillon_hands_source.h"
-#include "core/services/quillon_config_values.h"
 
 namespace sol {
 namespace {
@@ -11,9 +9,9 @@ namespace {
 struct Registry {
     std::shared_ptr<IUIService> ui = std::make_shared<NullUIService>();
     std::shared_ptr<ITableService> table = std::make_shared<BasicTableService>();
-    std::shared_ptr<IConfigValues> config = std::make_shared<QuillonConfigValues>();
+    std::shared_ptr<IConfigValues> config = std::make_shared<DefaultConfigValues>();
     std::shared_ptr<IPlayerDataHooks> player = std::make_shared<NullPlayerDataHooks>();
-    std::shared_ptr<IHandsSource> hands = std::make_shared<QuillonHandsSource>();
+    std::shared_ptr<IHandsSource> hands = std::make_shared<EmptyHandsSource>();
     std::shared_ptr<IDealStrategyProvider> strategies;
 };
 
@@ -36,13 +34,13 @@ void CoreServices::SetTable(std::shared_ptr<ITableService> s) {
     Reg().table = s ? std::move(s) : std::make_shared<BasicTableService>();
 }
 void CoreServices::SetConfig(std::shared_ptr<IConfigValues> s) {
-    Reg().config = s ? std::move(s) : std::make_shared<QuillonConfigValues>();
+    Reg().config = s ? std::move(s) : std::make_shared<DefaultConfigValues>();
 }
 void CoreServices::SetPlayerData(std::shared_ptr<IPlayerDataHooks> s) {
     Reg().player = s ? std::move(s) : std::make_shared<NullPlayerDataHooks>();
 }
 void CoreServices::SetHands(std::shared_ptr<IHandsSource> s) {
-    Reg().hands = s ? std::move(s) : std::make_shared<QuillonHandsSource>();
+    Reg().hands = s ? std::move(s) : std::make_shared<EmptyHandsSource>();
 }
 void CoreServices::SetDealStrategies(std::shared_ptr<IDealStrategyProvider> s) { Reg().strategies = std::move(s); }
 

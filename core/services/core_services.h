@@ -1,7 +1,8 @@
 #pragma once
 // The services the card core calls in later modules, and the data sources it reads through
 // interfaces. Each later module registers its implementation at start-up; until then minimal
-// implementations answer. Remote values and hands come from the configuration service by default.
+// implementations answer (every remote value its default, no stored hands). The program makes the
+// configuration service the source of remote values and hands (RegisterConfigServiceSources).
 // ResetForTests brings every default back.
 #include <memory>
 

@@ -1,6 +1,10 @@
 #include "core/services/quillon_config_values.h"
 
+#include <memory>
+
 #include "config/quillon/kp_quillon.h"
+#include "core/deal/quillon_hands_source.h"
+#include "core/services/core_services.h"
 
 namespace sol {
 
@@ -19,6 +23,11 @@ std::vector<int> QuillonConfigValues::GetIntList(std::string_view key, const std
 std::vector<std::string> QuillonConfigValues::GetStringList(std::string_view key,
                                                             const std::vector<std::string>& d) const {
     return KPQuillon::IsInitializeFinished() ? KPQuillon::GameConfigStringArrayValue(key, d) : d;
+}
+
+void RegisterConfigServiceSources() {
+    CoreServices::SetConfig(std::make_shared<QuillonConfigValues>());
+    CoreServices::SetHands(std::make_shared<QuillonHandsSource>());
 }
 
 }  // namespace sol

@@ -14,4 +14,7 @@ public:
                                            const std::vector<std::string>& defaultValue) const override;
 };
 
+// Makes the configuration service the card core's source of remote values and of stored hands.
+void RegisterConfigServiceSources();
+
 }  // namespace sol

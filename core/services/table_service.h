@@ -1,6 +1,6 @@
 #pragma once
-// What the card core needs of the game table: the play mode, pile positions in the card root's
-// local space, the ghost cards of a hint and the no-more-moves flow. The table implements it and
+// What the card core needs of the game table: the play mode, the ghost cards of a hint and the
+// no-more-moves flow. The table implements it and
 // registers itself; the minimal service stands in for headless play and tests.
 #include <vector>
 
@@ -10,11 +10,6 @@ namespace sol {
 
 class MoveRecord;
 
-struct TablePoint {
-    float x = 0.0f;
-    float y = 0.0f;
-};
-
 class ITableService {
 public:
     virtual ~ITableService() = default;
@@ -23,9 +18,6 @@ public:
     virtual GameModeType GetGameMode() const = 0;
     // StageDataManager.IsPlayingNewest: the stage being played is the newest reached.
     virtual bool IsPlayingNewest() const = 0;
-
-    virtual TablePoint FoundationPosition(int index) const = 0;
-    virtual TablePoint TableauColumnPosition(int column) const = 0;
 
     // Ghost cards of a hint.
     virtual bool IsHintTemplateReady() const = 0;
@@ -39,21 +31,11 @@ public:
     virtual void OnGameNoMoreMove() = 0;
 };
 
-// Free play, right-hand layout, hints shown instantly (nothing stays on screen).
+// Free play, hints shown instantly (nothing stays on screen).
 class BasicTableService : public ITableService {
 public:
-    static constexpr float kColumnStep = 176.0f;
-    static constexpr float kTableauTopY = 815.0f;
-    static constexpr float kTopRowY = 1081.5f;
-
     GameModeType GetGameMode() const override { return mode; }
     bool IsPlayingNewest() const override { return playingNewest; }
-    TablePoint FoundationPosition(int index) const override {
-        return {(static_cast<float>(index) - 3.0f) * kColumnStep, kTopRowY};
-    }
-    TablePoint TableauColumnPosition(int column) const override {
-        return {(static_cast<float>(column) - 3.0f) * kColumnStep, kTableauTopY};
-    }
     bool IsHintTemplateReady() const override { return true; }
     bool IsShowingHint() const override { return false; }
     void ShowMoveHint(const MoveRecord&, bool) override {}

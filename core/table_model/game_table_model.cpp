@@ -28,22 +28,23 @@ ScoreOperation2 UndoOperation(CardAreaType from, CardAreaType to) {
 
 }  // namespace
 
-GameTableModel::GameTableModel() : ownData_(std::make_unique<GameSessionData>()), data_(ownData_.get()) {
+GameTableModel::GameTableModel()
+    : ownData_(std::make_unique<GameSessionData>()), data_(*ownData_), rules_(data_), hints_(data_, rules_) {
     for (int id = 0; id < 52; ++id) {
         ownViews_.push_back(std::make_unique<CardView>(CardModel::FromId(id)));
         views_[static_cast<size_t>(id)] = ownViews_.back().get();
     }
-    BindParts();
+    StopHintTimer();
 }
 
-GameTableModel::GameTableModel(GameSessionData& data, const CardViewTable& views) : data_(&data), views_(views) {
-    BindParts();
+GameTableModel::GameTableModel(GameSessionData& data, const CardViewTable& views)
+    : data_(data), views_(views), rules_(data_), hints_(data_, rules_) {
+    StopHintTimer();
 }
 
-void GameTableModel::BindParts() {
-    rules_.BindGameData(data_);
-    hints_.gameData = data_;
-    hints_.Refresh(data_, &rules_);
+void GameTableModel::StopHintTimer() {
+    // The hints start stopped: their idle timer runs once a game is dealt or restored.
+    hints_.Refresh();
     hints_.StopRecord();
 }
 
@@ -64,9 +65,7 @@ bool GameTableModel::NewGame(NewGameMode way) { return NewGameFromIds(CreateNewC
 
 std::vector<int32_t> GameTableModel::CreateNewCards(NewGameMode way) {
     DealCreator& creator = DealCreator::Instance();
-    creator.BindGameData(data_);
-    creator.CreateNewCards(way);
-    creator.BindGameData(nullptr);
+    creator.CreateNewCards(way, data_);
     return creator.CardIds();
 }
 
@@ -78,7 +77,7 @@ bool GameTableModel::NewGameFromIds(const std::vector<int32_t>& dealIds) {
     }
     std::array<CardModel, 52> cards;
     for (size_t i = 0; i < cards.size(); ++i) cards[i] = CardModel::FromId(dealIds[i]);
-    if (!data_->DealNewTable(cards, views_)) return false;
+    if (!data_.DealNewTable(cards, views_)) return false;
     OnDealtInternal();
     return true;
 }
@@ -87,22 +86,22 @@ void GameTableModel::OnDealtInternal() {
     won_ = false;
     autoCompleteOffered_ = false;
     rules_.ResetDealCount();
-    data_->ResetTime();
-    data_->SetPlayState(GamePlayState::STARTED);
+    data_.ResetTime();
+    data_.SetPlayState(GamePlayState::STARTED);
     hints_.deadEndMoveCount = 0;
     // A game on the table runs the idle-hint timer until the table stops it.
-    hints_.Refresh(data_, &rules_);
+    hints_.Refresh();
     if (listener_) listener_->OnDealt();
 }
 
-void GameTableModel::ApplyModes(DrawMode draw, ScoringMode scoring) { data_->ApplyModesForNewGame(draw, scoring); }
+void GameTableModel::ApplyModes(DrawMode draw, ScoringMode scoring) { data_.ApplyModesForNewGame(draw, scoring); }
 
 bool GameTableModel::Restore(std::string_view tableText) {
     won_ = false;
     autoCompleteOffered_ = false;
-    if (!data_->RestoreFromSave(views_, tableText)) return false;
+    if (!data_.RestoreFromSave(views_, tableText)) return false;
     rules_.ResetDealCount();
-    hints_.Refresh(data_, &rules_);
+    hints_.Refresh();
     if (listener_) listener_->OnDealt();
     return true;
 }
@@ -113,15 +112,15 @@ bool GameTableModel::RestoreOrDeal(std::string_view tableText, NewGameMode way) 
 }
 
 bool GameTableModel::AcceptsInput() const {
-    const GamePlayState s = data_->PlayState();
+    const GamePlayState s = data_.PlayState();
     return !won_ && (s == GamePlayState::STARTED || s == GamePlayState::PLAYING);
 }
 
 void GameTableModel::CountOperation() {
     // A move starts: ghost cards of an earlier hint go.
     hints_.RemoveAllMoveHint();
-    data_->AddOperationCount();
-    if (data_->PlayState() == GamePlayState::STARTED) data_->SetPlayState(GamePlayState::PLAYING);
+    data_.AddOperationCount();
+    if (data_.PlayState() == GamePlayState::STARTED) data_.SetPlayState(GamePlayState::PLAYING);
 }
 
 bool GameTableModel::Tap(CardView* card) {
@@ -131,11 +130,11 @@ bool GameTableModel::Tap(CardView* card) {
         return false;
     }
     if (card->positionStatus == CardAreaType::REVEALED &&
-        (data_->WasteCards().empty() || !data_->WasteCards().back()->IsEquals(card))) {
+        (data_.WasteCards().empty() || !data_.WasteCards().back()->IsEquals(card))) {
         return false;
     }
     if (card->positionStatus == CardAreaType::RESULT) {
-        const auto& piles = data_->FoundationPiles();
+        const auto& piles = data_.FoundationPiles();
         if (card->column < 0 || card->column >= static_cast<int>(piles.size()) ||
             piles[static_cast<size_t>(card->column)].empty() ||
             !piles[static_cast<size_t>(card->column)].back()->IsEquals(card)) {
@@ -149,24 +148,23 @@ bool GameTableModel::Tap(CardView* card) {
 
 bool GameTableModel::TapStock() {
     if (!AcceptsInput()) return false;
-    return data_->StockCards().empty() ? RecycleStock() : DrawStock();
+    return data_.StockCards().empty() ? RecycleStock() : DrawStock();
 }
 
-bool GameTableModel::Drop(CardView* card, TablePoint position) {
+bool GameTableModel::Drop(CardView* card, MoveRecord target) {
     if (!card || !AcceptsInput() || card->isShowingBack) return false;
     if (card->positionStatus == CardAreaType::HINT) return false;
     if (card->positionStatus == CardAreaType::REVEALED &&
-        (data_->WasteCards().empty() || !data_->WasteCards().back()->IsEquals(card))) {
+        (data_.WasteCards().empty() || !data_.WasteCards().back()->IsEquals(card))) {
         return false;
     }
-    MoveRecord r = rules_.FindDropTarget(card, rules_.IsCoveredInTableau(card), position);
-    if (!r.HasTarget()) return false;
-    return ApplyMove(card, std::move(r));
+    if (!target.HasTarget()) return false;
+    return ApplyMove(card, std::move(target));
 }
 
 bool GameTableModel::IsLegalMove(const CardView* card, const MoveRecord& record) const {
     if (!card || card->isShowingBack) return false;
-    const GameSessionData& d = *data_;
+    const GameSessionData& d = data_;
     switch (card->positionStatus) {
         case CardAreaType::REVEALED:
             if (d.WasteCards().empty() || d.WasteCards().back() != card) return false;
@@ -235,17 +233,17 @@ bool GameTableModel::ApplyMove(CardView* card, MoveRecord record) {
 Pile* GameTableModel::PileOf(CardAreaType area, int column) {
     switch (area) {
         case CardAreaType::HINT:
-            return &data_->StockCards();
+            return &data_.StockCards();
         case CardAreaType::REVEALED:
-            return &data_->WasteCards();
+            return &data_.WasteCards();
         case CardAreaType::SOLITAIRE:
-            if (column >= 0 && column < static_cast<int>(data_->TableauColumns().size())) {
-                return &data_->TableauColumns()[static_cast<size_t>(column)];
+            if (column >= 0 && column < static_cast<int>(data_.TableauColumns().size())) {
+                return &data_.TableauColumns()[static_cast<size_t>(column)];
             }
             return nullptr;
         case CardAreaType::RESULT:
-            if (column >= 0 && column < static_cast<int>(data_->FoundationPiles().size())) {
-                return &data_->FoundationPiles()[static_cast<size_t>(column)];
+            if (column >= 0 && column < static_cast<int>(data_.FoundationPiles().size())) {
+                return &data_.FoundationPiles()[static_cast<size_t>(column)];
             }
             return nullptr;
         default:
@@ -282,19 +280,19 @@ void GameTableModel::MoveToResultArea(CardView* card, MoveRecord record) {
     record.cardList.clear();
     record.cardList.push_back(card);
     TakeFromSource(card, record);
-    Pile& target = data_->FoundationPiles()[static_cast<size_t>(record.columnIndex)];
+    Pile& target = data_.FoundationPiles()[static_cast<size_t>(record.columnIndex)];
     Place(card, CardAreaType::RESULT, record.columnIndex, static_cast<int>(target.size()), false);
     target.push_back(card);
     card->SetNeedMoveEndCallBack(true);
     if (from == CardAreaType::SOLITAIRE) {
-        data_->AddScore(ScoreOperation2::Move_From_Solitaire_To_Result, card->card);
+        data_.AddScore(ScoreOperation2::Move_From_Solitaire_To_Result, card->card);
         hints_.AddSolitaireAreaMoveEndCount();
     } else if (from == CardAreaType::REVEALED || from == CardAreaType::HINT) {
-        data_->AddScore(ScoreOperation2::Move_From_Reveal_To_Result, card->card);
+        data_.AddScore(ScoreOperation2::Move_From_Reveal_To_Result, card->card);
     }
-    data_->AddMove();
-    data_->AddMoveRecord(record);
-    if (listener_) listener_->OnMoveApplied(data_->GetMoveHistory().back());
+    data_.AddMove();
+    data_.AddMoveRecord(record);
+    if (listener_) listener_->OnMoveApplied(data_.GetMoveHistory().back());
 }
 
 void GameTableModel::MoveToSolitaireArea(CardView* card, MoveRecord record) {
@@ -304,23 +302,23 @@ void GameTableModel::MoveToSolitaireArea(CardView* card, MoveRecord record) {
     record.oldColumnIndex = card->column;
     record.rowIndex = card->row;
     record.cardList = TakeFromSource(card, record);
-    Pile& target = data_->TableauColumns()[static_cast<size_t>(record.columnIndex)];
+    Pile& target = data_.TableauColumns()[static_cast<size_t>(record.columnIndex)];
     for (CardView* v : record.cardList) {
         Place(v, CardAreaType::SOLITAIRE, record.columnIndex, static_cast<int>(target.size()), false);
         target.push_back(v);
         if (from == CardAreaType::SOLITAIRE) {
-            data_->AddScore(ScoreOperation2::Move_From_Solitaire_To_Solitaire, v->card);
+            data_.AddScore(ScoreOperation2::Move_From_Solitaire_To_Solitaire, v->card);
         } else if (from == CardAreaType::RESULT) {
-            data_->AddScore(ScoreOperation2::Move_From_Result_To_Solitaire, v->card);
+            data_.AddScore(ScoreOperation2::Move_From_Result_To_Solitaire, v->card);
         } else if (from == CardAreaType::REVEALED) {
-            data_->AddScore(ScoreOperation2::Move_From_Reveal_To_Solitaire, v->card);
+            data_.AddScore(ScoreOperation2::Move_From_Reveal_To_Solitaire, v->card);
         }
     }
     if (!record.cardList.empty()) record.cardList.back()->SetNeedMoveEndCallBack(true);
-    data_->AddMove();
+    data_.AddMove();
     hints_.AddSolitaireAreaMoveEndCount();
-    data_->AddMoveRecord(record);
-    if (listener_) listener_->OnMoveApplied(data_->GetMoveHistory().back());
+    data_.AddMoveRecord(record);
+    if (listener_) listener_->OnMoveApplied(data_.GetMoveHistory().back());
 }
 
 bool GameTableModel::DrawStock() {
@@ -328,25 +326,25 @@ bool GameTableModel::DrawStock() {
     MoveRecord r = rules_.GetStockDrawMove();
     if (r.cardList.empty()) return false;
     CountOperation();
-    Pile& stock = data_->StockCards();
-    Pile& waste = data_->WasteCards();
+    Pile& stock = data_.StockCards();
+    Pile& waste = data_.WasteCards();
     for (CardView* v : r.cardList) {
         stock.pop_back();
         Place(v, CardAreaType::REVEALED, -1, static_cast<int>(waste.size()), false);
         waste.push_back(v);
     }
-    data_->AddMove();
-    data_->AddMoveRecord(r);
-    if (listener_) listener_->OnMoveApplied(data_->GetMoveHistory().back());
+    data_.AddMove();
+    data_.AddMoveRecord(r);
+    if (listener_) listener_->OnMoveApplied(data_.GetMoveHistory().back());
     AfterManualMove();
     return true;
 }
 
 bool GameTableModel::RecycleStock() {
     if (!AcceptsInput()) return false;
-    Pile& stock = data_->StockCards();
-    Pile& waste = data_->WasteCards();
-    if (!stock.empty() || waste.empty() || !data_->CanRecycleStock()) return false;
+    Pile& stock = data_.StockCards();
+    Pile& waste = data_.WasteCards();
+    if (!stock.empty() || waste.empty() || !data_.CanRecycleStock()) return false;
     CountOperation();
     MoveRecord r;
     r.type = OperationType::RESET_HINT_CARD;
@@ -359,17 +357,17 @@ bool GameTableModel::RecycleStock() {
         Place(v, CardAreaType::HINT, -1, static_cast<int>(stock.size()), true);
         stock.push_back(v);
     }
-    data_->IncrementStockResetCount();
-    data_->AddScore(ScoreOperation2::Reset_All_Hint_Cards, nullptr);
-    data_->AddMove();
-    data_->AddMoveRecord(r);
-    if (listener_) listener_->OnMoveApplied(data_->GetMoveHistory().back());
+    data_.IncrementStockResetCount();
+    data_.AddScore(ScoreOperation2::Reset_All_Hint_Cards, nullptr);
+    data_.AddMove();
+    data_.AddMoveRecord(r);
+    if (listener_) listener_->OnMoveApplied(data_.GetMoveHistory().back());
     AfterManualMove();
     return true;
 }
 
 bool GameTableModel::Undo() {
-    auto& history = data_->GetMoveHistory();
+    auto& history = data_.GetMoveHistory();
     if (!AcceptsInput() || history.empty()) return false;
     const MoveRecord r = history.back();
     auto broken = [&](std::string_view why) {
@@ -377,8 +375,8 @@ bool GameTableModel::Undo() {
                         r.ToString());
         return false;
     };
-    Pile& stock = data_->StockCards();
-    Pile& waste = data_->WasteCards();
+    Pile& stock = data_.StockCards();
+    Pile& waste = data_.WasteCards();
     switch (r.type) {
         case OperationType::REVEAL_HINT_CARD: {
             // The whole record is checked before a pile changes.
@@ -392,7 +390,7 @@ bool GameTableModel::Undo() {
                 Place(r.cardList[i], CardAreaType::HINT, -1, static_cast<int>(stock.size()), true);
                 stock.push_back(r.cardList[i]);
             }
-            data_->AddScore(ScoreOperation2::Undo, nullptr);
+            data_.AddScore(ScoreOperation2::Undo, nullptr);
             break;
         }
         case OperationType::RESET_HINT_CARD: {
@@ -405,8 +403,8 @@ bool GameTableModel::Undo() {
                 Place(v, CardAreaType::REVEALED, -1, static_cast<int>(waste.size()), false);
                 waste.push_back(v);
             }
-            data_->DecrementStockResetCount();
-            data_->AddScore(ScoreOperation2::Undo_Reset_Card, nullptr);
+            data_.DecrementStockResetCount();
+            data_.AddScore(ScoreOperation2::Undo_Reset_Card, nullptr);
             break;
         }
         case OperationType::OPERATE_CARD:
@@ -443,7 +441,7 @@ bool GameTableModel::Undo() {
                     v->row = static_cast<int32_t>(i);
                 }
             }
-            data_->AddScore(UndoOperation(r.oldPositionStatus, r.positionStatus), nullptr);
+            data_.AddScore(UndoOperation(r.oldPositionStatus, r.positionStatus), nullptr);
             break;
         }
         default:
@@ -456,20 +454,20 @@ bool GameTableModel::Undo() {
 }
 
 bool GameTableModel::CheckIsFinished() const {
-    for (const Pile& f : data_->FoundationPiles()) {
+    for (const Pile& f : data_.FoundationPiles()) {
         if (f.size() < 13) return false;
     }
     return true;
 }
 
 bool GameTableModel::CanAutoComplete() const {
-    if (data_->PlayState() != GamePlayState::PLAYING || won_) return false;
-    if (data_->CountFaceDownTableauCards() > 0) return false;
-    return data_->IsDrawOne() || (data_->WasteCards().size() <= 1 && data_->StockCards().empty());
+    if (data_.PlayState() != GamePlayState::PLAYING || won_) return false;
+    if (data_.CountFaceDownTableauCards() > 0) return false;
+    return data_.IsDrawOne() || (data_.WasteCards().size() <= 1 && data_.StockCards().empty());
 }
 
 void GameTableModel::AfterManualMove() {
-    if (data_->PlayState() != GamePlayState::PLAYING) return;
+    if (data_.PlayState() != GamePlayState::PLAYING) return;
     if (CheckIsFinished()) {
         OnAllCardCollected();
         return;
@@ -479,7 +477,7 @@ void GameTableModel::AfterManualMove() {
 }
 
 bool GameTableModel::FinishAutoComplete() {
-    if (data_->PlayState() != GamePlayState::AUTO_COMPLETE || !CheckIsFinished()) return false;
+    if (data_.PlayState() != GamePlayState::AUTO_COMPLETE || !CheckIsFinished()) return false;
     OnAllCardCollected();
     return true;
 }
@@ -487,18 +485,18 @@ bool GameTableModel::FinishAutoComplete() {
 void GameTableModel::OnAllCardCollected() {
     if (won_) return;
     won_ = true;
-    data_->SetPlayState(GamePlayState::FINISHED);
-    data_->OnWin();
+    data_.SetPlayState(GamePlayState::FINISHED);
+    data_.OnWin();
 }
 
 AutoCompleteRun GameTableModel::RunAutoComplete(int maxTicks) {
     AutoCompleteRun run;
     if (!CanAutoComplete()) return run;
-    data_->SetPlayState(GamePlayState::AUTO_COMPLETE);
+    data_.SetPlayState(GamePlayState::AUTO_COMPLETE);
     AutoCompleteMover mover(*this);
     if (mover.Step()) ++run.steps;
     for (int tick = 0; tick < maxTicks; ++tick) {
-        const size_t before = data_->GetMoveHistory().size();
+        const size_t before = data_.GetMoveHistory().size();
         if (mover.Tick()) {
             run.finished = true;
             break;
@@ -508,12 +506,12 @@ AutoCompleteRun GameTableModel::RunAutoComplete(int maxTicks) {
             KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "auto-complete stalled after {0} steps", run.steps);
             break;
         }
-        if (data_->GetMoveHistory().size() > before) ++run.steps;
+        if (data_.GetMoveHistory().size() > before) ++run.steps;
     }
     if (run.finished) {
         OnAllCardCollected();
     } else {
-        data_->SetPlayState(GamePlayState::PLAYING);
+        data_.SetPlayState(GamePlayState::PLAYING);
     }
     return run;
 }

@@ -13,7 +13,6 @@
 #include "core/game/move_record.h"
 #include "core/hint/hint_controller.h"
 #include "core/rules/move_rules_engine.h"
-#include "core/services/table_service.h"
 
 namespace sol {
 
@@ -40,8 +39,8 @@ public:
     GameTableModel(const GameTableModel&) = delete;
     GameTableModel& operator=(const GameTableModel&) = delete;
 
-    GameSessionData& Data() { return *data_; }
-    const GameSessionData& Data() const { return *data_; }
+    GameSessionData& Data() { return data_; }
+    const GameSessionData& Data() const { return data_; }
     MoveRulesEngine& Rules() { return rules_; }
     const MoveRulesEngine& Rules() const { return rules_; }
     HintController& Hints() { return hints_; }
@@ -66,7 +65,9 @@ public:
     bool Tap(CardView* card);
     // A tap on the stock pile: draws, or recycles the waste when the stock is empty.
     bool TapStock();
-    bool Drop(CardView* card, TablePoint position);
+    // A released card onto the target the table found under it; refused when the rules do not
+    // allow that move.
+    bool Drop(CardView* card, MoveRecord target);
     bool DrawStock();
     bool RecycleStock();
     bool Undo();
@@ -95,7 +96,7 @@ public:
     bool AutoCompleteOffered() const { return autoCompleteOffered_; }
 
 private:
-    void BindParts();
+    void StopHintTimer();
     void OnDealtInternal();
     void CountOperation();
     Pile* PileOf(CardAreaType area, int column);
@@ -108,7 +109,7 @@ private:
 
     std::unique_ptr<GameSessionData> ownData_;
     std::vector<std::unique_ptr<CardView>> ownViews_;
-    GameSessionData* data_ = nullptr;
+    GameSessionData& data_;
     CardViewTable views_{};
     MoveRulesEngine rules_;
     HintController hints_;

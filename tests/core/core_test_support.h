@@ -1,9 +1,9 @@
 #pragma once
-// Shared fixture and position helpers of the card core tests.
+// Shared fixture and position helpers of the card core tests. The card play needs no stored
+// settings, no clock and no engine beyond its log.
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -12,13 +12,10 @@
 
 #include "core/cards/card_view.h"
 #include "core/game/move_record.h"
-#include "core/prefs/game_prefs_store.h"
-#include "core/services/core_clock.h"
 #include "core/services/core_random.h"
 #include "core/services/core_services.h"
 #include "core/table_model/game_table_model.h"
 #include "engine/core/log.h"
-#include "engine/platform/settings.h"
 
 namespace sol::test {
 
@@ -149,35 +146,17 @@ class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::SetConsoleOutputEnabled(false);
-        dir_ = std::filesystem::temp_directory_path() /
-               ("sol_core_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directories(dir_);
-        settings_ = std::make_unique<engine::Settings>(dir_ / "settings.json");
-        GamePrefsStore::SetStoreForTests(settings_.get());
         CoreServices::ResetForTests();
-        CoreClock::ResetForTests();
         table = std::make_shared<FakeTable>();
         config = std::make_shared<FakeConfig>();
         CoreServices::SetTable(table);
         CoreServices::SetConfig(config);
         CoreRandom::Seed(20261230);
     }
-    void TearDown() override {
-        GamePrefsStore::SetStoreForTests(nullptr);
-        CoreServices::ResetForTests();
-        CoreClock::ResetForTests();
-        settings_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    void TearDown() override { CoreServices::ResetForTests(); }
 
     std::shared_ptr<FakeTable> table;
     std::shared_ptr<FakeConfig> config;
-
-private:
-    std::filesystem::path dir_;
-    std::unique_ptr<engine::Settings> settings_;
 };
 
 }  // namespace sol::test

@@ -205,7 +205,7 @@ TEST_F(HintTest, GuardsKeepHintsQuiet) {
 
 TEST_F(HintTest, IdleHintEveryTwentySeconds) {
     SetLayout(m, {"5C|AH||||||"});
-    Hints().Refresh(&m.Data(), &m.Rules());
+    Hints().Refresh();
     Hints().NeedOverTimeHint = true;
     std::vector<int> hintSeconds;
     for (int s = 1; s <= 45; ++s) {
@@ -228,7 +228,7 @@ TEST_F(HintTest, NewUserBurstSchedule) {
     config->ints["hint_time_count"] = 2;
     config->lists["hint_time_rule"] = {10, 30};
     SetLayout(m, {"5C|AH||||||"});
-    Hints().Refresh(&m.Data(), &m.Rules());
+    Hints().Refresh();
     std::vector<int> hintSeconds;
     for (int s = 1; s <= 120; ++s) {
         const size_t before = table->shown.size();

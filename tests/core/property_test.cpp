@@ -2,6 +2,7 @@
 #include <random>
 
 #include "core/deal/deal_creator.h"
+#include "core/game/game_save_codec.h"
 #include "core_test_support.h"
 
 namespace sol::test {
@@ -43,10 +44,10 @@ namespace {
 // Everything an undo must give back: piles, faces, recycles and (in Vegas) the score.
 std::string Snapshot(const GameTableModel& m) {
     const GameSessionData& d = m.Data();
-    std::string s = GameSessionData::PileText(d.StockCards()) + "/" + GameSessionData::PileText(d.WasteCards()) + "/" +
-                    GameSessionData::PilesText(d.TableauColumns()) + "/" +
-                    GameSessionData::PilesText(d.FoundationPiles()) + "/" +
-                    GameSessionData::FaceFlagsText(d.TableauColumns()) + "/" + std::to_string(d.StockResetCount());
+    std::string s = GameSaveCodec::PileText(d.StockCards()) + "/" + GameSaveCodec::PileText(d.WasteCards()) + "/" +
+                    GameSaveCodec::PilesText(d.TableauColumns()) + "/" +
+                    GameSaveCodec::PilesText(d.FoundationPiles()) + "/" +
+                    GameSaveCodec::FaceFlagsText(d.TableauColumns()) + "/" + std::to_string(d.StockResetCount());
     if (d.IsVegas()) s += "/" + std::to_string(d.Score());
     return s;
 }

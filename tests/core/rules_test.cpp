@@ -128,80 +128,33 @@ TEST_F(RulesTest, TapMovesTableauRunAndTurnsTheNextCard) {
     EXPECT_FALSE(m.Tap(m.View(Id("9D"))));
 }
 
-TEST_F(RulesTest, DropWindowsShareSpaceBetweenAcceptingNeighbours) {
-    SetLayout(m, {"QH|5S|||QD|5C|QS"});
-    CardView* king = m.View(Id("KS"));
-    king->positionStatus = CardAreaType::REVEALED;
-    king->ShowFront();
-    m.Data().WasteCards().push_back(king);
-    const float x2 = table->TableauColumnPosition(2).x;
-    const float x3 = table->TableauColumnPosition(3).x;
-    const float y = 815.0f;
-    struct Case {
-        float x;
-        int column;
-    } cases[] = {{x2 - 164, 2}, {x2 + 81, 2}, {x2 + 83, -1}, {x3 - 81, 3}, {x3 + 164, 3}, {x3 + 166, -1}};
-    for (const auto& c : cases) {
-        const MoveRecord r = m.Rules().FindDropTarget(king, false, {c.x, y});
-        EXPECT_EQ(r.columnIndex, c.column) << c.x;
-    }
-    EXPECT_FALSE(m.Rules().FindDropTarget(king, false, {x2, y + 246}).HasTarget());
-    EXPECT_TRUE(m.Rules().FindMoveForCard(king, false).columnIndex == 2);
-}
-
-// The table's layout in each hand: right-handed, column c lies at 176 x (3 - c) and foundation i
-// at -176 x i (index + 1 to the left); left-handed every x is negated.
-class HandedTable : public FakeTable {
-public:
-    explicit HandedTable(bool leftHanded) : sign(leftHanded ? -1.0f : 1.0f) {}
-    TablePoint FoundationPosition(int i) const override { return {-176.0f * static_cast<float>(i) * sign, 1081.5f}; }
-    TablePoint TableauColumnPosition(int c) const override {
-        return {176.0f * static_cast<float>(3 - c) * sign, 815.0f};
-    }
-    float sign;
-};
-
-// Two accepting neighbours split the space between them on the side where they face each other,
-// whichever way the hand mode draws them.
-TEST_F(RulesTest, DropWindowsNarrowTowardTheAcceptingNeighbourInBothHands) {
-    struct Case {
+// The target of one pile, as the table's drop search asks for it.
+TEST_F(RulesTest, PileTargets) {
+    SetLayout(m, {"|8S||||||", "AH", "", "2H 7H"});
+    const struct {
         const char* name;
-        bool foundation;  // an ace over the empty foundations, else a king over empty columns 2 and 3
-        int pile;         // the pile the point is measured from
-        float towardNext;  // offset on screen in the direction in which the pile index grows
-        int expected;
+        const char* card;
+        CardAreaType area;
+        int index;
+        bool found;
+    } cases[] = {
+        {"onto a black eight", "7H", CardAreaType::SOLITAIRE, 1, true},
+        {"onto an empty column", "7H", CardAreaType::SOLITAIRE, 0, false},
+        {"next of the suit", "2H", CardAreaType::RESULT, 0, true},
+        {"an empty foundation wants an ace", "2H", CardAreaType::RESULT, 1, false},
+        {"column out of range", "7H", CardAreaType::SOLITAIRE, 7, false},
+        {"foundation out of range", "2H", CardAreaType::RESULT, -1, false},
+        {"the stock is no target", "7H", CardAreaType::HINT, 0, false},
     };
-    const Case cases[] = {
-        {"column 2, far side", false, 2, -164, 2},     {"column 2, toward 3", false, 2, 81, 2},
-        {"between 2 and 3", false, 2, 88, -1},         {"column 3, toward 2", false, 3, -81, 3},
-        {"column 3, far side", false, 3, 164, 3},      {"beyond column 3", false, 3, 166, -1},
-        {"foundation 0, far side", true, 0, -164, 0},  {"foundation 0, toward 1", true, 0, 81, 0},
-        {"between foundations 0 and 1", true, 0, 88, -1}, {"foundation 1, toward 0", true, 1, -81, 1},
-        {"foundation 3, far side", true, 3, 164, 3},
-    };
-    for (bool leftHanded : {false, true}) {
-        SCOPED_TRACE(leftHanded ? "left hand" : "right hand");
-        auto handed = std::make_shared<HandedTable>(leftHanded);
-        CoreServices::SetTable(handed);
-        SetLayout(m, {"QH|5S|||QD|5C|QS"});
-        for (const char* name : {"KS", "AS"}) {
-            CardView* v = m.View(Id(name));
-            v->positionStatus = CardAreaType::REVEALED;
-            v->ShowFront();
-            m.Data().WasteCards().push_back(v);
-        }
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            auto x = [&](int i) {
-                return c.foundation ? handed->FoundationPosition(i).x : handed->TableauColumnPosition(i).x;
-            };
-            const float growing = x(1) > x(0) ? 1.0f : -1.0f;
-            const TablePoint q{x(c.pile) + growing * c.towardNext, c.foundation ? 1081.5f : 815.0f};
-            const MoveRecord r = m.Rules().FindDropTarget(m.View(Id(c.foundation ? "AS" : "KS")), false, q);
-            EXPECT_EQ(r.columnIndex, c.expected) << "at x " << q.x;
-            if (c.expected >= 0)
-                EXPECT_EQ(r.positionStatus, c.foundation ? CardAreaType::RESULT : CardAreaType::SOLITAIRE);
-        }
+    for (const auto& c : cases) {
+        const MoveRecord r = m.Rules().FindPileTarget(m.View(Id(c.card)), c.area, c.index);
+        EXPECT_EQ(r.HasTarget(), c.found) << c.name;
+        if (!c.found) continue;
+        EXPECT_EQ(r.positionStatus, c.area) << c.name;
+        EXPECT_EQ(r.columnIndex, c.index) << c.name;
+        EXPECT_EQ(r.oldPositionStatus, CardAreaType::REVEALED) << c.name;
+        EXPECT_EQ(r.type, OperationType::OPERATE_CARD) << c.name;
+        EXPECT_TRUE(r.cardList.empty()) << c.name;
     }
 }
 
@@ -225,13 +178,8 @@ TEST_F(RulesTest, StockDrawRunsAndCover) {
     EXPECT_EQ(m.Rules().GetMovingRun(m.View(Id("4H"))).size(), 2u);
 }
 
-TEST_F(RulesTest, LayoutGeometry) {
+TEST_F(RulesTest, DealCounter) {
     SetLayout(m, {"~5C ~4H 3S||||||"});
-    EXPECT_FLOAT_EQ(m.Rules().GetTableauSlotY(0, 2), 815 - 90);
-    EXPECT_FLOAT_EQ(m.Rules().GetNextSlotY(0), 815 - 90 - 75);
-    const UvRect uv = MoveRulesEngine::GetCardFrontUvRect(13);
-    EXPECT_FLOAT_EQ(uv.x, (4.0f + 164.0f) / 2048.0f);
-    EXPECT_FLOAT_EQ(uv.y, (4.0f + 242.0f) / 2048.0f);
     m.Rules().ResetDealCount();
     EXPECT_FALSE(m.Rules().IsDealFinished());
     for (int i = 0; i < 3; ++i) m.Rules().AddDealtCard();

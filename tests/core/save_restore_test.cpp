@@ -160,7 +160,7 @@ TEST_F(SaveRestoreTest, ATwoAloneOnAFoundationIsRefusedThoughAll52CardsAreThere)
 
 TEST_F(SaveRestoreTest, DealInfoOnly) {
     const std::string text = Saved();
-    DealCreator::Instance().ShuffleRandom();
+    DealCreator::Instance().ShuffleRandom(GameSessionData::Instance());
     ASSERT_TRUE(target.Data().RestoreDealInfo(text));
     EXPECT_EQ(DealCreator::Instance().CardIds(), source.Data().DealCardIds());
     EXPECT_FALSE(target.Data().RestoreDealInfo("{\"cardids\":\"1|2\"}"));

@@ -138,21 +138,5 @@ TEST_F(ScoringTest, UndoRestoresPilesAndVegasScoreExactly) {
     EXPECT_FALSE(m.Undo() && m.Undo());
 }
 
-TEST_F(ScoringTest, DailyCounterResetsOnlyByItsOwnMarker) {
-    constexpr int64_t day = CoreClock::kTicksPerDay;
-    int64_t now = 1000 * day + 5;
-    CoreClock::SetUtcSource([&] { return now; });
-    GamePrefsStore::SetString("today_nomove", std::to_string(999 * day));
-    GamePrefsStore::SetInt("TodayNoMoreMoveAmount", 4);
-    GamePrefsStore::SetString("today_rounds", std::to_string(1000 * day + 1));
-    GamePrefsStore::SetInt("TodayRoundAmount", 7);
-    GamePrefsStore::SetString("TodayWin", "not a number");
-    GamePrefsStore::SetInt("TodayWinAmount", 3);
-    EXPECT_EQ(d.GetTodayNoMoreMoveAmount(), 0);
-    EXPECT_EQ(GamePrefsStore::GetString("today_nomove"), std::to_string(now));
-    EXPECT_EQ(d.GetTodayRoundAmount(), 7);
-    EXPECT_EQ(d.GetTodayWinAmount(), 0);
-}
-
 }  // namespace
 }  // namespace sol::test

@@ -41,7 +41,7 @@ TEST_F(RegisteredStrategiesTest, TheDealCreatorDealsTheStrategiesHands) {
         table->mode = c.mode;
         GamePrefsStore::SetLastGameState(c.last);
         GamePrefsStore::SetRandomModeFixedHandPercent(c.share);
-        DealCreator::Instance().CreateNewCards(NewGameMode::Deal);
+        DealCreator::Instance().CreateNewCards(NewGameMode::Deal, GameSessionData::Instance());
         EXPECT_EQ(LastQuery().min, c.asked);
         EXPECT_EQ(GameSessionData::Instance().HandId(), hands->nextId - 1);
         EXPECT_EQ(GameSessionData::Instance().HandDifficulty(), c.asked);
@@ -52,7 +52,7 @@ TEST_F(RegisteredStrategiesTest, TheDealCreatorDealsTheStrategiesHands) {
 TEST_F(RegisteredStrategiesTest, NoStoredHandGivesARandomDeck) {
     table->mode = GameModeType::stage;
     hands->missing[0] = true;
-    DealCreator::Instance().CreateNewCards(NewGameMode::Deal);
+    DealCreator::Instance().CreateNewCards(NewGameMode::Deal, GameSessionData::Instance());
     EXPECT_EQ(GameSessionData::Instance().HandId(), -1);
     EXPECT_TRUE(IsPermutationOfDeck(DealCreator::Instance().CardIds()));
 }

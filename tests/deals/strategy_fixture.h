@@ -15,6 +15,7 @@
 #include "core/deal/strategy/game_strategy_manager.h"
 #include "core/deal/strategy/next_deal_selector.h"
 #include "core/deal/strategy/stage_deal_strategy_manager.h"
+#include "core/player/player_data_hooks_impl.h"
 #include "core/prefs/game_prefs_store.h"
 #include "core/services/core_clock.h"
 #include "core/services/core_random.h"
@@ -135,6 +136,7 @@ protected:
         CoreServices::SetHands(hands);
         CoreServices::SetConfig(config);
         CoreServices::SetTable(table);
+        PlayerDataHooks::Register();
         StageDealStrategyManager::SetStageProgress(stage);
         CoreRandom::Seed(7);
         // 2026-06-15 12:00 UTC: the same local date in every time zone within 11 hours.

@@ -19,13 +19,13 @@ protected:
 
 TEST_F(GameStatsTest, WinUpdatesCountsBestsTodayAndOneRound) {
     Stats::RecordGameResult(hand, 3, GameResult::Success, 620, 185, 97, 0, ScoringMode::classic);
-    EXPECT_EQ(Prefs::GetGameAmount(false, false, kFree), 1);
-    EXPECT_EQ(Prefs::GetWinAmount(false, false, kFree), 1);
-    EXPECT_EQ(Prefs::GetWinTimesWithoutUndo(false, false, kFree), 1);
-    EXPECT_EQ(Prefs::GetHighestScore(false, false, kFree), 620);
-    EXPECT_EQ(Prefs::GetFastestTime(false, false, kFree), 185);
-    EXPECT_EQ(Prefs::GetShortestStep(false, false, kFree), 97);
-    EXPECT_EQ(Prefs::GetGameAmount(true, false, kFree), 0);
+    EXPECT_EQ(Prefs::GetGameAmount({false, false, kFree}), 1);
+    EXPECT_EQ(Prefs::GetWinAmount({false, false, kFree}), 1);
+    EXPECT_EQ(Prefs::GetWinTimesWithoutUndo({false, false, kFree}), 1);
+    EXPECT_EQ(Prefs::GetHighestScore({false, false, kFree}), 620);
+    EXPECT_EQ(Prefs::GetFastestTime({false, false, kFree}), 185);
+    EXPECT_EQ(Prefs::GetShortestStep({false, false, kFree}), 97);
+    EXPECT_EQ(Prefs::GetGameAmount({true, false, kFree}), 0);
     EXPECT_EQ(Prefs::GetTodayRoundAmount(), 1);
     EXPECT_EQ(Prefs::GetTodayWinAmount(), 1);
     auto rounds = Rounds();
@@ -38,11 +38,11 @@ TEST_F(GameStatsTest, WinUpdatesCountsBestsTodayAndOneRound) {
 
     // A slower, longer win with an undo keeps the bests and the no-undo count.
     Stats::RecordGameResult(hand, 3, GameResult::Success, 500, 300, 120, 2, ScoringMode::classic);
-    EXPECT_EQ(Prefs::GetWinAmount(false, false, kFree), 2);
-    EXPECT_EQ(Prefs::GetWinTimesWithoutUndo(false, false, kFree), 1);
-    EXPECT_EQ(Prefs::GetHighestScore(false, false, kFree), 620);
-    EXPECT_EQ(Prefs::GetFastestTime(false, false, kFree), 185);
-    EXPECT_EQ(Prefs::GetShortestStep(false, false, kFree), 97);
+    EXPECT_EQ(Prefs::GetWinAmount({false, false, kFree}), 2);
+    EXPECT_EQ(Prefs::GetWinTimesWithoutUndo({false, false, kFree}), 1);
+    EXPECT_EQ(Prefs::GetHighestScore({false, false, kFree}), 620);
+    EXPECT_EQ(Prefs::GetFastestTime({false, false, kFree}), 185);
+    EXPECT_EQ(Prefs::GetShortestStep({false, false, kFree}), 97);
 }
 
 TEST_F(GameStatsTest, LossesAndGiveUps) {
@@ -62,17 +62,17 @@ TEST_F(GameStatsTest, LossesAndGiveUps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const bool vegas = c.scoring == ScoringMode::vegas;
-        Prefs::SetHighestScore(true, vegas, kFree, -30);
-        Prefs::SetGameAmount(true, vegas, kFree, 0);
-        Prefs::SetWinAmount(true, vegas, kFree, 0);
+        Prefs::SetHighestScore({true, vegas, kFree}, -30);
+        Prefs::SetGameAmount({true, vegas, kFree}, 0);
+        Prefs::SetWinAmount({true, vegas, kFree}, 0);
         Prefs::SetTodayNoMoreMoveAmount(0);
         const size_t roundsBefore = Rounds().size();
         Stats::RecordGameResult(hand, 1, c.result, c.score, 100, 50, 0, c.scoring);
-        EXPECT_EQ(Prefs::GetHighestScore(true, vegas, kFree), c.bestAfter);
-        EXPECT_EQ(Prefs::GetGameAmount(true, vegas, kFree), 1);
-        EXPECT_EQ(Prefs::GetWinAmount(true, vegas, kFree), 0);
+        EXPECT_EQ(Prefs::GetHighestScore({true, vegas, kFree}), c.bestAfter);
+        EXPECT_EQ(Prefs::GetGameAmount({true, vegas, kFree}), 1);
+        EXPECT_EQ(Prefs::GetWinAmount({true, vegas, kFree}), 0);
         EXPECT_EQ(Prefs::GetTodayNoMoreMoveAmount(), c.noMoveToday);
-        EXPECT_EQ(Prefs::GetFastestTime(true, vegas, kFree), Stats::NoneYet);
+        EXPECT_EQ(Prefs::GetFastestTime({true, vegas, kFree}), Stats::NoneYet);
         ASSERT_EQ(Rounds().size(), roundsBefore + 1);
         EXPECT_EQ(Rounds().back().result, static_cast<int>(c.result));
     }
@@ -98,7 +98,7 @@ TEST_F(GameStatsTest, ChallengeModeSharesOneSetOfKeys) {
     EXPECT_EQ(Settings().GetInt("StageModeHighestScore"), 200);
     EXPECT_EQ(Settings().GetInt("StageModeFastestTime"), 90);
     EXPECT_EQ(Settings().GetInt("StageModeShortestStep"), 70);
-    EXPECT_EQ(Prefs::GetGameAmount(true, false, kFree), 0);
+    EXPECT_EQ(Prefs::GetGameAmount({true, false, kFree}), 0);
     Stats::ResetStatistics();
     EXPECT_EQ(Settings().GetInt("StageModeGameAmount", -1), 0);
     EXPECT_EQ(Settings().GetInt("StageModeFastestTime"), Stats::NoneYet);
@@ -110,18 +110,18 @@ TEST_F(GameStatsTest, FormattingHelpers) {
         const char* text;
     } cases[] = {{1, 3, "1(33%)"}, {0, 0, "0(0%)"}, {29, 100, "29(29%)"}, {12, 30, "12(40%)"}, {7, 7, "7(100%)"}};
     for (const Case& c : cases) {
-        Prefs::SetWinAmount(true, false, kFree, c.wins);
-        EXPECT_EQ(Stats::FormatWinsWithPercent(true, c.games, false, kFree), c.text);
+        Prefs::SetWinAmount({true, false, kFree}, c.wins);
+        EXPECT_EQ(Stats::FormatWinsWithPercent({true, false, kFree}, c.games), c.text);
     }
-    EXPECT_EQ(Stats::FormatFastestTime(true, false, kFree), "00:00");
-    Prefs::SetFastestTime(true, false, kFree, 3909);
-    EXPECT_EQ(Stats::FormatFastestTime(true, false, kFree), "01:05:09");
+    EXPECT_EQ(Stats::FormatFastestTime({true, false, kFree}), "00:00");
+    Prefs::SetFastestTime({true, false, kFree}, 3909);
+    EXPECT_EQ(Stats::FormatFastestTime({true, false, kFree}), "01:05:09");
 
     EXPECT_FLOAT_EQ(Stats::TotalWinRate(), 0.0f);
-    Prefs::SetGameAmount(true, false, kFree, 3);
-    Prefs::SetWinAmount(true, false, kFree, 1);
-    Prefs::SetGameAmount(false, true, kFree, 1);
-    Prefs::SetWinAmount(false, true, kFree, 1);
+    Prefs::SetGameAmount({true, false, kFree}, 3);
+    Prefs::SetWinAmount({true, false, kFree}, 1);
+    Prefs::SetGameAmount({false, true, kFree}, 1);
+    Prefs::SetWinAmount({false, true, kFree}, 1);
     EXPECT_FLOAT_EQ(Stats::TotalWinRate(), 0.5f);
 }
 

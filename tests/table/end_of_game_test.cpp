@@ -141,7 +141,7 @@ TEST_F(ViewlessEndOfGameTest, EveryWinReachesTheWinScreenAndTheNextDeal) {
     for (bool later : {false, true}) {
         SCOPED_TRACE(later ? "views fail a frame later" : "views fail at once");
         answerLater = later;
-        GamePrefsStore::SetWinAmount(true, false, GameModeType::traditional, 0);
+        GamePrefsStore::SetWinAmount({true, false, GameModeType::traditional}, 0);
         for (int win = 1; win <= 3; ++win) {
             SCOPED_TRACE("win " + std::to_string(win));
             PlayFrom(OneCardFromTheWin());
@@ -167,7 +167,7 @@ TEST_F(ViewlessEndOfGameTest, RecordBreakWithoutItsViewGoesOnToTheWinAnimation) 
     for (bool later : {false, true}) {
         SCOPED_TRACE(later ? "view fails a frame later" : "view fails at once");
         answerLater = later;
-        GamePrefsStore::SetHighestScore(true, false, GameModeType::traditional, 0);
+        GamePrefsStore::SetHighestScore({true, false, GameModeType::traditional}, 0);
         PlayFrom(OneCardFromTheWin());
         Tap(table->Card(48));
         EXPECT_TRUE(Asked("UIRecordBreakView"));

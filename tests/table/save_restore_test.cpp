@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/game/game_save_codec.h"
 #include "table_fixture.h"
 
 namespace sol::testing {
@@ -82,10 +83,10 @@ TEST_F(SaveRestoreTest, KillAndRestoreGivesTheSameTable) {
     }
     PressKey(engine::Key::S);
     const std::string picture = Picture();
-    const auto wasteIds = GameSessionData::PileText(Data().WasteCards());
+    const auto wasteIds = GameSaveCodec::PileText(Data().WasteCards());
     KillAndReopen();
     EXPECT_EQ(Picture(), picture);
-    EXPECT_EQ(GameSessionData::PileText(Data().WasteCards()), wasteIds);
+    EXPECT_EQ(GameSaveCodec::PileText(Data().WasteCards()), wasteIds);
     EXPECT_TRUE(CardsAtRest());
     EXPECT_EQ(Data().PlayState(), GamePlayState::PLAYING);
     EXPECT_TRUE(table->IsSaveTimerRunning());

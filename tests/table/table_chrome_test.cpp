@@ -333,9 +333,9 @@ TEST_F(ChromeTest, HandModeToggledTwiceMirrorsAndReturnsEverything) {
     Tap(StockTop());
     auto positions = [&] {
         std::vector<engine::Vec2> p;
-        for (TableCardView* v : table->cards) p.push_back(v->Position());
+        for (TableCardView* v : table->Cards()) p.push_back(v->Position());
         for (engine::Node* b : table->GetResultAreaList()) p.push_back(b->rect().anchoredPosition);
-        p.push_back(table->resetHintBtn->node()->rect().anchoredPosition);
+        p.push_back(table->GetCardRoot()->Find("ResetBtn")->rect().anchoredPosition);
         return p;
     };
     auto order = [&] {
@@ -798,7 +798,7 @@ TEST_F(ChromeTest, IdleTableShowsAHintFromTheHintLayersClock) {
     FastTimings();
     Open();
     Deal(HandRecord::BuiltInHand().CardIds());
-    ASSERT_NE(table->hintArea->GetComponent<HintAreaController>(), nullptr);
+    ASSERT_NE(table->node()->Find("MoveHintArea")->GetComponent<HintAreaController>(), nullptr);
     int frames = 0;
     while (!table->IsShowingHint() && frames < 60 * (GameDefine::AutoHintIdleSeconds + 5)) {
         Frames(1);

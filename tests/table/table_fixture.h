@@ -225,7 +225,7 @@ class TableTest : public ::testing::Test {
         for (int i = 0; i < n; ++i) app->StepFrame();
     }
     bool AnyCardFlying() const {
-        for (TableCardView* v : table->cards)
+        for (TableCardView* v : table->Cards())
             if (v->HasTween()) return true;
         return false;
     }
@@ -239,7 +239,7 @@ class TableTest : public ::testing::Test {
     }
 
     GameSessionData& Data() { return GameSessionData::Instance(); }
-    engine::Vec2 Canvas(engine::Vec2 panelLocal) const { return table->cardRoot->LocalToWorld(panelLocal); }
+    engine::Vec2 Canvas(engine::Vec2 panelLocal) const { return table->GetCardRoot()->LocalToWorld(panelLocal); }
     // A point of the card that nothing lies on: its top strip when it is covered in a column.
     engine::Vec2 GrabPoint(TableCardView* v) {
         engine::Vec2 local = v->Position();
@@ -312,7 +312,7 @@ class TableTest : public ::testing::Test {
         for (int c = 0; c < 7; ++c) {
             const Pile& col = d.TableauColumns()[static_cast<size_t>(c)];
             for (int r = 0; r < static_cast<int>(col.size()); ++r)
-                if (!check(col[static_cast<size_t>(r)], TableLayout::TableauCardPosition(c, r)))
+                if (!check(col[static_cast<size_t>(r)], TableLayout::TableauCardPosition(c, r, d)))
                     return ::testing::AssertionFailure() << "column " << c << " row " << r << " "
                                                          << col[static_cast<size_t>(r)]->ToString();
         }

@@ -101,8 +101,8 @@ TEST_F(TapsTest, TapSendsACardToTheCoresFirstTarget) {
     EXPECT_TRUE(CardsAtRest());
 }
 
-// A release lands exactly where the core's drop windows say it does, and flies back elsewhere.
-TEST_F(TapsTest, DropsLandInTheCoresDropWindows) {
+// A release lands exactly where the layout's drop windows say it does, and flies back elsewhere.
+TEST_F(TapsTest, DropsLandInTheLayoutsDropWindows) {
     const engine::Vec2 column5 = TableLayout::TableauColumnPosition(5);
     const struct {
         const char* name;
@@ -118,16 +118,16 @@ TEST_F(TapsTest, DropsLandInTheCoresDropWindows) {
         Tap(StockTop());
         TableCardView* five = WasteTop();
         ASSERT_EQ(five->card.id, Id(5, H));
-        const engine::Vec2 slot{column5.x, table->Rules().GetNextSlotY(5)};
+        const engine::Vec2 slot{column5.x, TableLayout::GetNextSlotY(5, Data())};
         const engine::Vec2 target = slot + c.offset;
-        const bool expected = table->Rules().FindDropTarget(five, false, {target.x, target.y}).HasTarget();
+        const bool expected = TableLayout::FindDropTarget(table->Rules(), five, false, target).HasTarget();
         DragTo(five, target);
         EXPECT_EQ(five->positionStatus == CardAreaType::SOLITAIRE, expected);
         EXPECT_TRUE(CardsAtRest());
     }
 }
 
-TEST_F(TapsTest, FoundationDropsLandInTheCoresDropWindows) {
+TEST_F(TapsTest, FoundationDropsLandInTheLayoutsDropWindows) {
     const struct {
         const char* name;
         int pile;
@@ -142,7 +142,7 @@ TEST_F(TapsTest, FoundationDropsLandInTheCoresDropWindows) {
         Deal(PlayDeal());
         TableCardView* ace = ColumnCard(6, 0);
         const engine::Vec2 target = TableLayout::FoundationPosition(c.pile) + c.offset;
-        const MoveRecord expected = table->Rules().FindDropTarget(ace, false, {target.x, target.y});
+        const MoveRecord expected = TableLayout::FindDropTarget(table->Rules(), ace, false, target);
         DragTo(ace, target);
         EXPECT_EQ(ace->positionStatus,
                   expected.HasTarget() ? expected.positionStatus : CardAreaType::SOLITAIRE);
@@ -161,7 +161,7 @@ TEST_F(TapsTest, DraggedRunMovesTogether) {
     Tap(seven);
     ASSERT_EQ(seven->column, eight->column);
     const int other = eight->column == 4 ? 1 : 4;
-    const engine::Vec2 slot{TableLayout::ColumnX(other), table->Rules().GetNextSlotY(other)};
+    const engine::Vec2 slot{TableLayout::ColumnX(other), TableLayout::GetNextSlotY(other, Data())};
     DragTo(eight, slot);
     EXPECT_EQ(eight->column, other);
     EXPECT_EQ(seven->column, other);

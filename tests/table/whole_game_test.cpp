@@ -92,7 +92,7 @@ class WholeGameTest : public TableTest {
             if (card->positionStatus != CardAreaType::RESULT)
                 return ::testing::AssertionFailure() << "tap did not reach a foundation";
         } else {
-            DragTo(card, {TableLayout::ColumnX(m.to), table->Rules().GetNextSlotY(m.to)});
+            DragTo(card, {TableLayout::ColumnX(m.to), TableLayout::GetNextSlotY(m.to, Data())});
             if (card->positionStatus != CardAreaType::SOLITAIRE || card->column != m.to)
                 return ::testing::AssertionFailure() << "drop did not land on column " << int(m.to);
         }

@@ -177,10 +177,10 @@ class RatePromptTest : public UITest {
 TEST_F(RatePromptTest, OpensOnceAfterTheSecondWinAndKeepsTheContinuation) {
   auto& h = sol::ui::AppActionsHelper::Instance();
   int continued = 0;
-  sol::GamePrefsStore::SetWinAmount(true, false, sol::GameModeType::traditional, 1);
+  sol::GamePrefsStore::SetWinAmount({true, false, sol::GameModeType::traditional}, 1);
   EXPECT_FALSE(h.TryShowRatePrompt([&] { ++continued; }));
   EXPECT_TRUE(opened_.empty());
-  sol::GamePrefsStore::SetWinAmount(true, false, sol::GameModeType::stage, 1);
+  sol::GamePrefsStore::SetWinAmount({true, false, sol::GameModeType::stage}, 1);
   EXPECT_TRUE(h.TryShowRatePrompt());  // no continuation: the kept one stays
   EXPECT_EQ(opened_, std::vector<std::string>{"UIRateView"});
   EXPECT_TRUE(Marked());
@@ -205,7 +205,7 @@ TEST_F(RatePromptTest, PromptWithoutItsViewLetsTheFlowGoOn) {
     haveTemplate_ = false;
     deferred_ = c.deferred;
     auto& h = sol::ui::AppActionsHelper::Instance();
-    sol::GamePrefsStore::SetWinAmount(true, false, sol::GameModeType::traditional, 2);
+    sol::GamePrefsStore::SetWinAmount({true, false, sol::GameModeType::traditional}, 2);
     int continued = 0;
     const bool shown = h.TryShowRatePrompt([&] { ++continued; });
     EXPECT_EQ(shown, c.deferred) << "only a request still loading counts as showing";

@@ -394,7 +394,7 @@ void GameStrategyManager::NoteCurrentData(int32_t last) {
                std::to_string(guaranteeIndex) + " guaranteeStatus: " + (guaranteeWinMode ? "True" : "False") +
                ", gua lose: " + std::to_string(guaranteeLosses) + ", gua win: " + std::to_string(guaranteeWins) +
                ", 游戏总局数： " +
-               std::to_string(GamePrefsStore::GetGameAmount(true, false, GameModeType::traditional)));
+               std::to_string(GamePrefsStore::GetGameAmount({true, false, GameModeType::traditional})));
     GamePrefsStore::SetPlayedPlacementMode(1);
     GamePrefsStore::SetLastPlayTime(GamePrefsStore::LocalDateDashed());
     if (!modeName.empty()) GamePrefsStore::SetLastMode(modeName);

@@ -3,7 +3,8 @@
 #include "core/deal/deal_creator.h"
 #include "core/deal/deal_strategy_provider.h"
 #include "core/deal/hand_record.h"
-#include "core_test_support.h"
+#include "core/player/player_data_hooks_impl.h"
+#include "core_data_test_support.h"
 
 namespace sol::test {
 namespace {
@@ -29,17 +30,19 @@ public:
     std::optional<HandRecord> hand = HandRecord::BuiltInHand();
 };
 
-class DealTest : public CoreTest {
+class DealTest : public CoreDataTest {
 protected:
     void SetUp() override {
-        CoreTest::SetUp();
+        CoreDataTest::SetUp();
         DealCreator::ResetForTests();
         strategies = std::make_shared<FakeStrategies>();
         CoreServices::SetDealStrategies(strategies);
+        // The deal creator reads the stored settings through the player data.
+        PlayerDataHooks::Register();
     }
     void TearDown() override {
         DealCreator::ResetForTests();
-        CoreTest::TearDown();
+        CoreDataTest::TearDown();
     }
     std::shared_ptr<FakeStrategies> strategies;
     GameTableModel m;
@@ -75,7 +78,7 @@ TEST_F(DealTest, HandsAndShufflesAreFullDecks) {
     EXPECT_TRUE(HandRecord::BuiltInHand().IsFullDeck());
     EXPECT_EQ(HandRecord::BuiltInHand().Id(), 37993);
     for (int i = 0; i < 20; ++i) {
-        DealCreator::Instance().ShuffleRandom();
+        DealCreator::Instance().ShuffleRandom(GameSessionData::Instance());
         EXPECT_TRUE(IsPermutationOfDeck(DealCreator::Instance().CardIds()));
     }
     EXPECT_EQ(GameSessionData::Instance().HandId(), -1);
@@ -113,7 +116,7 @@ TEST_F(DealTest, CreateNewCardsAsksTheRightStrategy) {
         GamePrefsStore::SetDrawOne(c.drawOne);
         GamePrefsStore::SetVegas(c.vegas);
         GamePrefsStore::SetInt(std::string("PlayerLastGameState_") + std::string(EnumName(c.mode)), c.lastState);
-        DealCreator::Instance().CreateNewCards(c.way);
+        DealCreator::Instance().CreateNewCards(c.way, GameSessionData::Instance());
         const GameSessionData& d = GameSessionData::Instance();
         if (*c.expectedCall) {
             ASSERT_EQ(strategies->calls.size(), 1u) << c.name;
@@ -131,7 +134,7 @@ TEST_F(DealTest, CreateNewCardsAsksTheRightStrategy) {
 TEST_F(DealTest, NextDealWhileTheStoredShareIsBelowOne) {
     GamePrefsStore::SetInt("PlayerLastGameState_traditional", 4);
     GamePrefsStore::SetRandomModeFixedHandPercent(0.5f);
-    DealCreator::Instance().CreateNewCards(NewGameMode::Deal);
+    DealCreator::Instance().CreateNewCards(NewGameMode::Deal, GameSessionData::Instance());
     EXPECT_EQ(strategies->calls, std::vector<std::string>{"next"});
 }
 
@@ -141,20 +144,20 @@ TEST_F(DealTest, MissingOrBrokenHandFallsBackToAShuffle) {
                                                HandRecord(6, 3, std::vector<int32_t>(52, 7))};
     for (const auto& h : hands) {
         strategies->hand = h;
-        DealCreator::Instance().CreateNewCards(NewGameMode::Deal);
+        DealCreator::Instance().CreateNewCards(NewGameMode::Deal, GameSessionData::Instance());
         EXPECT_EQ(GameSessionData::Instance().HandId(), -1);
         EXPECT_TRUE(IsPermutationOfDeck(DealCreator::Instance().CardIds()));
     }
     CoreServices::SetDealStrategies(nullptr);
-    DealCreator::Instance().CreateNewCards(NewGameMode::Deal);
+    DealCreator::Instance().CreateNewCards(NewGameMode::Deal, GameSessionData::Instance());
     EXPECT_TRUE(IsPermutationOfDeck(DealCreator::Instance().CardIds()));
 }
 
 TEST_F(DealTest, ReplayKeepsTheDeck) {
-    DealCreator::Instance().ShuffleRandom();
+    DealCreator::Instance().ShuffleRandom(GameSessionData::Instance());
     const auto before = DealCreator::Instance().CardIds();
-    DealCreator::Instance().CreateNewCards(NewGameMode::Replay);
-    DealCreator::Instance().CreateNewCards(NewGameMode::None);
+    DealCreator::Instance().CreateNewCards(NewGameMode::Replay, GameSessionData::Instance());
+    DealCreator::Instance().CreateNewCards(NewGameMode::None, GameSessionData::Instance());
     EXPECT_EQ(DealCreator::Instance().CardIds(), before);
     EXPECT_FALSE(DealCreator::Instance().SetDeckFromIds({1, 2}));
     EXPECT_EQ(DealCreator::Instance().CardIds(), before);

@@ -1,12 +1,12 @@
 #include "core/prefs/game_prefs_store.h"
-#include "core_test_support.h"
+#include "core_data_test_support.h"
 
 namespace sol::test {
 namespace {
 
 using Prefs = GamePrefsStore;
 
-class PrefsTest : public CoreTest {};
+class PrefsTest : public CoreDataTest {};
 
 TEST_F(PrefsTest, FreshInstallDefaults) {
     EXPECT_TRUE(Prefs::IsDrawOne());
@@ -19,9 +19,9 @@ TEST_F(PrefsTest, FreshInstallDefaults) {
     EXPECT_TRUE(Prefs::GetBackgroundStatus(13001));
     for (bool drawOne : {true, false}) {
         for (bool vegas : {true, false}) {
-            EXPECT_EQ(Prefs::GetGameAmount(drawOne, vegas, GameModeType::traditional), 0);
-            EXPECT_EQ(Prefs::GetFastestTime(drawOne, vegas, GameModeType::traditional), 2147483646);
-            EXPECT_EQ(Prefs::GetShortestStep(drawOne, vegas, GameModeType::traditional), 2147483646);
+            EXPECT_EQ(Prefs::GetGameAmount({drawOne, vegas, GameModeType::traditional}), 0);
+            EXPECT_EQ(Prefs::GetFastestTime({drawOne, vegas, GameModeType::traditional}), 2147483646);
+            EXPECT_EQ(Prefs::GetShortestStep({drawOne, vegas, GameModeType::traditional}), 2147483646);
         }
     }
     EXPECT_EQ(Prefs::GetLastGameState(), GameEndState::NEVER);
@@ -35,19 +35,19 @@ TEST_F(PrefsTest, FreshInstallDefaults) {
 }
 
 TEST_F(PrefsTest, StatisticKeysAndMigration) {
-    EXPECT_EQ(Prefs::StatisticKey("GameAmount", true, true, GameModeType::traditional), "TotalDrawOneVegasGameAmount");
-    EXPECT_EQ(Prefs::StatisticKey("ShortestStep", false, false, GameModeType::traditional),
+    EXPECT_EQ(Prefs::StatisticKey("GameAmount", {true, true, GameModeType::traditional}), "TotalDrawOneVegasGameAmount");
+    EXPECT_EQ(Prefs::StatisticKey("ShortestStep", {false, false, GameModeType::traditional}),
               "DrawThreeClassicShortestStep");
-    EXPECT_EQ(Prefs::StatisticKey("HighestScore", false, true, GameModeType::stage), "StageModeHighestScore");
+    EXPECT_EQ(Prefs::StatisticKey("HighestScore", {false, true, GameModeType::stage}), "StageModeHighestScore");
 
     Prefs::SetInt("DrawOneHighestScore", 900);
     Prefs::SetInt("DrawOneVegasHighestScore", 40);
-    EXPECT_EQ(Prefs::GetHighestScore(true, true, GameModeType::traditional), 40);
+    EXPECT_EQ(Prefs::GetHighestScore({true, true, GameModeType::traditional}), 40);
     EXPECT_FALSE(Prefs::HasKey("DrawOneHighestScore"));
     EXPECT_EQ(Prefs::GetInt("DrawOneClassicHighestScore", 0), 900);
 
-    Prefs::SetWinAmount(true, false, GameModeType::stage, 3);
-    EXPECT_EQ(Prefs::GetWinAmount(false, true, GameModeType::stage), 3);
+    Prefs::SetWinAmount({true, false, GameModeType::stage}, 3);
+    EXPECT_EQ(Prefs::GetWinAmount({false, true, GameModeType::stage}), 3);
 }
 
 TEST_F(PrefsTest, LastGameStatePerModeAndStageReplay) {

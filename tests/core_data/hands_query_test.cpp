@@ -3,15 +3,16 @@
 #include "core/deal/hand_strategy.h"
 #include "core/deal/hands_query.h"
 #include "core/deal/quillon_hands_source.h"
-#include "core_test_support.h"
+#include "core/services/quillon_config_values.h"
+#include "core_data_test_support.h"
 
 namespace sol::test {
 namespace {
 
-class HandsQueryTest : public CoreTest {
+class HandsQueryTest : public CoreDataTest {
 protected:
     void SetUp() override {
-        CoreTest::SetUp();
+        CoreDataTest::SetUp();
         db.exec("create table HandsModel (handID integer primary key, difficult integer, handInfo text)");
         const std::string deck = HandRecord::BuiltInHand().HandText();
         for (int id = 1; id <= 30; ++id) {
@@ -101,8 +102,9 @@ TEST_F(HandsQueryTest, StrategiesAskTheirDifficulty) {
 namespace sol::test {
 namespace {
 
-TEST_F(CoreTest, ConfigurationServiceSourcesAnswerDefaultsBeforeStartUp) {
+TEST_F(CoreDataTest, ConfigurationServiceSourcesAnswerDefaultsBeforeStartUp) {
     CoreServices::ResetForTests();
+    RegisterConfigServiceSources();
     EXPECT_TRUE(CoreServices::Hands().QueryHands(1, 10, {1, 2}, 1).empty());
     EXPECT_EQ(CoreServices::Config().GetInt("score_normal_undo", -2), -2);
     EXPECT_EQ(CoreServices::Config().GetIntList("strategy_first10_card", {1, 4}), (std::vector<int>{1, 4}));
