@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/app/scheduler.h"
 #include "engine/assets/content_digest.h"
 #include "engine/core/log.h"
 #include "engine/platform/paths.h"
 #include "engine/prefab/prefab.h"
 #include "engine/scene/scene.h"
-#include "engine/time/scheduler.h"
 #include "engine/time/time.h"
 #include "resources/assets_cache.h"
 #include "resources/res_tables.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/scheduler.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "engine/time/scheduler.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"

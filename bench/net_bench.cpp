@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/app/scheduler.h"
 #include "engine/core/log.h"
 #include "engine/net/http.h"
 #include "engine/platform/paths.h"
-#include "engine/time/scheduler.h"
 #include "engine/time/time.h"
 #include "foundation/download/kp_download_manager.h"
 #include "foundation/download/kp_download_queue.h"

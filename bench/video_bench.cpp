@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/scheduler.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "engine/time/scheduler.h"
 #include "engine/time/time.h"
 #include "engine/ui/image.h"
 #include "engine/video/video_decoder.h"

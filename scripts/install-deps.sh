@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the game and the tests need. Safe to run again.
 set -euo pipefail
 PKGS=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libsqlite3-dev libsqlitecpp-dev nlohmann-json3-dev libfmt-dev
   libcurl4-openssl-dev libssl-dev uuid-dev libzip-dev libutf8proc-dev

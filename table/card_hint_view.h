@@ -3,10 +3,10 @@
 // owner to remove it; or blinks a frame over the stock when the waste should be turned back.
 #include <functional>
 
+#include "engine/scene/canvas_group.h"
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 
 namespace sol {

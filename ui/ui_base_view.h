@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/scene/canvas_group.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
-#include "engine/ui/canvas_group.h"
 #include "ui/ui_define.h"
 #include "ui/ui_fade_in_out_animation.h"
 #include "ui/ui_message.h"

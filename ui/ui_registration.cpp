@@ -4,8 +4,8 @@
 
 #include "core/services/core_services.h"
 #include "engine/prefab/prefab.h"
+#include "engine/prefab/ui_prefab_types.h"
 #include "engine/scene/component_registry.h"
-#include "engine/ui/ui_prefab_types.h"
 #include "ui/localization/localization_base.h"
 #include "ui/loading_mgr.h"
 #include "ui/ui_fade_in_out_animation.h"

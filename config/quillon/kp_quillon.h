@@ -85,27 +85,11 @@ class KPQuillon {
 
     template <class T>
     static std::vector<T> GetTableList() {
-        auto& q = Instance();
-        if (!IsInitializeFinished() || !q._connection) return {};
-        try {
-            return TableMapping<T>::List(*q._connection);
-        } catch (const std::exception& e) {
-            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Quillon,
-                            std::string("query table list err : ") + e.what());
-            return {};
-        }
+        return ReadTable<T>("list");
     }
     template <class T>
     static std::vector<T> GetTableEnumerable() {
-        auto& q = Instance();
-        if (!IsInitializeFinished() || !q._connection) return {};
-        try {
-            return TableMapping<T>::List(*q._connection);
-        } catch (const std::exception& e) {
-            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Quillon,
-                            std::string("query table enumerable err : ") + e.what());
-            return {};
-        }
+        return ReadTable<T>("enumerable");
     }
     template <class T>
     static std::string GetTableName() {
@@ -197,6 +181,19 @@ class KPQuillon {
     std::vector<std::string> GetAbModifiedCsvNameList() const;
 
   private:
+    // Every row of T's table; `what` names the caller in the error line.
+    template <class T>
+    static std::vector<T> ReadTable(const char* what) {
+        auto& q = Instance();
+        if (!IsInitializeFinished() || !q._connection) return {};
+        try {
+            return TableMapping<T>::List(*q._connection);
+        } catch (const std::exception& e) {
+            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Quillon,
+                            std::string("query table ") + what + " err : " + e.what());
+            return {};
+        }
+    }
     friend class QuillonTestAccess;
     KPQuillon();
 

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "core/prefs/game_prefs_store.h"
-#include "core/services/core_clock.h"
+#include "foundation/time/kp_clock.h"
 
 namespace sol {
 
 int DailyRoundCounters::Read(std::string_view markerKey, std::string_view counterKey) {
-    const int64_t now = CoreClock::UtcNowFileTime();
+    const int64_t now = KPClock::UtcNowFileTime();
     const std::string marker = GamePrefsStore::GetString(markerKey);
     int64_t markerTime = -1;
     if (!marker.empty()) {
@@ -22,7 +22,7 @@ int DailyRoundCounters::Read(std::string_view markerKey, std::string_view counte
             markerTime = -1;
         }
     }
-    if (!CoreClock::IsSameUtcDay(markerTime, now)) {
+    if (!KPClock::IsSameUtcDay(markerTime, now)) {
         GamePrefsStore::SetString(markerKey, std::to_string(now));
         GamePrefsStore::SetInt(counterKey, 0);
         return 0;

@@ -8,7 +8,7 @@
 #include "core/player/user_data_db.h"
 #include "core/prefs/game_prefs_store.h"
 #include "core/services/core_services.h"
-#include "foundation/lifecycle/session_clock.h"
+#include "foundation/time/kp_clock.h"
 
 namespace sol {
 
@@ -23,7 +23,7 @@ int Inc(int v) { return v == INT_MAX ? v : v + 1; }
 void GameStatsRecorder::RecordGameResult(const HandRecord& hand, int drawCount, GameResult result, int score, int time,
                                          int moves, int undoCount, ScoringMode scoringMode) {
     UserDataDB::Instance().AddRound(HandRecordRef{hand.Difficulty(), hand.Id()}, drawCount, static_cast<int>(result),
-                                    score, time, moves, UtcDateText(SessionClock::Current().UtcNowMs()),
+                                    score, time, moves, UtcDateText(KPClock::UtcNowMs()),
                                     static_cast<int>(scoringMode));
     const GameVariant v{drawCount == 1, scoringMode == ScoringMode::vegas, Mode()};
     AddGameCount(v);

@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "engine/platform/settings.h"
-#include "foundation/lifecycle/session_clock.h"
 #include "foundation/log/kp_log.h"
+#include "foundation/time/kp_clock.h"
 
 namespace sol {
 
@@ -74,7 +74,7 @@ int PlayTimeTracker::ElapsedSeconds(int64_t startMs, int64_t endMs) {
     return static_cast<int>(s);
 }
 
-std::string PlayTimeTracker::TodayKey() { return LocalDayKey(SessionClock::Current().UtcNowMs()); }
+std::string PlayTimeTracker::TodayKey() { return LocalDayKey(KPClock::UtcNowMs()); }
 
 int PlayTimeTracker::WeekOfYear(int64_t localReadingMs) {
     const int doy = DayOfYear0(localReadingMs);
@@ -84,7 +84,7 @@ int PlayTimeTracker::WeekOfYear(int64_t localReadingMs) {
 }
 
 std::string PlayTimeTracker::WeekKey() {
-    const int64_t local = SessionClock::Current().LocalNowMs();
+    const int64_t local = KPClock::LocalNowMs();
     return fmt::format("{}{}", CivilDayOfMs(local).year, WeekOfYear(local));
 }
 

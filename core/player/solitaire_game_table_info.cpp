@@ -9,8 +9,8 @@
 #include "core/game/game_session_data.h"
 #include "core/services/core_services.h"
 #include "foundation/lifecycle/kpf_session_mgr.h"
-#include "foundation/lifecycle/session_clock.h"
 #include "foundation/log/kp_log.h"
+#include "foundation/time/kp_clock.h"
 
 namespace sol {
 
@@ -70,7 +70,7 @@ void SolitaireGameTableInfo::SetBannerShowTimeSource(std::function<int64_t()> so
 }
 
 int64_t SolitaireGameTableInfo::NowTicks() {
-    const int64_t ticks = SessionClock::Current().MonotonicMs() * 10'000;
+    const int64_t ticks = KPClock::MonotonicMs() * 10'000;
     return ticks < 1 ? 1 : ticks;  // 0 means "no mark"
 }
 

@@ -6,8 +6,8 @@
 
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
-#include "foundation/lifecycle/session_clock.h"
 #include "foundation/log/kp_log.h"
+#include "foundation/time/kp_clock.h"
 
 namespace sol {
 
@@ -64,7 +64,7 @@ std::shared_ptr<SQLiteConnection> SqliteConnectionCache::ReplaceDamaged(const st
     Cache().erase(name);
     const std::string path = GetDatabasePath(name);
     if (path.empty()) throw std::invalid_argument("bad database name: " + name);
-    const std::string suffix = ".damaged-" + std::to_string(SessionClock::Current().UtcNowMs());
+    const std::string suffix = ".damaged-" + std::to_string(KPClock::UtcNowMs());
     std::error_code ec;
     // The log files go with the file they belong to.
     for (const char* part : {"-wal", "-shm", "-journal"})

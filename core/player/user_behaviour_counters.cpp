@@ -8,8 +8,8 @@
 #include "core/services/core_services.h"
 #include "engine/platform/settings.h"
 #include "foundation/lifecycle/kpf_session_mgr.h"
-#include "foundation/lifecycle/session_clock.h"
 #include "foundation/log/kp_log.h"
+#include "foundation/time/kp_clock.h"
 
 namespace sol {
 
@@ -142,11 +142,11 @@ void UserBehaviourCounters::ReportLateSessionEnd() {
 
 void UserBehaviourCounters::OnSessionStart() {
     Load(0);
-    AddDaySessionCount(SessionClock::Current().LocalNowMs());
+    AddDaySessionCount(KPClock::LocalNowMs());
 }
 
 void UserBehaviourCounters::OnSessionEnd() {
-    const int64_t now = SessionClock::Current().LocalNowMs();
+    const int64_t now = KPClock::LocalNowMs();
     AddCurrentSessionTime(now);
     Report(now, KPFSessionMgr::Instance().GetLastSessionTime());
     Clear();

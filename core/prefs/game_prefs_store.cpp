@@ -3,10 +3,10 @@
 #include <ctime>
 
 #include "core/deal/hand_record.h"
-#include "core/services/core_clock.h"
 #include "core/services/core_services.h"
 #include "engine/platform/settings.h"
 #include "foundation/log/kp_log.h"
+#include "foundation/time/kp_clock.h"
 
 namespace sol {
 namespace {
@@ -56,9 +56,8 @@ std::string LastGameStateKey() {
 }
 
 std::tm LocalNow() {
-    // File time to Unix seconds.
-    const int64_t unixSeconds = CoreClock::UtcNowFileTime() / 10000000LL - 11644473600LL;
-    const std::time_t t = static_cast<std::time_t>(unixSeconds);
+    const std::time_t t = static_cast<std::time_t>(
+        std::chrono::floor<std::chrono::seconds>(KPClock::WallNow().time_since_epoch()).count());
     std::tm tm{};
     localtime_r(&t, &tm);
     return tm;

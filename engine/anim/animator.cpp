@@ -7,11 +7,11 @@
 
 #include "engine/assets/asset.h"
 #include "engine/core/log.h"
-#include "engine/prefab/prefab.h"
+#include "engine/scene/canvas_group.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/node.h"
 #include "engine/time/time.h"
-#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 
 namespace engine {
 namespace {
@@ -390,29 +390,5 @@ void Animator::Step(float seconds) {
 }
 
 void Animator::Update() { Step(Time::deltaTime()); }
-
-void RegisterAnimatorPrefabType() {
-  if (!ComponentRegistry::IsRegistered("Animator")) ComponentRegistry::Register<Animator>("Animator");
-  prefab::Prefab::RegisterProperties(
-      "Animator", [](Component& c, const nlohmann::json& j, const prefab::PrefabContext& ctx) {
-        auto* a = dynamic_cast<Animator*>(&c);
-        if (!a) return;
-        if (ctx.sprite) a->SetSpriteResolver(ctx.sprite);
-        auto it = j.find("controller");
-        if (it == j.end()) return;
-        std::string why;
-        auto controller = AnimatorController::FromJson(*it, &why);
-        if (!controller) {
-          LogError("animator on " + (c.node() ? c.node()->name() : std::string("?")) + ": " + why);
-          return;
-        }
-        a->SetController(std::make_shared<const AnimatorController>(std::move(*controller)));
-      },
-      {{{"controller", prefab::FieldKind::Object}},
-       [](const nlohmann::json& j, std::string& error) {
-         auto it = j.find("controller");
-         return it == j.end() || AnimatorController::FromJson(*it, &error).has_value();
-       }});
-}
 
 }  // namespace engine

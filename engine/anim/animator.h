@@ -26,8 +26,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/sprite.h"
 #include "engine/scene/component.h"
-#include "engine/ui/image.h"
 
 namespace engine {
 
@@ -133,8 +133,5 @@ class Animator : public Component {
   bool ended_ = false;
   bool fresh_ = false;  // entered this frame: sampled, not advanced
 };
-
-// Registers "Animator" for prefabs: {"type": "Animator", "controller": {...}}.
-void RegisterAnimatorPrefabType();
 
 }  // namespace engine

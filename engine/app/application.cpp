@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/app/scheduler.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/debug/debug_overlay.h"
@@ -21,7 +22,6 @@
 #include "engine/render/renderer.h"
 #include "engine/render/text_renderer.h"
 #include "engine/scene/scene.h"
-#include "engine/time/scheduler.h"
 #include "engine/time/time.h"
 #include "engine/video/video_player.h"
 

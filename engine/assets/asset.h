@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/sprite.h"
 #include "engine/render/texture.h"
-#include "engine/ui/image.h"
 
 namespace engine::assets {
 

@@ -7,22 +7,22 @@
 #include <string_view>
 #include <vector>
 
+struct evp_md_ctx_st;
+
 namespace engine::assets {
 
-// SHA-256, kept here so the engine and the build tools hash bundles the same way without a
-// crypto library.
+// SHA-256 through OpenSSL, so the engine and the build tools hash bundles the same way.
 class Sha256 {
  public:
   Sha256();
+  ~Sha256();
+  Sha256(const Sha256&) = delete;
+  Sha256& operator=(const Sha256&) = delete;
   void Update(const void* data, std::size_t size);
   std::array<std::uint8_t, 32> Finish();
 
  private:
-  void Block(const std::uint8_t* p);
-  std::uint32_t h_[8];
-  std::uint8_t buf_[64];
-  std::size_t bufLen_ = 0;
-  std::uint64_t total_ = 0;
+  ::evp_md_ctx_st* ctx_;
 };
 
 struct DigestEntry {

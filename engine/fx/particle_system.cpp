@@ -5,7 +5,6 @@
 
 #include "engine/core/log.h"
 #include "engine/fx/sorting_layer.h"
-#include "engine/prefab/prefab.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/node.h"
@@ -303,49 +302,6 @@ void ParticleSystem::DrawParticles(Renderer& renderer, const Affine2D& world, fl
   if (quads == 0) return;
   renderer.AddTriangles(texture, e.blend, vertices_.data(), static_cast<int>(quads * 4), indices_.data(),
                         static_cast<int>(quads * 6));
-}
-
-void RegisterParticlePrefabType() {
-  using prefab::FieldKind;
-  if (!ComponentRegistry::IsRegistered("ParticleSystem")) ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
-  prefab::Prefab::RegisterProperties(
-      "ParticleSystem",
-      [](Component& c, const nlohmann::json& j, const prefab::PrefabContext& ctx) {
-        auto* ps = dynamic_cast<ParticleSystem*>(&c);
-        if (!ps) return;
-        std::string why;
-        auto effect = ParticleEffect::FromJson(j, &why);
-        if (!effect) {
-          LogError("particle system on " + (c.node() ? c.node()->name() : std::string("?")) + ": " + why);
-          return;
-        }
-        if (!effect->spriteName.empty() && ctx.sprite) ps->sprite = ctx.sprite(effect->spriteAtlas, effect->spriteName);
-        ps->SetEffect(std::make_shared<const ParticleEffect>(std::move(*effect)));
-        if (auto it = j.find("color"); it != j.end() && it->is_array() && it->size() >= 3) {
-          ps->color = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-                       it->size() == 4 ? (*it)[3].get<float>() : 1.f};
-        }
-        ps->seed = static_cast<uint32_t>(j.value("seed", 0));
-        ps->playOnAwake = j.value("playOnAwake", true);
-        ps->sortingLayer = j.value("sortingLayer", std::string(SortingLayers::kDefault));
-        ps->sortingOrder = j.value("sortingOrder", 0);
-      },
-      {{{"seed", FieldKind::Int},
-        {"playOnAwake", FieldKind::Bool},
-        {"sortingLayer", FieldKind::Text},
-        {"sortingOrder", FieldKind::Int},
-        {"color", FieldKind::Color}},
-       [](const nlohmann::json& j, std::string& error) {
-         if (auto it = j.find("seed"); it != j.end() && it->get<double>() < 0) {
-           error = "seed is below 0";
-           return false;
-         }
-         if (auto it = j.find("sortingLayer"); it != j.end() && SortingLayers::Order(it->get<std::string>()) < 0) {
-           error = "sortingLayer " + it->get<std::string>() + " is not a layer";
-           return false;
-         }
-         return ParticleEffect::FromJson(j, &error).has_value();
-       }});
 }
 
 }  // namespace engine::fx

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/fx/particle_effect.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/image.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/graphic.h"
 
 namespace engine::fx {
 
@@ -99,8 +99,5 @@ class ParticleSystem : public Graphic {
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
 };
-
-// Registers "ParticleSystem" for prefabs (sprites through the prefab's context).
-void RegisterParticlePrefabType();
 
 }  // namespace engine::fx

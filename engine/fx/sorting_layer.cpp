@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/fx/particle_system.h"
+#include "engine/scene/canvas_group.h"
 #include "engine/scene/node.h"
-#include "engine/ui/canvas_group.h"
 
 namespace engine::fx {
 namespace {

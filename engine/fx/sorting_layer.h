@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ui/graphic.h"
+#include "engine/scene/graphic.h"
 
 namespace engine::fx {
 

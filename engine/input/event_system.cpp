@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
+#include "engine/scene/canvas_group.h"
+#include "engine/scene/graphic.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/graphic.h"
 
 namespace engine {
 

@@ -8,6 +8,7 @@
 #include "engine/assets/asset.h"
 #include "engine/core/log.h"
 #include "engine/scene/component_registry.h"
+#include "engine/ui/image.h"
 
 namespace engine::prefab {
 namespace {

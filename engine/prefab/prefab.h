@@ -19,9 +19,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
-#include "engine/ui/image.h"
 
 namespace engine::prefab {
 

@@ -9,9 +9,9 @@
 
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
+#include "engine/scene/canvas_group.h"
+#include "engine/scene/graphic.h"
 #include "engine/scene/scene.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/graphic.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/canvas_scaler.h"
 #include "engine/scene/math.h"
-#include "engine/ui/canvas_scaler.h"
 
 #include <SDL.h>
 

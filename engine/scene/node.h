@@ -10,7 +10,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
 #include "engine/scene/object.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/scene/rect_transform.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/ui/button.h"
 
 #include "engine/input/event_system.h"
+#include "engine/scene/graphic.h"
 #include "engine/scene/node.h"
-#include "engine/ui/graphic.h"
 
 namespace engine {
 

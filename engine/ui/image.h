@@ -1,25 +1,14 @@
 #pragma once
-// Images: a sprite (a rectangle of a texture) with tint, 9-slice and fills; raw images show any
+// Images: a sprite with tint, 9-slice and fills; raw images show any
 // UV rectangle of a texture (cells of the card atlas).
 #include <memory>
 #include <string>
 
+#include "engine/render/sprite.h"
 #include "engine/render/texture.h"
-#include "engine/ui/graphic.h"
+#include "engine/scene/graphic.h"
 
 namespace engine {
-
-struct Sprite {
-  TexturePtr texture;
-  Rect rect;  // pixels of the texture, from its top-left corner, y downward
-  // 9-slice borders in pixels: left, bottom, right, top.
-  float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
-  std::string name;
-
-  static std::shared_ptr<Sprite> Whole(TexturePtr texture, std::string name = {});
-  bool HasBorder() const { return borderLeft > 0 || borderBottom > 0 || borderRight > 0 || borderTop > 0; }
-};
-using SpritePtr = std::shared_ptr<Sprite>;
 
 class Image : public Graphic {
  public:

@@ -4,7 +4,7 @@
 
 #include "engine/render/text_renderer.h"
 #include "engine/render/texture.h"
-#include "engine/ui/graphic.h"
+#include "engine/scene/graphic.h"
 
 namespace engine {
 

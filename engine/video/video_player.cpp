@@ -7,7 +7,6 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/paths.h"
-#include "engine/prefab/prefab.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/node.h"
 #include "engine/time/time.h"
@@ -167,25 +166,5 @@ void VideoPlayer::OnEnable() {
 }
 
 void VideoPlayer::OnDisable() { Stop(); }
-
-void RegisterVideoPrefabType() {
-    if (!ComponentRegistry::IsRegistered("VideoPlayer"))
-        ComponentRegistry::Register<VideoPlayer>("VideoPlayer");
-    prefab::Prefab::RegisterProperties(
-        "VideoPlayer",
-        [](Component& c, const nlohmann::json& j, const prefab::PrefabContext&) {
-            auto* v = dynamic_cast<VideoPlayer*>(&c);
-            if (!v) return;
-            if (auto it = j.find("loop"); it != j.end() && it->is_boolean()) v->isLooping = it->get<bool>();
-            if (auto it = j.find("playOnAwake"); it != j.end() && it->is_boolean())
-                v->playOnAwake = it->get<bool>();
-            if (auto it = j.find("url"); it != j.end() && it->is_string() && !it->get<std::string>().empty())
-                v->SetPackageUrl(it->get<std::string>());
-        },
-        {{{"url", prefab::FieldKind::Text},
-          {"loop", prefab::FieldKind::Bool},
-          {"playOnAwake", prefab::FieldKind::Bool}},
-         {}});
-}
 
 }  // namespace engine::video

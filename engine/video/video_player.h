@@ -114,7 +114,4 @@ private:
     uint64_t generation_ = 0;  // bumped by every restart, so callbacks can tell
 };
 
-// Registers "VideoPlayer" for prefabs (url, loop, playOnAwake).
-void RegisterVideoPrefabType();
-
 }  // namespace engine::video

@@ -13,8 +13,8 @@
 #include "foundation/lifecycle/kp_lifecycle_manager.h"
 #include "foundation/lifecycle/lifecycle_platform_api.h"
 #include "foundation/lifecycle/loom.h"
-#include "foundation/lifecycle/session_clock.h"
 #include "foundation/log/kp_log.h"
+#include "foundation/time/kp_clock.h"
 
 namespace sol {
 
@@ -24,11 +24,11 @@ namespace {
 // the manager's destruction then leaves them alone.
 std::atomic<bool> g_exiting{false};
 
-int64_t NowWall() { return SessionClock::Current().LocalNowMs(); }
-int64_t NowMono() { return SessionClock::Current().MonotonicMs(); }
+int64_t NowWall() { return KPClock::LocalNowMs(); }
+int64_t NowMono() { return KPClock::MonotonicMs(); }
 
 std::string TodayFocusKey() {
-    return std::string(KPFSessionMgr::PREF_KEY_APP_FOCUS_COUNT_TODAY) + LocalDayKey(SessionClock::Current().UtcNowMs());
+    return std::string(KPFSessionMgr::PREF_KEY_APP_FOCUS_COUNT_TODAY) + LocalDayKey(KPClock::UtcNowMs());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "foundation/log/stack_trace.h"
+#include "foundation/time/kp_clock.h"
 
 namespace sol {
 namespace {
@@ -40,7 +41,7 @@ void PruneOldLogs(const std::filesystem::path& folder, int keep) {
 
 }  // namespace
 
-long long UnixMsToFileTime(long long unixMs) { return unixMs * 10000 + 116444736000000000LL; }
+long long UnixMsToFileTime(long long unixMs) { return UtcMsToFileTime(unixMs); }
 
 FileLog::FileLog(std::filesystem::path path) : _Path(std::move(path)) {}
 

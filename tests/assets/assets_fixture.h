@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/scheduler.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/builtin_resources.h"
 #include "engine/assets/content_digest.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
-#include "engine/time/scheduler.h"
 #include "engine/time/time.h"
 #include "foundation/log/kp_log.h"
 #include "resources/assets_cache.h"
@@ -144,7 +144,8 @@ class AssetsTest : public ::testing::Test {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     engine::SetConsoleOutputEnabled(false);
     root_ = std::filesystem::temp_directory_path() /
-            ("assets_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("assets_test_" + std::to_string(::getpid()) + "_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "package" / "bundles");
     std::filesystem::create_directories(root_ / "data");

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefab/prefab.h"
+#include "engine/prefab/ui_prefab_types.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
-#include "engine/ui/ui_prefab_types.h"
+#include "engine/ui/image.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/prefs/game_prefs_store.h"
-#include "core/services/core_clock.h"
 #include "engine/platform/settings.h"
+#include "foundation/time/kp_clock.h"
 #include "tests/core/core_test_support.h"
 
 namespace sol::test {
@@ -21,13 +21,13 @@ protected:
         std::filesystem::create_directories(dir_);
         settings_ = std::make_unique<engine::Settings>(dir_ / "settings.json");
         GamePrefsStore::SetStoreForTests(settings_.get());
-        CoreClock::ResetForTests();
+        KPClock::ResetForTests();
         CoreTest::SetUp();
     }
     void TearDown() override {
         CoreTest::TearDown();
         GamePrefsStore::SetStoreForTests(nullptr);
-        CoreClock::ResetForTests();
+        KPClock::ResetForTests();
         settings_.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);

@@ -7,12 +7,13 @@ namespace {
 class DailyRoundCountersTest : public CoreDataTest {};
 
 TEST_F(DailyRoundCountersTest, EachCounterResetsOnlyByItsOwnMarker) {
-    constexpr int64_t day = CoreClock::kTicksPerDay;
-    int64_t now = 1000 * day + 5;
-    CoreClock::SetUtcSource([&] { return now; });
-    GamePrefsStore::SetString("today_nomove", std::to_string(999 * day));
+    constexpr int64_t day = KPClock::kTicksPerDay;
+    // Days since 1601 that a system clock can hold.
+    int64_t now = 154000 * day + 5;
+    KPClock::SetWallSourceForTests([&] { return FileTimeToTimePoint(now); });
+    GamePrefsStore::SetString("today_nomove", std::to_string(153999 * day));
     GamePrefsStore::SetInt("TodayNoMoreMoveAmount", 4);
-    GamePrefsStore::SetString("today_rounds", std::to_string(1000 * day + 1));
+    GamePrefsStore::SetString("today_rounds", std::to_string(154000 * day + 1));
     GamePrefsStore::SetInt("TodayRoundAmount", 7);
     GamePrefsStore::SetString("TodayWin", "not a number");
     GamePrefsStore::SetInt("TodayWinAmount", 3);

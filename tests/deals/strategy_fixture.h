@@ -17,11 +17,11 @@
 #include "core/deal/strategy/stage_deal_strategy_manager.h"
 #include "core/player/player_data_hooks_impl.h"
 #include "core/prefs/game_prefs_store.h"
-#include "core/services/core_clock.h"
 #include "core/services/core_random.h"
 #include "core/services/core_services.h"
 #include "engine/platform/settings.h"
 #include "foundation/prefs/kp_preferences.h"
+#include "foundation/time/kp_clock.h"
 
 namespace sol::testing {
 
@@ -140,14 +140,14 @@ protected:
         StageDealStrategyManager::SetStageProgress(stage);
         CoreRandom::Seed(7);
         // 2026-06-15 12:00 UTC: the same local date in every time zone within 11 hours.
-        CoreClock::SetUtcSource([] { return (int64_t{1781524800} + 11644473600LL) * 10000000LL; });
+        KPClock::SetWallSourceForTests([] { return std::chrono::system_clock::from_time_t(1781524800); });
         ResetSingletons();
     }
     void TearDown() override {
         ResetSingletons();
         CoreServices::ResetForTests();
         StageDealStrategyManager::SetStageProgress(nullptr);
-        CoreClock::ResetForTests();
+        KPClock::ResetForTests();
         GamePrefsStore::SetStoreForTests(nullptr);
         KPPreferences::ResetForTests();
         settings_.reset();

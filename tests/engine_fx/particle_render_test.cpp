@@ -11,9 +11,9 @@
 #include "engine/fx/particle_system.h"
 #include "engine/fx/sorting_layer.h"
 #include "engine/prefab/prefab.h"
+#include "engine/prefab/ui_prefab_types.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/image.h"
-#include "engine/ui/ui_prefab_types.h"
 #include "tests/engine_scene/scene_fixture.h"
 
 using namespace engine;

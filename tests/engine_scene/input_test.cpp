@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/event_trigger.h"
+#include "engine/scene/canvas_group.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "scene_fixture.h"
 

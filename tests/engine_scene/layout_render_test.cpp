@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/render/canvas_scaler.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/canvas_group.h"
 #include "engine/time/time.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "scene_fixture.h"

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/app/scheduler.h"
 #include "engine/core/log.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "engine/time/scheduler.h"
 
 namespace enginetest {
 

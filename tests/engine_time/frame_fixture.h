@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/time/scheduler.h"
+#include "engine/app/scheduler.h"
 #include "engine/time/time.h"
 
 // Drives frames the way the headless loop does: advance a fake clock by 1/60 s, begin the frame,

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/app/scheduler.h"
 #include "engine/core/log.h"
 #include "engine/platform/paths.h"
 #include "engine/prefab/prefab.h"
+#include "engine/prefab/ui_prefab_types.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "engine/time/scheduler.h"
 #include "engine/ui/image.h"
-#include "engine/ui/ui_prefab_types.h"
 #include "tools/artgen/video_encode.h"
 
 namespace {

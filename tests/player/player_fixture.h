@@ -9,8 +9,8 @@
 
 #include "engine/platform/paths.h"
 #include "engine/platform/settings.h"
-#include "foundation/lifecycle/session_clock.h"
 #include "foundation/prefs/kp_preferences.h"
+#include "foundation/time/kp_clock.h"
 
 namespace sol::testing {
 
@@ -29,11 +29,10 @@ protected:
         engine::platform::SetDataDir(dataDir);
         engine::Settings::ResetForTests();
         KPPreferences::ResetForTests();
-        clock = std::make_shared<ManualSessionClock>(kNoonUtc, 1000);
-        SessionClock::Install(clock);
+        clock = ManualClock::Install(kNoonUtc, 1000);
     }
     void TearDown() override {
-        SessionClock::Install(nullptr);
+        KPClock::ResetForTests();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
@@ -42,7 +41,7 @@ protected:
     // 2026-12-24 12:00:00 UTC (a Thursday).
     static constexpr int64_t kNoonUtc = 1'798'113'600'000;
     std::filesystem::path dataDir;
-    std::shared_ptr<ManualSessionClock> clock;
+    std::shared_ptr<ManualClock> clock;
 };
 
 // Sets TZ for the scope of a test.
@@ -127,13 +126,13 @@ private:
 #include "core/game/game_session_data.h"
 #include "core/player/sqlite_connection_cache.h"
 #include "core/player/user_data_db.h"
-#include "core/services/core_clock.h"
 #include "core/services/core_services.h"
+#include "foundation/time/kp_clock.h"
 
 namespace sol::testing {
 
 // Player data with a ready user database, the core's services in their minimal form and the
-// core's UTC clock following the test clock.
+// one clock set by the test.
 class PlayerDbTest : public PlayerDataTest {
 protected:
     void SetUp() override {
@@ -142,8 +141,6 @@ protected:
         CoreServices::ResetForTests();
         table = std::make_shared<BasicTableService>();
         CoreServices::SetTable(table);
-        CoreClock::ResetForTests();
-        CoreClock::SetUtcSource([c = clock] { return UtcMsToFileTime(c->UtcNowMs()); });
         GameSessionData::ResetForTests();
         UserDataDB::ResetForTests();
         SqliteConnectionCache::ResetForTests();
@@ -153,7 +150,7 @@ protected:
         UserDataDB::ResetForTests();
         SqliteConnectionCache::ResetForTests();
         GameSessionData::ResetForTests();
-        CoreClock::ResetForTests();
+        KPClock::ResetForTests();
         CoreServices::ResetForTests();
         KPLog::ResetForTests();
         PlayerDataTest::TearDown();

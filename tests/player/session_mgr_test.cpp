@@ -9,7 +9,7 @@
 #include "foundation/lifecycle/kpf_session_mgr.h"
 #include "foundation/lifecycle/lifecycle_platform_api.h"
 #include "foundation/lifecycle/loom.h"
-#include "foundation/lifecycle/session_clock.h"
+#include "foundation/time/kp_clock.h"
 
 namespace sol {
 namespace {
@@ -20,7 +20,7 @@ constexpr int64_t kStartUtc = 1'798'106'400'000;
 // Fires its action when the test's clock has reached the deadline.
 class ManualTimer final : public SessionTimer {
 public:
-    explicit ManualTimer(std::shared_ptr<ManualSessionClock> clock) : clock_(std::move(clock)) {}
+    explicit ManualTimer(std::shared_ptr<ManualClock> clock) : clock_(std::move(clock)) {}
     void Schedule(int64_t delayMs, std::function<void()> action) override {
         deadline_ = clock_->MonotonicMs() + delayMs;
         action_ = std::move(action);
@@ -37,7 +37,7 @@ public:
     int schedules = 0;
 
 private:
-    std::shared_ptr<ManualSessionClock> clock_;
+    std::shared_ptr<ManualClock> clock_;
     int64_t deadline_ = 0;
     std::function<void()> action_;
 };
@@ -45,8 +45,7 @@ private:
 class SessionMgrTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        clock = std::make_shared<ManualSessionClock>(kStartUtc, 5000);
-        SessionClock::Install(clock);
+        clock = ManualClock::Install(kStartUtc, 5000);
         prefs = std::make_shared<MemorySessionPrefs>();
         starts.clear();
         ends.clear();
@@ -58,7 +57,7 @@ protected:
         KPFSessionMgr::ResetForTests();
         KPLifecycleManager::ResetForTests();
         Loom::ResetForTests();
-        SessionClock::Install(nullptr);
+        KPClock::ResetForTests();
     }
 
     KPFSessionMgr& Start() {
@@ -90,7 +89,7 @@ protected:
         Loom::Update();
     }
 
-    std::shared_ptr<ManualSessionClock> clock;
+    std::shared_ptr<ManualClock> clock;
     std::shared_ptr<MemorySessionPrefs> prefs;
     std::shared_ptr<ManualTimer> timer;
     std::vector<int> starts;
@@ -292,7 +291,7 @@ TEST_F(SessionMgrTest, FocusListenersSeeEveryChange) {
 // A return to the foreground racing the delayed end on the real timer thread: whatever wins,
 // the app is never left without a running session, and listeners run on the main thread.
 TEST(SessionMgrRaceTest, ReturnDuringDelayedEndAlwaysLeavesASession) {
-    SessionClock::Install(nullptr);
+    KPClock::ResetForTests();
     Loom::ResetForTests();
     Loom::Initialize();
     KPLifecycleManager::ResetForTests();

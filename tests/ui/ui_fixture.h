@@ -12,6 +12,7 @@
 
 #include "core/services/core_services.h"
 #include "engine/app/application.h"
+#include "engine/app/scheduler.h"
 #include "engine/assets/builtin_resources.h"
 #include "engine/core/log.h"
 #include "engine/input/event_system.h"
@@ -20,7 +21,6 @@
 #include "engine/platform/settings.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "engine/time/scheduler.h"
 #include "foundation/log/kp_log.h"
 #include "foundation/singleton_obj.h"
 #include "ui/localization/localization_manager.h"

@@ -1,4 +1,4 @@
-#include "engine/time/scheduler.h"
+#include "engine/app/scheduler.h"
 
 #include "engine/net/http.h"
 #include "engine/net/udp.h"

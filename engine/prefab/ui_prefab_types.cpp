@@ -1,14 +1,17 @@
-#include "engine/ui/ui_prefab_types.h"
+#include "engine/prefab/ui_prefab_types.h"
 
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animator.h"
+#include "engine/core/log.h"
 #include "engine/fx/particle_system.h"
+#include "engine/fx/sorting_layer.h"
 #include "engine/input/event_trigger.h"
 #include "engine/prefab/prefab.h"
+#include "engine/scene/canvas_group.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/node.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/scroll_rect.h"
@@ -148,4 +151,99 @@ void RegisterUIPrefabTypes() {
   video::RegisterVideoPrefabType();
 }
 
+void RegisterAnimatorPrefabType() {
+  if (!ComponentRegistry::IsRegistered("Animator")) ComponentRegistry::Register<Animator>("Animator");
+  prefab::Prefab::RegisterProperties(
+      "Animator", [](Component& c, const nlohmann::json& j, const prefab::PrefabContext& ctx) {
+        auto* a = dynamic_cast<Animator*>(&c);
+        if (!a) return;
+        if (ctx.sprite) a->SetSpriteResolver(ctx.sprite);
+        auto it = j.find("controller");
+        if (it == j.end()) return;
+        std::string why;
+        auto controller = AnimatorController::FromJson(*it, &why);
+        if (!controller) {
+          LogError("animator on " + (c.node() ? c.node()->name() : std::string("?")) + ": " + why);
+          return;
+        }
+        a->SetController(std::make_shared<const AnimatorController>(std::move(*controller)));
+      },
+      {{{"controller", prefab::FieldKind::Object}},
+       [](const nlohmann::json& j, std::string& error) {
+         auto it = j.find("controller");
+         return it == j.end() || AnimatorController::FromJson(*it, &error).has_value();
+       }});
+}
+
 }  // namespace engine
+
+namespace engine::fx {
+
+void RegisterParticlePrefabType() {
+  using prefab::FieldKind;
+  if (!ComponentRegistry::IsRegistered("ParticleSystem")) ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
+  prefab::Prefab::RegisterProperties(
+      "ParticleSystem",
+      [](Component& c, const nlohmann::json& j, const prefab::PrefabContext& ctx) {
+        auto* ps = dynamic_cast<ParticleSystem*>(&c);
+        if (!ps) return;
+        std::string why;
+        auto effect = ParticleEffect::FromJson(j, &why);
+        if (!effect) {
+          LogError("particle system on " + (c.node() ? c.node()->name() : std::string("?")) + ": " + why);
+          return;
+        }
+        if (!effect->spriteName.empty() && ctx.sprite) ps->sprite = ctx.sprite(effect->spriteAtlas, effect->spriteName);
+        ps->SetEffect(std::make_shared<const ParticleEffect>(std::move(*effect)));
+        if (auto it = j.find("color"); it != j.end() && it->is_array() && it->size() >= 3) {
+          ps->color = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+                       it->size() == 4 ? (*it)[3].get<float>() : 1.f};
+        }
+        ps->seed = static_cast<uint32_t>(j.value("seed", 0));
+        ps->playOnAwake = j.value("playOnAwake", true);
+        ps->sortingLayer = j.value("sortingLayer", std::string(SortingLayers::kDefault));
+        ps->sortingOrder = j.value("sortingOrder", 0);
+      },
+      {{{"seed", FieldKind::Int},
+        {"playOnAwake", FieldKind::Bool},
+        {"sortingLayer", FieldKind::Text},
+        {"sortingOrder", FieldKind::Int},
+        {"color", FieldKind::Color}},
+       [](const nlohmann::json& j, std::string& error) {
+         if (auto it = j.find("seed"); it != j.end() && it->get<double>() < 0) {
+           error = "seed is below 0";
+           return false;
+         }
+         if (auto it = j.find("sortingLayer"); it != j.end() && SortingLayers::Order(it->get<std::string>()) < 0) {
+           error = "sortingLayer " + it->get<std::string>() + " is not a layer";
+           return false;
+         }
+         return ParticleEffect::FromJson(j, &error).has_value();
+       }});
+}
+
+}  // namespace engine::fx
+
+namespace engine::video {
+
+void RegisterVideoPrefabType() {
+    if (!ComponentRegistry::IsRegistered("VideoPlayer"))
+        ComponentRegistry::Register<VideoPlayer>("VideoPlayer");
+    prefab::Prefab::RegisterProperties(
+        "VideoPlayer",
+        [](Component& c, const nlohmann::json& j, const prefab::PrefabContext&) {
+            auto* v = dynamic_cast<VideoPlayer*>(&c);
+            if (!v) return;
+            if (auto it = j.find("loop"); it != j.end() && it->is_boolean()) v->isLooping = it->get<bool>();
+            if (auto it = j.find("playOnAwake"); it != j.end() && it->is_boolean())
+                v->playOnAwake = it->get<bool>();
+            if (auto it = j.find("url"); it != j.end() && it->is_string() && !it->get<std::string>().empty())
+                v->SetPackageUrl(it->get<std::string>());
+        },
+        {{{"url", prefab::FieldKind::Text},
+          {"loop", prefab::FieldKind::Bool},
+          {"playOnAwake", prefab::FieldKind::Bool}},
+         {}});
+}
+
+}  // namespace engine::video
