@@ -14,6 +14,7 @@
 #include "core/player/player_data_module.h"
 #include "core/services/quillon_config_values.h"
 #include "effects/win_anim_mgr.h"
+#include "engine/core/process_state.h"
 #include "engine/input/input.h"
 #include "engine/routines/timers.h"
 #include "engine/scene/node.h"
@@ -161,12 +162,17 @@ void BuildSplash(engine::Node* parent, SolitaireLauncher* launcher) {
 
 // Until the start-up popup sequence exists: its two update entries, in its order, once the main
 // page is up; the page's buttons wait for them as they will for the sequence.
-bool g_noticesPending = false;
+struct WiringState {
+    bool registered = false;
+    bool noticesPending = false;
+};
+
+WiringState& Wiring() { return engine::ProcessState::Get<WiringState>(); }
 
 engine::Routine ShowUpdateNoticesOnMainPage() {
     co_await engine::WaitUntil([] { return AppWiring::IsMainPageShown(); });
     auto whatsNew = [] {
-        auto done = [] { g_noticesPending = false; };
+        auto done = [] { Wiring().noticesPending = false; };
         if (UpdateNoticeEntries::IsWhatsNewDue())
             UpdateNoticeEntries::OpenWhatsNew(done);
         else
@@ -190,13 +196,14 @@ nlohmann::ordered_json LaunchRecord(const LaunchParams& params) {
     return record;
 }
 
-bool g_registered = false;
-
 }  // namespace
 
 void AppWiring::RegisterModules() {
-    if (g_registered) return;
-    g_registered = true;
+    // What the modules below start (the record pipeline, the debug panels, the pause hook) ends in
+    // each process reset, with the module slots.
+    static const engine::ProcessState::Kept kept("sol::AppWiring", [] { ResetForTests(); });
+    if (Wiring().registered) return;
+    Wiring().registered = true;
     RegisterUIServices();
     RegisterConfigServiceSources();
     RegisterDealStrategies();
@@ -257,12 +264,12 @@ void AppWiring::RegisterModules() {
                                     engine::Node* gameObj =
                                         engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
                                     if (!gameObj) return;
-                                    g_noticesPending = true;
+                                    Wiring().noticesPending = true;
                                     engine::Routines::Start(gameObj->ownerId(), ShowUpdateNoticesOnMainPage());
                                 },
                                 {}}};
     m.mainAreaRefresh = MainAreaRefresh;
-    MainAreaController::Services().isPopupQueueEmpty = [] { return !g_noticesPending; };
+    MainAreaController::Services().isPopupQueueEmpty = [] { return !Wiring().noticesPending; };
 
     auto& modes = GameModeSwitch::Services();
     modes.attachControllers = [](engine::Node* gameArea, engine::Node*) {
@@ -325,8 +332,8 @@ bool AppWiring::BackKeyReachesPage() {
 }
 
 void AppWiring::ResetForTests() {
-    g_registered = false;
-    g_noticesPending = false;
+    Wiring().registered = false;
+    Wiring().noticesPending = false;
     QuillonDebugPanel::Uninstall();
     PersistenceHooks::ResetForTests();
     RecordPipeline::ResetForTests();

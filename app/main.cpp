@@ -9,8 +9,9 @@
 #include "app/app_wiring.h"
 #include "app/hint_autoplay.h"
 #include "app/persistence_hooks.h"
-#include "engine/input/input.h"
 #include "engine/app/application.h"
+#include "engine/core/process_state.h"
+#include "engine/input/input.h"
 #include "engine/time/time.h"
 #include "foundation/log/kp_log.h"
 
@@ -94,7 +95,9 @@ int main(int argc, char** argv) {
     // Every way out of Run (window close, Escape, SIGTERM/SIGINT, the frame limit) saves here.
     sol::PersistenceHooks::OnQuit();
   }
-  // Flush and close the log sinks (the log file of this run) before the process ends.
+  // Flush and close the log sinks (the log file of this run), then drop every manager newest
+  // first while everything each destructor reaches is still there.
   sol::KPLog::Close();
+  engine::ProcessState::ResetAll();
   return code;
 }

@@ -1,6 +1,7 @@
 #include "app/persistence_hooks.h"
 
 #include "core/player/user_data_db.h"
+#include "engine/core/process_state.h"
 #include "engine/platform/app_events.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
@@ -16,7 +17,12 @@
 namespace sol {
 namespace {
 
-int g_pauseToken = 0;
+// The pause listener's token; AppEvents drops the listener itself in the process reset.
+struct HookState {
+    int pauseToken = 0;
+};
+
+int& PauseToken() { return engine::ProcessState::Get<HookState>().pauseToken; }
 
 GameAreaController* Table() {
     engine::Node* canvas = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag);
@@ -27,9 +33,9 @@ GameAreaController* Table() {
 }  // namespace
 
 void PersistenceHooks::Install() {
-    if (g_pauseToken != 0) return;
+    if (PauseToken() != 0) return;
     engine::platform::RemoveStaleTempFiles(engine::platform::DataDir());
-    g_pauseToken = engine::platform::AppEvents::AddPauseListener([](bool paused) {
+    PauseToken() = engine::platform::AppEvents::AddPauseListener([](bool paused) {
         if (!paused) return;
         if (GameAreaController* table = Table()) table->SaveIfPlaying();
         engine::platform::StoreWriter::Instance().FlushAll();
@@ -50,8 +56,8 @@ void PersistenceHooks::OnQuit() {
 }
 
 void PersistenceHooks::ResetForTests() {
-    if (g_pauseToken != 0) engine::platform::AppEvents::RemoveListener(g_pauseToken);
-    g_pauseToken = 0;
+    if (PauseToken() != 0) engine::platform::AppEvents::RemoveListener(PauseToken());
+    PauseToken() = 0;
 }
 
 }  // namespace sol

@@ -1,67 +1,27 @@
 #pragma once
-// Singleton<T>: one lazily made instance of T for the whole run. Creation is thread-safe; reading
-// Instance() from inside T's own constructor (on the constructing thread) finds no instance
-// instead of starting a second construction: use InstanceOrNull() where that can happen.
-#include <cassert>
-#include <memory>
-#include <mutex>
-#include <atomic>
+// Singleton<T>: one lazily made instance of T for the whole run, owned by engine::ProcessState (so
+// one ProcessState::ResetAll drops it with every other process-wide state). Creation is
+// thread-safe; reading Instance() from inside T's own constructor (on the constructing thread)
+// finds no instance instead of starting a second construction: use InstanceOrNull() where that
+// can happen.
+#include "engine/core/process_state.h"
 
 namespace sol {
 
 template <class T>
 class Singleton {
 public:
-    static T& Instance() {
-        T* instance = InstanceOrNull();
-        assert(instance != nullptr && "Singleton read from inside its own constructor");
-        return *instance;
-    }
+    static T& Instance() { return engine::ProcessState::Get<T>(); }
 
     // The instance, creating it on first use; nullptr while it is being constructed on this thread.
-    static T* InstanceOrNull() {
-        State& s = GetState();
-        if (T* ready = s.ready.load(std::memory_order_acquire)) return ready;
-        thread_local bool constructingHere = false;
-        if (constructingHere) return nullptr;
-        std::lock_guard lock(s.mutex);
-        if (!s.instance) {
-            constructingHere = true;
-            std::unique_ptr<T> made;
-            try {
-                made.reset(new T());
-            } catch (...) {
-                constructingHere = false;
-                throw;
-            }
-            constructingHere = false;
-            s.instance = std::move(made);
-            s.ready.store(s.instance.get(), std::memory_order_release);
-        }
-        return s.instance.get();
-    }
+    static T* InstanceOrNull() { return engine::ProcessState::GetOrNull<T>(); }
 
-    // Drops the instance so the next Instance() makes a fresh one (tests only; main thread).
-    static void ResetForTests() {
-        State& s = GetState();
-        std::lock_guard lock(s.mutex);
-        s.ready.store(nullptr, std::memory_order_release);
-        s.instance.reset();
-    }
+    // Drops this instance alone so the next Instance() makes a fresh one (a restart of one manager
+    // in a test; main thread).
+    static void ResetForTests() { engine::ProcessState::Reset<T>(); }
 
 protected:
     Singleton() = default;
-
-private:
-    struct State {
-        std::mutex mutex;
-        std::unique_ptr<T> instance;
-        std::atomic<T*> ready{nullptr};
-    };
-    static State& GetState() {
-        static State state;
-        return state;
-    }
 };
 
 }  // namespace sol

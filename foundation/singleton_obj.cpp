@@ -2,11 +2,23 @@
 
 #include <algorithm>
 
+#include "engine/core/process_state.h"
+
 namespace sol {
+namespace {
+
+// Dropped with the rest of the process state: its components go with it.
+struct ComponentSingletons {
+  std::vector<std::pair<std::type_index, engine::Ref<engine::Component>>> entries;
+  ~ComponentSingletons() {
+    for (auto& [t, ref] : entries) engine::Destroy(ref.get());
+  }
+};
+
+}  // namespace
 
 std::vector<std::pair<std::type_index, engine::Ref<engine::Component>>>& SingletonObj::Registry() {
-  static std::vector<std::pair<std::type_index, engine::Ref<engine::Component>>> registry;
-  return registry;
+  return engine::ProcessState::Get<ComponentSingletons>().entries;
 }
 
 engine::Component* SingletonObj::Get(std::type_index type) {

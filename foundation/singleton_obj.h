@@ -1,6 +1,7 @@
 #pragma once
 // SingletonObj: one component per type, each on a scene object of its own (named after the type)
-// that survives screen changes. Main thread only.
+// that survives screen changes. The registry is process state (engine::ProcessState): the one
+// reset destroys its components with it. Main thread only.
 #include <typeindex>
 #include <typeinfo>
 #include <utility>

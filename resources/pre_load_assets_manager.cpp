@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/process_state.h"
 #include "foundation/log/kp_log.h"
 #include "resources/assets_cache.h"
 #include "resources/res_tables.h"
@@ -14,10 +15,10 @@ using engine::assets::AssetType;
 constexpr int kDefaultBackgroundSprite = 18000;
 constexpr int kAudioPreloadEffect = 82102;
 
-PreLoadAssetsManager::ExtraListSource& ExtraSource() {
-  static PreLoadAssetsManager::ExtraListSource source;
-  return source;
-}
+struct ExtraSourceSlot {
+  PreLoadAssetsManager::ExtraListSource source;
+};
+PreLoadAssetsManager::ExtraListSource& ExtraSource() { return engine::ProcessState::Get<ExtraSourceSlot>().source; }
 
 }  // namespace
 

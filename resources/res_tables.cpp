@@ -5,6 +5,7 @@
 #include "config/db/table_mapping.h"
 #include "config/quillon/kp_quillon.h"
 #include "core/player/user_data_db.h"
+#include "engine/core/process_state.h"
 
 namespace sol {
 namespace {
@@ -50,10 +51,10 @@ class QuillonResTables final : public IResTables {
   }
 };
 
-std::shared_ptr<IResTables>& Current() {
-  static std::shared_ptr<IResTables> current;
-  return current;
-}
+struct ResTablesSlot {
+  std::shared_ptr<IResTables> current;
+};
+std::shared_ptr<IResTables>& Current() { return engine::ProcessState::Get<ResTablesSlot>().current; }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "foundation/app_cnf/kp_app_cnf_manager.h"
 #include "foundation/download/kp_download_manager.h"
 #include "foundation/log/kp_log.h"
+#include "foundation/services.h"
 #include "foundation/singleton_obj.h"
 #include "resources/bundle_paths.h"
 #include "resources/res_tables.h"
@@ -55,12 +56,9 @@ std::string Describe(const RemoteResModel& row) {
 
 }  // namespace
 
-UpdateMgrServices& UpdateMgr::Services() {
-  static UpdateMgrServices services;
-  return services;
-}
+UpdateMgrServices& UpdateMgr::Services() { return sol::Services::Get<UpdateMgrServices>(); }
 
-void UpdateMgr::ResetServicesForTests() { Services() = UpdateMgrServices{}; }
+void UpdateMgr::ResetServicesForTests() { engine::ProcessState::Reset<UpdateMgrServices>(); }
 
 UpdateMgr* UpdateMgr::Instance() {
   if (auto* registered = SingletonObj::GetIns<UpdateMgr>()) return registered;

@@ -26,6 +26,7 @@ class KPFileDownloader;
 
 // What the updater needs from later modules; the defaults stand in until they exist.
 struct UpdateMgrServices {
+  using Default = UpdateMgrServices;
   // An analytics event with (name, value) pairs. Default: one log line.
   std::function<void(const std::string& name, const std::vector<std::pair<std::string, std::string>>& params)>
       logEvent;

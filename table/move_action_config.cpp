@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/builtin_resources.h"
+#include "engine/core/process_state.h"
 #include "engine/platform/atomic_file.h"
 #include "foundation/log/kp_log.h"
 #include "table/card_hint_view.h"
@@ -87,6 +88,13 @@ void MoveActionConfig::Apply() const {
         *timing = value;
     }
 }
+
+namespace {
+
+// The card timings are statics of the card views; each reset brings the built-in ones back.
+const engine::ProcessState::Kept kTimings("sol::MoveActionConfig timings", [] { MoveActionConfig::RestoreDefaults(); });
+
+}  // namespace
 
 void MoveActionConfig::RestoreDefaults() {
     TableCardView::TIME_MOVE = 0.26f;

@@ -1,32 +1,14 @@
 #include "table/table_services.h"
 
+#include "foundation/services.h"
+
 namespace sol {
-namespace {
 
-std::shared_ptr<IInterstitialAds>& AdsSlot() {
-    static std::shared_ptr<IInterstitialAds> ads = std::make_shared<NoInterstitialAds>();
-    return ads;
-}
+IInterstitialAds& TableServices::Ads() { return Services::Get<IInterstitialAds>(); }
+IWinAnimPlayer& TableServices::WinAnim() { return Services::Get<IWinAnimPlayer>(); }
 
-IWinAnimPlayer*& WinSlot() {
-    static IWinAnimPlayer* player = nullptr;
-    return player;
-}
-
-}  // namespace
-
-IInterstitialAds& TableServices::Ads() { return *AdsSlot(); }
-
-IWinAnimPlayer& TableServices::WinAnim() {
-    static ImmediateWinAnim immediate;
-    return WinSlot() ? *WinSlot() : immediate;
-}
-
-void TableServices::SetAds(std::shared_ptr<IInterstitialAds> ads) {
-    AdsSlot() = ads ? std::move(ads) : std::make_shared<NoInterstitialAds>();
-}
-
-void TableServices::SetWinAnim(IWinAnimPlayer* player) { WinSlot() = player; }
+void TableServices::SetAds(std::shared_ptr<IInterstitialAds> ads) { Services::Register(std::move(ads)); }
+void TableServices::SetWinAnim(IWinAnimPlayer* player) { Services::Lend(player); }
 
 void TableServices::ResetForTests() {
     SetAds(nullptr);

@@ -1,7 +1,8 @@
 #pragma once
 // What the table needs of later modules: the interstitial ad before a new game and the win
-// animation. Those modules register their implementations at start-up; until then the stand-ins
-// answer (no ad is ever due; a win animation that ends at once).
+// animation. Those modules register their implementations at start-up (Services, or the named
+// setters below); until then the stand-ins answer (no ad is ever due; a win animation that ends at
+// once).
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -18,8 +19,11 @@ struct InterstitialHandlers {
     std::function<void()> clicked;
 };
 
+class NoInterstitialAds;
+
 class IInterstitialAds {
   public:
+    using Default = NoInterstitialAds;
     virtual ~IInterstitialAds() = default;
     // The interstitial of this opportunity is switched on and due in this round.
     virtual bool IsInterstitialDue(std::string_view opportunity) = 0;
@@ -37,8 +41,11 @@ class NoInterstitialAds : public IInterstitialAds {
     void RemoveHandlers() override {}
 };
 
+class ImmediateWinAnim;
+
 class IWinAnimPlayer {
   public:
+    using Default = ImmediateWinAnim;
     virtual ~IWinAnimPlayer() = default;
     // Plays the win animation over the four foundation piles (bottom card first); `done` runs at
     // most once, when the animation ends.

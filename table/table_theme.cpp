@@ -6,6 +6,7 @@
 
 #include "engine/assets/asset.h"
 #include "engine/assets/asset_bundle.h"
+#include "engine/core/process_state.h"
 #include "engine/platform/paths.h"
 #include "foundation/log/kp_log.h"
 #include "resources/resources_manager.h"
@@ -15,7 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TableTheme* g_theme = nullptr;
+// The theme of the running table, loaded when first asked for.
+struct CurrentTheme {
+    CurrentTheme() { theme.Load(); }
+    TableTheme theme;
+};
 
 engine::TexturePtr TextureOf(const engine::assets::AssetPtr& asset) {
     if (auto t = engine::assets::As<engine::assets::TextureAsset>(asset)) return t->texture;
@@ -69,13 +74,7 @@ engine::TexturePtr LoadOne(int resId, const char* folder, const char* stem) {
 
 }  // namespace
 
-TableTheme& TableTheme::Current() {
-    if (!g_theme) {
-        g_theme = new TableTheme();
-        g_theme->Load();
-    }
-    return *g_theme;
-}
+TableTheme& TableTheme::Current() { return engine::ProcessState::Get<CurrentTheme>().theme; }
 
 void TableTheme::Load() {
     front = LoadOne(FrontResId, "theme/front", "front_1");
@@ -86,8 +85,7 @@ void TableTheme::Load() {
 }
 
 void TableTheme::ResetForTests() {
-    delete g_theme;
-    g_theme = nullptr;
+    engine::ProcessState::Reset<CurrentTheme>();
 }
 
 }  // namespace sol

@@ -1,12 +1,16 @@
 #pragma once
 // What the views call in later modules (event log, start-up popup sequence, table controller,
-// click sound). Each later module sets its hook at start-up; unset hooks do nothing.
+// click sound), registered as a service (foundation/services.h). Each later module sets its hook
+// at start-up; unset hooks do nothing.
 #include <functional>
 #include <string>
+
+#include "foundation/services.h"
 
 namespace sol {
 
 struct UIHooks {
+  using Default = UIHooks;  // every hook unset
   // An event of the game's event catalogue by its operation name, e.g. "NewGuidanceOkClicked".
   std::function<void(const std::string& event)> logEvent;
   // StartupPopupSequencer.ShowNextPopup.
@@ -16,11 +20,8 @@ struct UIHooks {
   // ImpactManager.NormalBtnClicked.
   std::function<void()> normalButtonClicked;
 
-  static UIHooks& Get() {
-    static UIHooks hooks;
-    return hooks;
-  }
-  static void Reset() { Get() = UIHooks{}; }
+  static UIHooks& Get() { return Services::Get<UIHooks>(); }
+  static void Reset() { engine::ProcessState::Reset<UIHooks>(); }
   void Log(const std::string& event) const {
     if (logEvent) logEvent(event);
   }

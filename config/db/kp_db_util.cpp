@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/core/process_state.h"
 #include "engine/platform/paths.h"
 
 namespace sol {
@@ -28,6 +29,7 @@ std::mutex& KPDBUtil::LockObj() {
 
 std::map<std::string, std::shared_ptr<SQLiteConnection>>& KPDBUtil::DbDictionary() {
     static std::map<std::string, std::shared_ptr<SQLiteConnection>> d;
+    static const engine::ProcessState::Kept kept("sol::KPDBUtil", [] { ResetForTests(); });
     return d;
 }
 

@@ -11,6 +11,7 @@
 #include "config/db/kp_db_util.h"
 #include "config/remote/kp_remote_config_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 #include "engine/routines/timers.h"
@@ -24,6 +25,8 @@ constexpr int kDomain = KPErrorDomain::KPErrorDomain_Quillon;
 
 std::unique_ptr<KPQuillon>& Slot() {
     static std::unique_ptr<KPQuillon> instance;
+    // Kept: its reset also cancels its delayed actions and closes its database.
+    static const engine::ProcessState::Kept kept("sol::KPQuillon", [] { KPQuillon::ResetForTests(); });
     return instance;
 }
 

@@ -14,8 +14,11 @@ class Database;
 
 namespace sol {
 
+class EmptyHandsSource;
+
 class IHandsSource {
 public:
+    using Default = EmptyHandsSource;  // until a later module registers one (Services)
     virtual ~IHandsSource() = default;
     // Up to `limit` hands with min <= difficulty <= max whose id is not excluded, in random order.
     virtual std::vector<HandRecord> QueryHands(int32_t min, int32_t max, const std::vector<int32_t>& excludedIds,

@@ -7,6 +7,7 @@
 #include "core/player/solitaire_game_table_info.h"
 #include "core/player/user_behaviour_counters.h"
 #include "core/player/user_data_db.h"
+#include "engine/core/process_state.h"
 #include "foundation/lifecycle/kpf_session_mgr.h"
 
 namespace sol {
@@ -16,10 +17,7 @@ struct Tokens {
     int start = 0;
     int end = 0;
 };
-Tokens& T() {
-    static Tokens t;
-    return t;
-}
+Tokens& T() { return engine::ProcessState::Get<Tokens>(); }
 }  // namespace
 
 void PlayerDataModule::Install() {
@@ -44,6 +42,6 @@ void PlayerDataModule::RefreshModules() {
     PlayerLevelManager::Instance().Init();
 }
 
-void PlayerDataModule::ResetForTests() { T() = Tokens{}; }
+void PlayerDataModule::ResetForTests() { engine::ProcessState::Reset<Tokens>(); }
 
 }  // namespace sol

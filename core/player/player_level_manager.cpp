@@ -10,6 +10,7 @@
 #include "core/player/user_data_db.h"
 #include "core/prefs/game_prefs_store.h"
 #include "core/services/core_services.h"
+#include "engine/core/process_state.h"
 #include "foundation/log/kp_log.h"
 
 namespace sol {
@@ -23,10 +24,7 @@ struct Sources {
     std::function<void(int, int)> addItem;
 };
 
-Sources& S() {
-    static Sources s;
-    return s;
-}
+Sources& S() { return engine::ProcessState::Get<Sources>(); }
 
 // Two integer columns of a configuration table, by the row type's field names.
 template <class T>

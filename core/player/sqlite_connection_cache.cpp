@@ -4,6 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/core/process_state.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 #include "foundation/log/kp_log.h"
@@ -20,6 +21,7 @@ std::mutex& CacheMutex() {
 
 std::map<std::string, std::shared_ptr<SQLiteConnection>>& Cache() {
     static std::map<std::string, std::shared_ptr<SQLiteConnection>> cache;
+    static const engine::ProcessState::Kept kept("sol::SqliteConnectionCache", [] { SqliteConnectionCache::ResetForTests(); });
     return cache;
 }
 

@@ -1,5 +1,7 @@
 #include "core/player/stage_progress_id.h"
 
+#include "engine/core/process_state.h"
+
 namespace sol {
 
 namespace {
@@ -7,10 +9,7 @@ struct Sources {
     std::function<StageProgressId()> position;
     std::function<int()> replay;
 };
-Sources& S() {
-    static Sources s;
-    return s;
-}
+Sources& S() { return engine::ProcessState::Get<Sources>(); }
 }  // namespace
 
 void StagePositionSource::Set(std::function<StageProgressId()> currentPosition, std::function<int()> replayCount) {
@@ -22,6 +21,6 @@ StageProgressId StagePositionSource::CurrentPosition() { return S().position ? S
 
 int StagePositionSource::CurrentReplayCount() { return S().replay ? S().replay() : 0; }
 
-void StagePositionSource::ResetForTests() { S() = Sources{}; }
+void StagePositionSource::ResetForTests() { engine::ProcessState::Reset<Sources>(); }
 
 }  // namespace sol

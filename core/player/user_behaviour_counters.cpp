@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/services/core_services.h"
+#include "engine/core/process_state.h"
 #include "engine/platform/settings.h"
 #include "foundation/lifecycle/kpf_session_mgr.h"
 #include "foundation/log/kp_log.h"
@@ -25,10 +26,7 @@ struct CounterState {
     UserBehaviourCounters::SessionEndReporter reporter;
 };
 
-CounterState& S() {
-    static CounterState state;
-    return state;
-}
+CounterState& S() { return engine::ProcessState::Get<CounterState>(); }
 
 engine::Settings& Store() { return engine::Settings::Instance(); }
 
@@ -152,9 +150,6 @@ void UserBehaviourCounters::OnSessionEnd() {
     Clear();
 }
 
-void UserBehaviourCounters::ResetForTests() {
-    CounterState& s = S();
-    s = CounterState{};
-}
+void UserBehaviourCounters::ResetForTests() { engine::ProcessState::Reset<CounterState>(); }
 
 }  // namespace sol

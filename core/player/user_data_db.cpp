@@ -14,6 +14,7 @@
 #include "config/rows/config_rows.h"
 #include "core/deal/hand_record.h"
 #include "core/player/sqlite_connection_cache.h"
+#include "engine/core/process_state.h"
 #include "engine/platform/settings.h"
 #include "foundation/app_info/kpf_app_info.h"
 #include "foundation/log/kp_log.h"
@@ -29,10 +30,7 @@ struct Sources {
     std::function<std::optional<int>(int)> imageType;
 };
 
-Sources& Src() {
-    static Sources s;
-    return s;
-}
+Sources& Src() { return engine::ProcessState::Get<Sources>(); }
 
 // The theme kind of a resource id from the configuration's image table.
 std::optional<int> ImageTypeFromConfig(int resId) {

@@ -8,8 +8,11 @@
 
 namespace sol {
 
+class DefaultConfigValues;
+
 class IConfigValues {
 public:
+    using Default = DefaultConfigValues;  // until a later module registers one (Services)
     virtual ~IConfigValues() = default;
     virtual int GetInt(std::string_view key, int defaultValue) const = 0;
     virtual std::string GetString(std::string_view key, std::string_view defaultValue) const = 0;

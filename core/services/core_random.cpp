@@ -1,11 +1,18 @@
 #include "core/services/core_random.h"
 
+#include "engine/core/process_state.h"
+
 namespace sol {
 
-std::mt19937_64& CoreRandom::Engine() {
-    static std::mt19937_64 engine{std::random_device{}()};
-    return engine;
-}
+namespace {
+
+struct RandomEngine {
+    std::mt19937_64 engine{std::random_device{}()};
+};
+
+}  // namespace
+
+std::mt19937_64& CoreRandom::Engine() { return engine::ProcessState::Get<RandomEngine>().engine; }
 
 void CoreRandom::Seed(uint64_t seed) { Engine().seed(seed); }
 

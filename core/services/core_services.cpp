@@ -2,48 +2,31 @@
 
 #include "core/deal/deal_strategy_provider.h"
 #include "core/deal/hands_query.h"
+#include "foundation/services.h"
 
 namespace sol {
-namespace {
 
-struct Registry {
-    std::shared_ptr<IUIService> ui = std::make_shared<NullUIService>();
-    std::shared_ptr<ITableService> table = std::make_shared<BasicTableService>();
-    std::shared_ptr<IConfigValues> config = std::make_shared<DefaultConfigValues>();
-    std::shared_ptr<IPlayerDataHooks> player = std::make_shared<NullPlayerDataHooks>();
-    std::shared_ptr<IHandsSource> hands = std::make_shared<EmptyHandsSource>();
-    std::shared_ptr<IDealStrategyProvider> strategies;
-};
+IUIService& CoreServices::UI() { return Services::Get<IUIService>(); }
+ITableService& CoreServices::Table() { return Services::Get<ITableService>(); }
+IConfigValues& CoreServices::Config() { return Services::Get<IConfigValues>(); }
+IPlayerDataHooks& CoreServices::PlayerData() { return Services::Get<IPlayerDataHooks>(); }
+IHandsSource& CoreServices::Hands() { return Services::Get<IHandsSource>(); }
+IDealStrategyProvider* CoreServices::DealStrategies() { return Services::Find<IDealStrategyProvider>(); }
 
-Registry& Reg() {
-    static Registry r;
-    return r;
+void CoreServices::SetUI(std::shared_ptr<IUIService> s) { Services::Register(std::move(s)); }
+void CoreServices::SetTable(std::shared_ptr<ITableService> s) { Services::Register(std::move(s)); }
+void CoreServices::SetConfig(std::shared_ptr<IConfigValues> s) { Services::Register(std::move(s)); }
+void CoreServices::SetPlayerData(std::shared_ptr<IPlayerDataHooks> s) { Services::Register(std::move(s)); }
+void CoreServices::SetHands(std::shared_ptr<IHandsSource> s) { Services::Register(std::move(s)); }
+void CoreServices::SetDealStrategies(std::shared_ptr<IDealStrategyProvider> s) { Services::Register(std::move(s)); }
+
+void CoreServices::ResetForTests() {
+    Services::Register<IUIService>(nullptr);
+    Services::Register<ITableService>(nullptr);
+    Services::Register<IConfigValues>(nullptr);
+    Services::Register<IPlayerDataHooks>(nullptr);
+    Services::Register<IHandsSource>(nullptr);
+    Services::Register<IDealStrategyProvider>(nullptr);
 }
-
-}  // namespace
-
-IUIService& CoreServices::UI() { return *Reg().ui; }
-ITableService& CoreServices::Table() { return *Reg().table; }
-IConfigValues& CoreServices::Config() { return *Reg().config; }
-IPlayerDataHooks& CoreServices::PlayerData() { return *Reg().player; }
-IHandsSource& CoreServices::Hands() { return *Reg().hands; }
-IDealStrategyProvider* CoreServices::DealStrategies() { return Reg().strategies.get(); }
-
-void CoreServices::SetUI(std::shared_ptr<IUIService> s) { Reg().ui = s ? std::move(s) : std::make_shared<NullUIService>(); }
-void CoreServices::SetTable(std::shared_ptr<ITableService> s) {
-    Reg().table = s ? std::move(s) : std::make_shared<BasicTableService>();
-}
-void CoreServices::SetConfig(std::shared_ptr<IConfigValues> s) {
-    Reg().config = s ? std::move(s) : std::make_shared<DefaultConfigValues>();
-}
-void CoreServices::SetPlayerData(std::shared_ptr<IPlayerDataHooks> s) {
-    Reg().player = s ? std::move(s) : std::make_shared<NullPlayerDataHooks>();
-}
-void CoreServices::SetHands(std::shared_ptr<IHandsSource> s) {
-    Reg().hands = s ? std::move(s) : std::make_shared<EmptyHandsSource>();
-}
-void CoreServices::SetDealStrategies(std::shared_ptr<IDealStrategyProvider> s) { Reg().strategies = std::move(s); }
-
-void CoreServices::ResetForTests() { Reg() = Registry{}; }
 
 }  // namespace sol

@@ -3,7 +3,8 @@
 // interfaces. Each later module registers its implementation at start-up; until then minimal
 // implementations answer (every remote value its default, no stored hands). The program makes the
 // configuration service the source of remote values and hands (RegisterConfigServiceSources).
-// ResetForTests brings every default back.
+// Each is a service (foundation/services.h); the process reset, or ResetForTests, brings every
+// default back.
 #include <memory>
 
 #include "core/services/config_values.h"

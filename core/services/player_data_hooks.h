@@ -23,8 +23,11 @@ struct GameResultInfo {
     ScoringMode scoringMode = ScoringMode::classic;
 };
 
+class NullPlayerDataHooks;
+
 class IPlayerDataHooks {
 public:
+    using Default = NullPlayerDataHooks;  // until a later module registers one (Services)
     virtual ~IPlayerDataHooks() = default;
     // SolitaireGameTableInfo: a manual or automatic hint was shown; undos of this game.
     virtual void CountHint(bool isAuto) = 0;

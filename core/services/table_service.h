@@ -10,8 +10,11 @@ namespace sol {
 
 class MoveRecord;
 
+class BasicTableService;
+
 class ITableService {
 public:
+    using Default = BasicTableService;  // until a later module registers one (Services)
     virtual ~ITableService() = default;
 
     // GameModePrefs.GetGameMode: free play (traditional) or the challenge (stage) mode.

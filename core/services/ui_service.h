@@ -8,8 +8,11 @@
 
 namespace sol {
 
+class NullUIService;
+
 class IUIService {
 public:
+    using Default = NullUIService;  // until a later module registers one (Services)
     // Runs once when an open request ends without its view.
     using OpenFailed = std::function<void()>;
 

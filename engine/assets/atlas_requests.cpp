@@ -1,5 +1,7 @@
 #include "engine/assets/atlas_requests.h"
 
+#include "engine/core/process_state.h"
+
 #include <map>
 
 namespace engine::assets {
@@ -11,6 +13,7 @@ struct State {
 };
 State& S() {
   static State s;
+  static const ProcessState::Kept kept("engine::assets::AtlasRequests", [] { AtlasRequests::ResetForTests(); });
   return s;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/assets/builtin_resources.h"
 
+#include "engine/core/process_state.h"
+
 #include <map>
 #include <optional>
 
@@ -16,6 +18,7 @@ struct State {
 };
 State& S() {
   static State s;
+  static const ProcessState::Kept kept("engine::assets::BuiltinResources", [] { BuiltinResources::ResetForTests(); });
   return s;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/input/event_system.h"
 
+#include "engine/core/process_state.h"
+
 #include <algorithm>
 
 #include "engine/input/input.h"
@@ -77,6 +79,7 @@ bool GroupsAllowInteraction(const Node* node) {
 
 EventSystem& EventSystem::Instance() {
   static EventSystem es;
+  static const ProcessState::Kept kept("engine::EventSystem", [] { es.Reset(); });
   return es;
 }
 

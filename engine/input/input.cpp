@@ -1,5 +1,7 @@
 #include "engine/input/input.h"
 
+#include "engine/core/process_state.h"
+
 #include <SDL.h>
 
 #include <array>
@@ -17,10 +19,7 @@ struct State {
   std::string text, composition;
   std::vector<std::pair<bool, std::string>> injectedText;  // (is composition, text)
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return ProcessState::Get<State>(); }
 size_t Idx(Key k) { return static_cast<size_t>(k) < kKeys ? static_cast<size_t>(k) : 0; }
 bool ValidButton(int b) { return b >= 0 && b < 3; }
 }  // namespace

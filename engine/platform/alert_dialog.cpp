@@ -1,5 +1,7 @@
 #include "engine/platform/alert_dialog.h"
 
+#include "engine/core/process_state.h"
+
 #include <SDL.h>
 
 #include <deque>
@@ -25,6 +27,7 @@ struct DialogState {
 
 DialogState& D() {
   static DialogState state;
+  static const ProcessState::Kept kept("engine::platform::AlertDialog", [] { AlertDialog::ResetForTests(); });
   return state;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/platform/app_events.h"
 
+#include "engine/core/process_state.h"
+
 #include <SDL.h>
 
 #include <map>
@@ -24,6 +26,7 @@ struct EventState {
 
 EventState& E() {
   static EventState state;
+  static const ProcessState::Kept kept("engine::platform::AppEvents", [] { AppEvents::ResetForTests(); });
   return state;
 }
 

@@ -1,32 +1,23 @@
 #include "engine/platform/settings.h"
 
-#include <memory>
-#include <mutex>
-
+#include "engine/core/process_state.h"
 #include "engine/platform/paths.h"
 
 namespace engine {
 namespace {
 
-std::unique_ptr<Settings>& Global() {
-    static std::unique_ptr<Settings> global;
-    return global;
-}
-std::mutex g_globalMutex;
+// The settings file of the data folder in use when they are first read.
+struct GlobalSettings {
+    Settings settings{platform::DataDir() / "settings.json"};
+};
 
 }  // namespace
 
-Settings& Settings::Instance() {
-    std::lock_guard lock(g_globalMutex);
-    auto& global = Global();
-    if (!global) global = std::make_unique<Settings>(platform::DataDir() / "settings.json");
-    return *global;
-}
+Settings& Settings::Instance() { return ProcessState::Get<GlobalSettings>().settings; }
 
 void Settings::ResetForTests() {
-    std::lock_guard lock(g_globalMutex);
-    Global().reset();
-    Global() = std::make_unique<Settings>(platform::DataDir() / "settings.json");
+    ProcessState::Reset<GlobalSettings>();
+    Instance();
 }
 
 Settings::Settings(std::filesystem::path file) : store_(std::move(file), "stored settings") {}

@@ -2,11 +2,16 @@
 
 #include <vector>
 
+#include "engine/core/process_state.h"
+
 namespace engine::platform {
 
 StoreWriter& StoreWriter::Instance() {
     // Never destroyed: stores held by other statics unregister during the process's exit.
     static StoreWriter* writer = new StoreWriter();
+    // Each reset writes what is pending first, so no write lands after the stores (or their
+    // folder) are gone.
+    static const ProcessState::Kept kept("engine::platform::StoreWriter", [] { writer->FlushAll(); });
     return *writer;
 }
 

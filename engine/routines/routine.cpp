@@ -1,5 +1,7 @@
 #include "engine/routines/routine.h"
 
+#include "engine/core/process_state.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -115,6 +117,7 @@ struct RunnerState {
 
 RunnerState& R() {
   static RunnerState state;
+  static const ProcessState::Kept kept("engine::Routines", [] { Routines::ResetForTests(); });
   return state;
 }
 

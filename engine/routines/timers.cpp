@@ -1,5 +1,7 @@
 #include "engine/routines/timers.h"
 
+#include "engine/core/process_state.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -38,6 +40,7 @@ struct TimerState {
 
 TimerState& T() {
   static TimerState state;
+  static const ProcessState::Kept kept("engine::Timers", [] { Timers::ResetForTests(); });
   return state;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/scene/scene.h"
 
+#include "engine/core/process_state.h"
+
 #include <algorithm>
 #include <string>
 
@@ -215,6 +217,8 @@ void Destroy(Component* component) {
 
 Scene& Scene::Instance() {
   static Scene scene;
+  // Kept, not remade: node destructors reach the scene while it empties.
+  static const ProcessState::Kept kept("engine::Scene", [] { scene.Clear(); });
   return scene;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/time/time.h"
 
+#include "engine/core/process_state.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -23,6 +25,8 @@ struct TimeState {
 
 TimeState& S() {
   static TimeState state;
+  // The clock stays across resets (the application installs it); counters and scales go back.
+  static const ProcessState::Kept kept("engine::Time", [] { Time::Reset(); });
   return state;
 }
 

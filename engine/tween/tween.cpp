@@ -1,5 +1,7 @@
 #include "engine/tween/tween.h"
 
+#include "engine/core/process_state.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -74,6 +76,7 @@ struct TweenState {
 
 TweenState& S() {
   static TweenState state;
+  static const ProcessState::Kept kept("engine::Tweens", [] { Tweens::ResetForTests(); });
   return state;
 }
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/process_state.h"
 #include "engine/net/http.h"
 #include "engine/platform/alert_dialog.h"
 #include "engine/platform/app_identity.h"
@@ -30,11 +31,6 @@
 
 namespace sol {
 namespace {
-
-std::unique_ptr<KPAppCnfManager>& Slot() {
-    static std::unique_ptr<KPAppCnfManager> instance;
-    return instance;
-}
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -105,13 +101,9 @@ constexpr const char* kLogImplNames[] = {"ConsoleLog", "GUILog", "FileLog", "Err
 
 }  // namespace
 
-KPAppCnfManager& KPAppCnfManager::GetInstance() {
-    auto& slot = Slot();
-    if (!slot) slot.reset(new KPAppCnfManager());
-    return *slot;
-}
+KPAppCnfManager& KPAppCnfManager::GetInstance() { return engine::ProcessState::Get<KPAppCnfManager>(); }
 
-void KPAppCnfManager::ResetForTests() { Slot().reset(); }
+void KPAppCnfManager::ResetForTests() { engine::ProcessState::Reset<KPAppCnfManager>(); }
 
 const RecordSchema<KPAppEnv>& KPAppEnv::Schema() {
     static const RecordSchema<KPAppEnv> schema("KPAppEnv", "",

@@ -13,6 +13,10 @@
 
 #include "foundation/log/kp_log.h"
 
+namespace engine {
+class ProcessState;
+}
+
 namespace sol {
 
 template <class T>
@@ -109,6 +113,7 @@ public:
     const std::string& ServerBase() const { return _serverBase; }
 
 private:
+    friend class engine::ProcessState;  // makes the one instance
     KPAppCnfManager() = default;
 
     KPAppInfo _info;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <random>
 
+#include "engine/core/process_state.h"
 #include "engine/platform/app_identity.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/locale.h"
@@ -19,13 +20,16 @@
 namespace sol {
 namespace {
 
-std::mutex g_mutex;
-std::thread::id g_mainThread;
-bool g_initialised = false;
-bool g_isFirstLaunch = false;
-std::atomic<int> g_networkType{0};
-std::function<void(bool)> g_adIdDelegate;
-std::string g_versionOverride;
+struct AppInfoState {
+    std::mutex mutex;
+    std::thread::id mainThread;
+    bool initialised = false;
+    bool isFirstLaunch = false;
+    std::atomic<int> networkType{0};
+    std::function<void(bool)> adIdDelegate;
+    std::string versionOverride;
+};
+AppInfoState& S() { return engine::ProcessState::Get<AppInfoState>(); }
 
 std::string Lower(std::string s) {
     for (char& c : s) {
@@ -57,33 +61,33 @@ std::string KPFConstants::PREF_KEY_APP_FOCUS_COUNT_TODAY() {
 // ---- start and threads ------------------------------------------------------------------------
 
 void KPFAppInfo::Init() {
-    std::lock_guard lock(g_mutex);
-    g_mainThread = std::this_thread::get_id();
-    g_initialised = true;
-    g_isFirstLaunch = !KPPreferences::HasKey(KPFConstants::PREF_KEY_COLD_LAUNCH_COUNT);
+    std::lock_guard lock(S().mutex);
+    S().mainThread = std::this_thread::get_id();
+    S().initialised = true;
+    S().isFirstLaunch = !KPPreferences::HasKey(KPFConstants::PREF_KEY_COLD_LAUNCH_COUNT);
 }
 
 bool KPFAppInfo::IsFirstLaunch() {
-    std::lock_guard lock(g_mutex);
-    return g_isFirstLaunch;
+    std::lock_guard lock(S().mutex);
+    return S().isFirstLaunch;
 }
 
 bool KPFAppInfo::BoolIsMainThread() {
-    std::lock_guard lock(g_mutex);
-    return g_initialised && g_mainThread == std::this_thread::get_id();
+    std::lock_guard lock(S().mutex);
+    return S().initialised && S().mainThread == std::this_thread::get_id();
 }
 
 void KPFAppInfo::UpdateNetworkState() {
     switch (engine::platform::InternetReachability()) {
-        case engine::platform::NetworkReachability::ViaLocalAreaNetwork: g_networkType = 1; break;
-        case engine::platform::NetworkReachability::ViaCarrierData: g_networkType = 0; break;
-        default: g_networkType = 2; break;
+        case engine::platform::NetworkReachability::ViaLocalAreaNetwork: S().networkType = 1; break;
+        case engine::platform::NetworkReachability::ViaCarrierData: S().networkType = 0; break;
+        default: S().networkType = 2; break;
     }
 }
 
 int KPFAppInfo::GetNetworkReachabilityType() {
     if (BoolIsMainThread()) UpdateNetworkState();
-    return g_networkType;
+    return S().networkType;
 }
 
 std::string KPFAppInfo::GetNetworkType_v2() {
@@ -95,8 +99,8 @@ std::string KPFAppInfo::GetNetworkType_v2() {
 }
 
 void KPFAppInfo::SetGetAdIDDelegate(std::function<void(bool)> delegate) {
-    std::lock_guard lock(g_mutex);
-    g_adIdDelegate = std::move(delegate);
+    std::lock_guard lock(S().mutex);
+    S().adIdDelegate = std::move(delegate);
 }
 
 // ---- install and user ids ---------------------------------------------------------------------
@@ -231,8 +235,8 @@ std::string KPFAppInfo::GetScreenSize() {
 }
 
 std::string KPFAppInfo::GetAppVer() {
-    std::lock_guard lock(g_mutex);
-    return g_versionOverride.empty() ? engine::platform::VersionName() : g_versionOverride;
+    std::lock_guard lock(S().mutex);
+    return S().versionOverride.empty() ? engine::platform::VersionName() : S().versionOverride;
 }
 
 int KPFAppInfo::GetVersionCode_v2() { return engine::platform::VersionCodeFromName(GetAppVer()); }
@@ -299,18 +303,10 @@ double KPFAppInfo::GetTimeZoneOffset() {
 }
 
 void KPFAppInfo::SetAppVersionForTests(const std::string& version) {
-    std::lock_guard lock(g_mutex);
-    g_versionOverride = version;
+    std::lock_guard lock(S().mutex);
+    S().versionOverride = version;
 }
 
-void KPFAppInfo::ResetForTests() {
-    std::lock_guard lock(g_mutex);
-    g_mainThread = {};
-    g_initialised = false;
-    g_isFirstLaunch = false;
-    g_networkType = 0;
-    g_adIdDelegate = nullptr;
-    g_versionOverride.clear();
-}
+void KPFAppInfo::ResetForTests() { engine::ProcessState::Reset<AppInfoState>(); }
 
 }  // namespace sol

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/platform/alert_dialog.h"
 #include "engine/platform/settings.h"
 #include "foundation/app_info/kpf_app_info.h"
@@ -23,10 +24,7 @@ struct GdprData {
     KPGdpr::CountrySource simCountry;
 };
 
-GdprData& D() {
-    static GdprData d;
-    return d;
-}
+GdprData& D() { return engine::ProcessState::Get<GdprData>(); }
 
 void Console(const std::string& line) { engine::LogInfo(line); }
 
@@ -164,6 +162,6 @@ void KPGdpr::SetCountrySourcesForTests(CountrySource setting, CountrySource sim)
     D().simCountry = std::move(sim);
 }
 
-void KPGdpr::ResetForTests() { D() = GdprData{}; }
+void KPGdpr::ResetForTests() { engine::ProcessState::Reset<GdprData>(); }
 
 }  // namespace sol

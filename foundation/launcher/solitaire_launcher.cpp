@@ -7,6 +7,7 @@
 #include "foundation/lifecycle/loom.h"
 #include "foundation/log/kp_log.h"
 #include "foundation/prefs/kp_preferences.h"
+#include "foundation/services.h"
 #include "foundation/upgrade/kp_upgrade_helper.h"
 
 namespace sol {
@@ -33,12 +34,9 @@ LaunchParams ReportParams(bool firstLaunch, int32_t stepTime, int32_t totalTime)
 
 }  // namespace
 
-SolitaireLaunchModules& SolitaireLauncher::Modules() {
-    static SolitaireLaunchModules modules;
-    return modules;
-}
+SolitaireLaunchModules& SolitaireLauncher::Modules() { return Services::Get<SolitaireLaunchModules>(); }
 
-void SolitaireLauncher::ResetModulesForTests() { Modules() = SolitaireLaunchModules{}; }
+void SolitaireLauncher::ResetModulesForTests() { engine::ProcessState::Reset<SolitaireLaunchModules>(); }
 
 bool SolitaireLauncher::LaunchStepInfo(int step, int sect, std::string* name, int* progress) {
     if (step < 0 || step >= static_cast<int>(kStepNames.size()) || sect < 0 ||

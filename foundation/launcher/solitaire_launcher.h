@@ -2,7 +2,8 @@
 // The game's launcher: what the game loads at start-up and in which order (configuration tables,
 // the one-time move of old preferences, the screen areas, the game managers) and the launch
 // report with its progress values. The game's modules live in later folders: each registers its
-// steps in SolitaireLaunchModules, and a module that is not there simply has no step.
+// steps in SolitaireLaunchModules (a service, foundation/services.h), and a module that is not
+// there simply has no step.
 #include <array>
 #include <functional>
 #include <map>
@@ -27,6 +28,7 @@ struct LaunchStep {
 };
 
 struct SolitaireLaunchModules {
+    using Default = SolitaireLaunchModules;  // no module steps
     // The configuration service: map the tables, start it, call finish once when its start-up is
     // over (at the latest when its own wait ran out).
     std::function<void(const std::vector<std::string>& tables, std::function<void()> finish)> remoteConfig;

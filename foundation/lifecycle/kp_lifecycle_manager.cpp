@@ -1,5 +1,6 @@
 #include "foundation/lifecycle/kp_lifecycle_manager.h"
 
+#include "engine/core/process_state.h"
 #include "foundation/lifecycle/loom.h"
 
 namespace sol {
@@ -20,6 +21,7 @@ void Dispatch(const MulticastAction<bool>& onMain, const MulticastAction<bool>& 
 KPLifecycleManager& KPLifecycleManager::Instance() {
     // Never destroyed: reports may arrive from other threads until the process ends.
     static KPLifecycleManager* manager = new KPLifecycleManager();
+    static const engine::ProcessState::Kept kept("sol::KPLifecycleManager", [] { ResetForTests(); });
     return *manager;
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <exception>
 
+#include "engine/core/process_state.h"
 #include "foundation/log/kp_log.h"
 
 namespace sol {
@@ -17,7 +18,9 @@ struct LoomState {
 };
 
 LoomState& State() {
+    // Kept: other threads queue work until the process ends.
     static LoomState state;
+    static const engine::ProcessState::Kept kept("sol::Loom", [] { Loom::ResetForTests(); });
     return state;
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 
 namespace sol {
 namespace {
@@ -16,6 +17,7 @@ struct LogState {
 
 LogState& State() {
     static auto* state = new LogState;  // never destroyed: threads may log during exit
+    static const engine::ProcessState::Kept kept("sol::KPLog", [] { KPLog::ResetForTests(); });
     return *state;
 }
 
@@ -49,6 +51,7 @@ bool Dispatch(KPLogType threshold, F&& call) {
 
 std::shared_ptr<IKPMetaData>& MetaData() {
     static std::shared_ptr<IKPMetaData> provider;
+    static const engine::ProcessState::Kept kept("sol::KPMetaData", [] { provider.reset(); });
     return provider;
 }
 

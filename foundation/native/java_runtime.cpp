@@ -1,5 +1,7 @@
 #include "foundation/native/java_runtime.h"
 
+#include "engine/core/process_state.h"
+
 #include <mutex>
 
 namespace sol {
@@ -13,6 +15,7 @@ struct Registry {
 
 Registry& Reg() {
   static Registry r;
+  static const engine::ProcessState::Kept kept("sol::JavaRuntime", [] { JavaRuntime::ResetForTests(); });
   return r;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/process_state.h"
 #include "engine/net/http.h"
 #include "engine/platform/device_info.h"
 #include "foundation/app_cnf/kp_app_cnf_manager.h"
@@ -27,6 +28,8 @@ struct HttpDateState {
 
 HttpDateState& HttpState() {
     static HttpDateState state;
+    // Kept: an ask still under way on its thread answers into it (and is dropped by generation).
+    static const engine::ProcessState::Kept kept("sol::NetworkTimeHelper", [] { NetworkTimeHelper::ResetForTests(); });
     return state;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/process_state.h"
 #include "engine/net/udp.h"
 #include "foundation/app_cnf/kp_app_cnf_manager.h"
 #include "foundation/log/kp_log.h"
@@ -32,6 +33,8 @@ struct NtpState {
 
 NtpState& State() {
     static NtpState state;
+    // Kept: an ask still under way on its thread answers into it (and is dropped by generation).
+    static const engine::ProcessState::Kept kept("sol::NtpTimeClient", [] { NtpTimeClient::ResetForTests(); });
     return state;
 }
 

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/settings.h"
 
@@ -93,22 +94,25 @@ void KPEditorPreferences::DeleteAll() { engine::Settings::Instance().DeleteAll()
 // ---- facade ----------------------------------------------------------------------------------
 
 namespace {
-std::mutex g_storeMutex;
-std::shared_ptr<KPPreferencesPlatformApi> g_store;
+struct PrefsState {
+    std::mutex storeMutex;
+    std::shared_ptr<KPPreferencesPlatformApi> store;
+};
+PrefsState& S() { return engine::ProcessState::Get<PrefsState>(); }
 }  // namespace
 
 std::shared_ptr<KPPreferencesPlatformApi> KPPreferences::Store() {
-    std::lock_guard lock(g_storeMutex);
-    if (!g_store) g_store = std::make_shared<KPDesktopPreferences>();
-    return g_store;
+    std::lock_guard lock(S().storeMutex);
+    if (!S().store) S().store = std::make_shared<KPDesktopPreferences>();
+    return S().store;
 }
 
 void KPPreferences::SetPlatformApiForTests(std::shared_ptr<KPPreferencesPlatformApi> store) {
-    std::lock_guard lock(g_storeMutex);
-    g_store = std::move(store);
+    std::lock_guard lock(S().storeMutex);
+    S().store = std::move(store);
 }
 
-void KPPreferences::ResetForTests() { SetPlatformApiForTests(nullptr); }
+void KPPreferences::ResetForTests() { engine::ProcessState::Reset<PrefsState>(); }
 
 void KPPreferences::SetString(const std::string& key, const std::string& value) { Store()->SetString(key, value); }
 std::string KPPreferences::GetString(const std::string& key, const std::string& defaultValue) {

@@ -3,6 +3,7 @@
 #include <future>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "foundation/log/kp_log.h"
 #include "foundation/record/sl_utils.h"
 
@@ -20,6 +21,8 @@ struct SLLoopThreadSlot {
 };
 
 SLLoopThread& SLLoopThread::Instance() {
+    // The loop ends in each reset (and at quit), before the state its records reach goes.
+    static const engine::ProcessState::Kept kept("sol::SLLoopThread", [] { SLLoopThread::ResetForTests(); });
     std::lock_guard lock(SLLoopThreadSlot::Mutex());
     auto*& instance = SLLoopThreadSlot::Get();
     if (!instance) instance = new SLLoopThread();

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/process_state.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 
@@ -15,9 +16,12 @@ namespace fs = std::filesystem;
 namespace sol {
 namespace {
 
-std::mutex g_mutex;
-std::optional<std::string> g_rootPersistentDataPath;
-std::string g_reliablePersistentDataPath;
+struct FileUtilState {
+    std::mutex mutex;
+    std::optional<std::string> rootPersistentDataPath;
+    std::string reliablePersistentDataPath;
+};
+FileUtilState& S() { return engine::ProcessState::Get<FileUtilState>(); }
 
 }  // namespace
 
@@ -91,27 +95,23 @@ void KPFileUtil::CopyFolder(const std::string& sourceFolder, const std::string& 
 }
 
 std::string KPFileUtil::RootPersistentDataPath() {
-    std::lock_guard lock(g_mutex);
-    if (!g_rootPersistentDataPath) g_rootPersistentDataPath = engine::platform::DataDir().string();
-    return *g_rootPersistentDataPath;
+    std::lock_guard lock(S().mutex);
+    if (!S().rootPersistentDataPath) S().rootPersistentDataPath = engine::platform::DataDir().string();
+    return *S().rootPersistentDataPath;
 }
 
 std::string KPFileUtil::InternalPersistentDataPath() {
     {
-        std::lock_guard lock(g_mutex);
-        if (!g_reliablePersistentDataPath.empty()) return g_reliablePersistentDataPath;
+        std::lock_guard lock(S().mutex);
+        if (!S().reliablePersistentDataPath.empty()) return S().reliablePersistentDataPath;
     }
     // The phone asks its runtime for the files folder; the desktop has only the data folder.
     std::string path = RootPersistentDataPath();
-    std::lock_guard lock(g_mutex);
-    if (g_reliablePersistentDataPath.empty()) g_reliablePersistentDataPath = path;
-    return g_reliablePersistentDataPath;
+    std::lock_guard lock(S().mutex);
+    if (S().reliablePersistentDataPath.empty()) S().reliablePersistentDataPath = path;
+    return S().reliablePersistentDataPath;
 }
 
-void KPFileUtil::ResetForTests() {
-    std::lock_guard lock(g_mutex);
-    g_rootPersistentDataPath.reset();
-    g_reliablePersistentDataPath.clear();
-}
+void KPFileUtil::ResetForTests() { engine::ProcessState::Reset<FileUtilState>(); }
 
 }  // namespace sol

@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "foundation/app_cnf/kp_app_cnf_manager.h"
 #include "foundation/log/kp_log.h"
+#include "foundation/services.h"
 #include "foundation/singleton_obj.h"
 #include "table/game_area_controller.h"
 #include "table/game_table_service.h"
@@ -25,12 +26,9 @@ void SetPlayMode(PlayMode mode) { GameModeState::Instance().PlayMode = mode; }
 
 }  // namespace
 
-ModeSwitchServices& GameModeSwitch::Services() {
-    static ModeSwitchServices services;
-    return services;
-}
+ModeSwitchServices& GameModeSwitch::Services() { return sol::Services::Get<ModeSwitchServices>(); }
 
-void GameModeSwitch::ResetServicesForTests() { Services() = ModeSwitchServices{}; }
+void GameModeSwitch::ResetServicesForTests() { engine::ProcessState::Reset<ModeSwitchServices>(); }
 
 GameModeSwitch* GameModeSwitch::Get() { return SingletonObj::GetIns<GameModeSwitch>(); }
 

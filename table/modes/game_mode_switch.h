@@ -18,6 +18,7 @@ namespace sol {
 // What the switch needs of modules that are not here yet (themes, preloading, impacts, the stage
 // map). The defaults answer as a game without them: the background is always ready.
 struct ModeSwitchServices {
+    using Default = ModeSwitchServices;  // every slot unset
     // GameThemeManager.GetNewBackground is there and downloaded (challenge entry).
     std::function<bool()> challengeBackgroundReady;
     // GameThemeManager.RefreshBoard (not random) with a completion callback.

@@ -4,18 +4,16 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "foundation/services.h"
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/stage_data_manager.h"
 #include "ui/ui_view_manager.h"
 
 namespace sol {
 
-MainAreaServices& MainAreaController::Services() {
-    static MainAreaServices services;
-    return services;
-}
+MainAreaServices& MainAreaController::Services() { return sol::Services::Get<MainAreaServices>(); }
 
-void MainAreaController::ResetServicesForTests() { Services() = MainAreaServices{}; }
+void MainAreaController::ResetServicesForTests() { engine::ProcessState::Reset<MainAreaServices>(); }
 
 namespace {
 

@@ -17,6 +17,7 @@ namespace sol {
 
 // What the page needs of modules that are not here yet.
 struct MainAreaServices {
+    using Default = MainAreaServices;  // every slot unset
     // StartupPopupSequencer.IsQueueEmpty; taps do nothing while popups are queued.
     std::function<bool()> isPopupQueueEmpty;
     std::function<void()> showNextPopup;

@@ -20,6 +20,7 @@
 #include "engine/assets/builtin_resources.h"
 #include "engine/assets/content_digest.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 #include "engine/time/time.h"
@@ -143,6 +144,7 @@ class AssetsTest : public ::testing::Test {
   void SetUp() override {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     engine::SetConsoleOutputEnabled(false);
+    engine::ProcessState::ResetAll();
     root_ = std::filesystem::temp_directory_path() /
             ("assets_test_" + std::to_string(::getpid()) + "_" +
              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -151,24 +153,16 @@ class AssetsTest : public ::testing::Test {
     std::filesystem::create_directories(root_ / "data");
     engine::platform::SetPackageDir(root_ / "package");
     engine::platform::SetDataDir(root_ / "data");
-    engine::assets::BuiltinResources::ResetForTests();
     tables_ = std::make_shared<FakeTables>();
     sol::ResTables::Set(tables_);
     log_ = std::make_shared<RecordingLog>();
     sol::KPLog::Init(sol::KPLogType::Log, {log_});
-    engine::ResetSchedulersForTests();
     clock_ = &engine::Time::UseFakeClock();
     engine::Time::Reset();
-    sol::AssetsCache::ResetForTests();
   }
   void TearDown() override {
     manager_.reset();
-    engine::ResetSchedulersForTests();
-    engine::Time::Reset();
-    sol::AssetsCache::ResetForTests();
-    sol::KPLog::ResetForTests();
-    sol::ResTables::Set(nullptr);
-    engine::assets::BuiltinResources::ResetForTests();
+    engine::ProcessState::ResetAll();
     std::filesystem::remove_all(root_);
   }
 

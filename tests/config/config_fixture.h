@@ -15,6 +15,7 @@
 #include "config/quillon/config_tables.h"
 #include "config/quillon/kp_quillon.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/settings.h"
 #include "foundation/log/kp_log.h"
@@ -132,6 +133,7 @@ class ConfigTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::SetConsoleOutputEnabled(false);
+        engine::ProcessState::ResetAll();
         dir_ = std::filesystem::temp_directory_path() /
                ("config_test_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -144,10 +146,7 @@ class ConfigTest : public ::testing::Test {
         Restart();
     }
     void TearDown() override {
-        KPQuillon::ResetForTests();
-        KPDBUtil::ResetForTests();
-        KPPreferences::ResetForTests();
-        KPLog::ResetForTests();
+        engine::ProcessState::ResetAll();
         std::filesystem::remove_all(dir_);
         engine::SetConsoleOutputEnabled(true);
     }

@@ -16,6 +16,7 @@
 #include "core/services/core_services.h"
 #include "core/table_model/game_table_model.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 
 namespace sol::test {
 
@@ -146,14 +147,14 @@ class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::SetConsoleOutputEnabled(false);
-        CoreServices::ResetForTests();
+        engine::ProcessState::ResetAll();
         table = std::make_shared<FakeTable>();
         config = std::make_shared<FakeConfig>();
         CoreServices::SetTable(table);
         CoreServices::SetConfig(config);
         CoreRandom::Seed(20261230);
     }
-    void TearDown() override { CoreServices::ResetForTests(); }
+    void TearDown() override { engine::ProcessState::ResetAll(); }
 
     std::shared_ptr<FakeTable> table;
     std::shared_ptr<FakeConfig> config;

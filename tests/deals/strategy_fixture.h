@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/deal/hand_record.h"
+#include "engine/core/process_state.h"
 #include "core/deal/hands_query.h"
 #include "core/deal/strategy/game_strategy_manager.h"
 #include "core/deal/strategy/next_deal_selector.h"
@@ -121,6 +122,7 @@ public:
 class StrategyTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::ProcessState::ResetAll();
         dir_ = std::filesystem::temp_directory_path() /
                ("sol_deals_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -141,15 +143,11 @@ protected:
         CoreRandom::Seed(7);
         // 2026-06-15 12:00 UTC: the same local date in every time zone within 11 hours.
         KPClock::SetWallSourceForTests([] { return std::chrono::system_clock::from_time_t(1781524800); });
-        ResetSingletons();
     }
     void TearDown() override {
-        ResetSingletons();
-        CoreServices::ResetForTests();
-        StageDealStrategyManager::SetStageProgress(nullptr);
+        engine::ProcessState::ResetAll();
         KPClock::ResetForTests();
         GamePrefsStore::SetStoreForTests(nullptr);
-        KPPreferences::ResetForTests();
         settings_.reset();
         std::filesystem::remove_all(dir_);
     }

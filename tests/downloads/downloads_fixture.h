@@ -25,10 +25,8 @@ class DownloadsTest : public assets_test::AssetsTest {
     AssetsTest::SetUp();
     server_ = std::make_unique<net_test::LoopbackServer>(::testing::UnitTest::GetInstance()->current_test_info()->name());
     ASSERT_TRUE(server_->started);
-    sol::KPAppCnfManager::ResetForTests();
     sol::KPAppCnfManager::GetInstance().LoadAppEnv("key,value\n");
     ASSERT_TRUE(sol::KPAppCnfManager::GetInstance().UseServer(server_->server->BaseUrl()));
-    sol::UpdateMgr::ResetServicesForTests();
     sol::UpdateMgr::Services().logEvent = [this](const std::string& name, const auto& params) {
       events_.push_back({name, {params.begin(), params.end()}});
     };
@@ -39,12 +37,10 @@ class DownloadsTest : public assets_test::AssetsTest {
     downloads_ = sol::SingletonObj::CreateIns<sol::KPDownloadManager>();
   }
   void TearDown() override {
-    sol::SingletonObj::ReleaseAll();
-    engine::Scene::Instance().Clear();
+    // The downloads go with the scene before the network stops and the server closes.
+    engine::ProcessState::ResetAll();
     engine::net::Http::Shutdown();
     server_.reset();
-    sol::UpdateMgr::ResetServicesForTests();
-    sol::KPAppCnfManager::ResetForTests();
     AssetsTest::TearDown();
   }
 

@@ -9,6 +9,7 @@
 #include "engine/app/application.h"
 #include "engine/app/scheduler.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/scene/component.h"
@@ -52,10 +53,7 @@ class HeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::SetConsoleOutputEnabled(false);
-    engine::Scene::Instance().Clear();
-    engine::EventSystem::Instance().Reset();
-    engine::Input::Reset();
-    engine::ResetSchedulersForTests();
+    engine::ProcessState::ResetAll();
     engine::AppOptions o;
     o.headless = true;
     app_ = std::make_unique<engine::Application>(o);
@@ -63,7 +61,7 @@ class HeadlessTest : public ::testing::Test {
   }
   void TearDown() override {
     app_.reset();
-    engine::EventSystem::Instance().Reset();
+    engine::ProcessState::ResetAll();
     engine::SetConsoleOutputEnabled(true);
   }
   void Frames(int n = 1) {

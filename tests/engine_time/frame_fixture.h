@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/app/scheduler.h"
+#include "engine/core/process_state.h"
 #include "engine/time/time.h"
 
 // Drives frames the way the headless loop does: advance a fake clock by 1/60 s, begin the frame,
@@ -14,14 +15,11 @@ class FrameTest : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 60.0;
 
   void SetUp() override {
-    engine::ResetSchedulersForTests();
+    engine::ProcessState::ResetAll();
     clock_ = &engine::Time::UseFakeClock();
     engine::Time::Reset();
   }
-  void TearDown() override {
-    engine::ResetSchedulersForTests();
-    engine::Time::Reset();
-  }
+  void TearDown() override { engine::ProcessState::ResetAll(); }
 
   // `update` stands for the scene's Update of this frame.
   void Frame(double dt = kFrame, const std::function<void()>& update = nullptr) {

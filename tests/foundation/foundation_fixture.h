@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/process_state.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/settings.h"
 #include "foundation/log/kp_log.h"
@@ -96,17 +97,13 @@ protected:
                ("sol_foundation_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
+        engine::ProcessState::ResetAll();
         engine::platform::SetDataDir(dir_);
-        engine::Settings::ResetForTests();
-        sol::KPPreferences::ResetForTests();
-        sol::KPFileUtil::ResetForTests();
         log_ = std::make_shared<CaptureLog>();
         sol::KPLog::Init(sol::KPLogType::Log, {log_});
     }
     void TearDown() override {
-        sol::KPLog::ResetForTests();
-        sol::KPPreferences::ResetForTests();
-        sol::KPFileUtil::ResetForTests();
+        engine::ProcessState::ResetAll();
         std::filesystem::remove_all(dir_);
     }
     // Drops what the process holds in memory, as a new run would.

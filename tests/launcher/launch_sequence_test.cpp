@@ -81,7 +81,7 @@ protected:
     void TearDown() override {
         ErrorReportLog::RemoveReportHandler(reportToken_);
         app_.reset();
-        KPLog::ResetForTests();
+        engine::ProcessState::ResetAll();
         std::filesystem::remove_all(dir_);
     }
 

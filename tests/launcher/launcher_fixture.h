@@ -12,6 +12,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/platform/alert_dialog.h"
 #include "engine/platform/app_events.h"
 #include "engine/platform/paths.h"
@@ -49,16 +50,8 @@ inline void RemoveDataDir(const std::filesystem::path& dir) {
 
 inline void ResetProcessState(const std::filesystem::path& dataDir) {
     engine::SetConsoleOutputEnabled(false);
+    engine::ProcessState::ResetAll();
     engine::platform::SetDataDir(dataDir);
-    engine::Settings::ResetForTests();
-    KPPreferences::ResetForTests();
-    KPAppCnfManager::ResetForTests();
-    KPFAppInfo::ResetForTests();
-    KPLog::ResetForTests();
-    KPGdpr::ResetForTests();
-    engine::platform::AlertDialog::ResetForTests();
-    engine::platform::AppEvents::ResetForTests();
-    SolitaireLauncher::ResetModulesForTests();
 }
 
 class HeadlessApp {

@@ -24,8 +24,6 @@ nlohmann::json OnDisk(const std::filesystem::path& file) {
 TEST(PersistenceTest, MovingToTheBackgroundSavesTheGameAndWritesEveryStoreAtOnce) {
     auto dir = FreshTempDir("background");
     ResetProcessState(dir);
-    KPQuillon::ResetForTests();
-    AppWiring::ResetForTests();
     AppWiring::RegisterModules();
     {
         HeadlessApp app;
@@ -56,8 +54,7 @@ TEST(PersistenceTest, MovingToTheBackgroundSavesTheGameAndWritesEveryStoreAtOnce
         SingletonObj::ReleaseAll();
     }
     KPLog::Close();
-    KPLog::ResetForTests();
-    AppWiring::ResetForTests();
+    engine::ProcessState::ResetAll();
     std::filesystem::remove_all(dir);
 }
 

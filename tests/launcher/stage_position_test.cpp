@@ -13,15 +13,12 @@ protected:
     void SetUp() override {
         dir_ = FreshTempDir("stage");
         ResetProcessState(dir_);
-        StageDataManager::ResetForTests();
-        GameModePrefs::ResetForTests();
         ChapterData c1{0, 11, 0, "", "", {{0, 101, 5, 3}, {1, 102, 6, 2}}};
         ChapterData c2{1, 12, 0, "", "", {{0, 201, 7, 4}}};
         StageDataManager::Instance().SetChapterList({c1, c2});
     }
     void TearDown() override {
-        StageDataManager::ResetForTests();
-        StagePositionSource::ResetForTests();
+        engine::ProcessState::ResetAll();
         std::filesystem::remove_all(dir_);
     }
     std::filesystem::path dir_;

@@ -61,8 +61,6 @@ protected:
         const auto at = first_ + std::chrono::hours(24 * days);
         KPClock::SetWallSourceForTests([at] { return at; });
         ResetProcessState(data_);
-        KPQuillon::ResetForTests();
-        AppWiring::ResetForTests();
         AppWiring::RegisterModules();
         {
             HeadlessApp app;
@@ -74,8 +72,7 @@ protected:
             SingletonObj::ReleaseAll();
         }
         KPLog::Close();
-        KPLog::ResetForTests();
-        AppWiring::ResetForTests();
+        engine::ProcessState::ResetAll();
     }
     static std::string Shown() {
         UIBaseView* top = UIViewManager::Instance().TopView();

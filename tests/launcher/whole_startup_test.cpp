@@ -43,14 +43,11 @@ bool Active(const char* name) {
 struct WholeRun {
     explicit WholeRun(const std::string& tag) : dir(FreshTempDir(tag)) {
         ResetProcessState(dir);
-        KPQuillon::ResetForTests();
-        AppWiring::ResetForTests();
         AppWiring::RegisterModules();
     }
     ~WholeRun() {
         KPLog::Close();
-        KPLog::ResetForTests();
-        AppWiring::ResetForTests();
+        engine::ProcessState::ResetAll();
         RemoveDataDir(dir);
     }
     std::filesystem::path dir;

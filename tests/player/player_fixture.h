@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/process_state.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/settings.h"
 #include "foundation/prefs/kp_preferences.h"
@@ -26,12 +27,12 @@ class PlayerDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dataDir = MakeTempDir("data");
+        engine::ProcessState::ResetAll();
         engine::platform::SetDataDir(dataDir);
-        engine::Settings::ResetForTests();
-        KPPreferences::ResetForTests();
         clock = ManualClock::Install(kNoonUtc, 1000);
     }
     void TearDown() override {
+        engine::ProcessState::ResetAll();
         KPClock::ResetForTests();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
@@ -138,23 +139,11 @@ protected:
     void SetUp() override {
         PlayerDataTest::SetUp();
         log = CaptureLog::Install();
-        CoreServices::ResetForTests();
         table = std::make_shared<BasicTableService>();
         CoreServices::SetTable(table);
-        GameSessionData::ResetForTests();
-        UserDataDB::ResetForTests();
-        SqliteConnectionCache::ResetForTests();
         ASSERT_TRUE(UserDataDB::Instance().Init("1.0.0"));
     }
-    void TearDown() override {
-        UserDataDB::ResetForTests();
-        SqliteConnectionCache::ResetForTests();
-        GameSessionData::ResetForTests();
-        KPClock::ResetForTests();
-        CoreServices::ResetForTests();
-        KPLog::ResetForTests();
-        PlayerDataTest::TearDown();
-    }
+    void TearDown() override { PlayerDataTest::TearDown(); }
     std::vector<UserDataModel> Rounds() { return TableMapping<UserDataModel>::List(*UserDataDB::Instance().Connection()); }
 
     std::shared_ptr<CaptureLog> log;

@@ -95,9 +95,6 @@ class ViewlessEndOfGameTest : public TableTest {
     void SetUp() override {
         TableTest::SetUp();
         FastTimings();
-        UIViewManager::ResetForTests();
-        UIHooks::Reset();
-        ui::AppActionsHelper::ResetForTests();
         RegisterUIServices();
         engine::Node* uiArea = engine::Node::Create("UIArea", nullptr);
         UIViewManager::Instance().SetUIRoot(uiArea);
@@ -112,12 +109,7 @@ class ViewlessEndOfGameTest : public TableTest {
         OpenTable();
         WinAnimMgr::AttachTo(table->node());
     }
-    void TearDown() override {
-        UIViewManager::ResetForTests();
-        UIHooks::Reset();
-        ui::AppActionsHelper::ResetForTests();
-        TableTest::TearDown();
-    }
+    void TearDown() override { TableTest::TearDown(); }
     void PlayFrom(const std::string& saved) {
         ASSERT_TRUE(table->Model().Restore(saved));
         table->StartGameWithMemory();

@@ -21,6 +21,7 @@
 #include "engine/app/application.h"
 #include "engine/app/scheduler.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/platform/paths.h"
@@ -153,28 +154,15 @@ class TableTest : public ::testing::Test {
         dataDir = std::filesystem::temp_directory_path() /
                   ("sol_table_" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(dataDir);
+        engine::ProcessState::ResetAll();
         engine::platform::SetDataDir(dataDir);
-        engine::Settings::ResetForTests();
-        KPPreferences::ResetForTests();
         log = std::make_shared<LogSink>();
         KPLog::Init(KPLogType::Log, {log});
-        CoreServices::ResetForTests();
         PlayerDataHooks::Register();
-        GameSessionData::ResetForTests();
-        UserDataDB::ResetForTests();
-        SqliteConnectionCache::ResetForTests();
         ASSERT_TRUE(UserDataDB::Instance().Init("1.0.0"));
-        SolitaireGameTableInfo::ResetForTests();
-        SavedGameManager::ResetForTests();
-        TableServices::ResetForTests();
-        MoveActionConfig::RestoreDefaults();
         HandModeManager::SetLeftHandMode(false);
         GamePrefsStore::SetDrawOne(true);
         GamePrefsStore::SetVegas(false);
-        engine::Scene::Instance().Clear();
-        engine::EventSystem::Instance().Reset();
-        engine::Input::Reset();
-        engine::ResetSchedulersForTests();
         engine::AppOptions o;
         o.headless = true;
         o.renderHeadless = false;
@@ -183,17 +171,8 @@ class TableTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        engine::Scene::Instance().Clear();
-        engine::ResetSchedulersForTests();
         app.reset();
-        engine::EventSystem::Instance().Reset();
-        TableServices::ResetForTests();
-        MoveActionConfig::RestoreDefaults();
-        UserDataDB::ResetForTests();
-        SqliteConnectionCache::ResetForTests();
-        GameSessionData::ResetForTests();
-        CoreServices::ResetForTests();
-        KPLog::ResetForTests();
+        engine::ProcessState::ResetAll();
         engine::SetConsoleOutputEnabled(true);
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);

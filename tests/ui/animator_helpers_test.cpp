@@ -7,6 +7,7 @@
 #include "engine/assets/asset.h"
 #include "engine/scene/component_registry.h"
 #include "ui/app_actions_helper.h"
+#include "ui/views/ui_small_views.h"
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -240,7 +241,11 @@ class GuideSwitchOn : public sol::DefaultConfigValues {
 // The tip is marked shown only once it is on screen; a tip that cannot open is offered again.
 TEST_F(RatePromptTest, GuideTipWithoutItsViewIsNotMarkedShown) {
   sol::CoreServices::SetConfig(std::make_shared<GuideSwitchOn>());
-  engine::ComponentRegistry::Register<sol::UIBaseView>("UIGuidanceTipView");
+  // A plain view stands in for the tip; the real one is back for the tests after this one.
+  struct PlainTipView {
+    PlainTipView() { engine::ComponentRegistry::Register<sol::UIBaseView>("UIGuidanceTipView"); }
+    ~PlainTipView() { engine::ComponentRegistry::Register<sol::UIGuidanceTipView>("UIGuidanceTipView"); }
+  } plainTip;
   ASSERT_TRUE(sol::KPFAppInfo::IsNewUser());
   auto& tips = sol::GuideTipsHelper::Instance();
   haveTemplate_ = false;

@@ -15,6 +15,7 @@
 #include "engine/app/scheduler.h"
 #include "engine/assets/builtin_resources.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/platform/paths.h"
@@ -84,6 +85,7 @@ class UITest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::SetConsoleOutputEnabled(false);
+    engine::ProcessState::ResetAll();
     log_ = std::make_shared<RecordingLog>();
     sol::KPLog::Init(sol::KPLogType::Log, {log_});
     dataDir_ = std::filesystem::temp_directory_path() /
@@ -91,23 +93,14 @@ class UITest : public ::testing::Test {
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_);
     engine::platform::SetDataDir(dataDir_);
-    engine::Settings::Instance().DeleteAll();
-    engine::Scene::Instance().Clear();
-    engine::EventSystem::Instance().Reset();
-    engine::Input::Reset();
-    engine::ResetSchedulersForTests();
     engine::AppOptions o;
     o.headless = true;
     o.quitOnEscape = false;
     o.renderHeadless = false;
     app_ = std::make_unique<engine::Application>(o);
     ASSERT_TRUE(app_->Init());
-    engine::assets::BuiltinResources::ResetForTests();
     engine::assets::BuiltinResources::SetRoot(std::filesystem::path(SOL_SOURCE_DIR) / "content");
     sol::RegisterUIComponents();
-    sol::UIViewManager::ResetForTests();
-    sol::LocalizationManager::ResetForTests();
-    sol::UIHooks::Reset();
     rows_ = ShippedLanguageRows();
     sol::LocalizationManager::Instance().SetTextSource([this](int id) -> std::optional<sol::LanguageModel> {
       auto it = rows_.find(id);
@@ -127,16 +120,8 @@ class UITest : public ::testing::Test {
   }
 
   void TearDown() override {
-    engine::Scene::Instance().Clear();
-    sol::SingletonObj::ReleaseAll();
-    sol::UIViewManager::ResetForTests();
-    sol::LocalizationManager::ResetForTests();
-    sol::UIHooks::Reset();
-    sol::CoreServices::ResetForTests();
     app_.reset();
-    engine::EventSystem::Instance().Reset();
-    engine::assets::BuiltinResources::ResetForTests();
-    sol::KPLog::ResetForTests();
+    engine::ProcessState::ResetAll();
     engine::SetConsoleOutputEnabled(true);
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);

@@ -88,8 +88,6 @@ class UpdateNoticesTest : public UITest {
     setenv("TZ", "UTC0", 1);
     tzset();
     engine::platform::SetPackageDir(std::filesystem::path(SOL_BINARY_DIR) / "assets");
-    sol::KPQuillon::ResetForTests();
-    sol::KPDBUtil::ResetForTests();
     sol::KPQuillon::SetCsvModelTypeMapper(sol::DefaultConfigTables());
     sol::KPQuillon::SetDelayScheduler([](int, std::function<void()>) {});
     sol::KPQuillon::Initialize([] {});
@@ -102,16 +100,12 @@ class UpdateNoticesTest : public UITest {
       return true;
     });
     sol::UIHooks::Get().logEvent = [this](const std::string& e) { events_.push_back(e); };
-    sol::UpdateVersionMgr::ResetForTests();
   }
   void TearDown() override {
     engine::platform::SetAddressLauncherForTests(nullptr);
     engine::platform::SetReachabilityOverride(std::nullopt);
     sol::KPClock::SetWallSourceForTests(nullptr);
-    sol::KPFAppInfo::ResetForTests();
     UITest::TearDown();
-    sol::KPQuillon::ResetForTests();
-    sol::KPDBUtil::ResetForTests();
     engine::platform::SetPackageDir({});
     if (tz_.empty()) unsetenv("TZ");
     else setenv("TZ", tz_.c_str(), 1);

@@ -10,6 +10,7 @@
 #include "core/services/core_services.h"
 #include "foundation/log/kp_log.h"
 #include "foundation/prefs/kp_preferences.h"
+#include "foundation/services.h"
 
 namespace sol {
 namespace {
@@ -26,22 +27,13 @@ int32_t Clamp(int32_t d) { return std::clamp(d, 1, 10); }
 
 void SetDifficulty(const char* key, int32_t d) { KPPreferences::SetInt(key, Clamp(d)); }
 
-// Registered at start-up and read on the main thread, like the other core services.
-std::shared_ptr<IStageProgress>& ProgressSlot() {
-    static std::shared_ptr<IStageProgress> slot;
-    return slot;
-}
-
 }  // namespace
 
 void StageDealStrategyManager::SetStageProgress(std::shared_ptr<IStageProgress> progress) {
-    ProgressSlot() = std::move(progress);
+    Services::Register(std::move(progress));
 }
 
-IStageProgress& StageDealStrategyManager::Progress() {
-    static FirstStageProgress minimal;
-    return ProgressSlot() ? *ProgressSlot() : minimal;
-}
+IStageProgress& StageDealStrategyManager::Progress() { return Services::Get<IStageProgress>(); }
 
 StageDealStrategyKind StageDealStrategyManager::GetState() const {
     const int v = KPPreferences::GetInt(kStateKey, 0);

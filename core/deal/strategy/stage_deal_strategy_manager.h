@@ -31,8 +31,11 @@ struct StageSavedDeal {
 // user database. The table module registers its implementation; the minimal one answers the first
 // round of the first chapter with nothing saved. Whether the newest stage is played comes from
 // CoreServices::Table().IsPlayingNewest().
+class FirstStageProgress;
+
 class IStageProgress {
 public:
+    using Default = FirstStageProgress;  // until the stage data register (Services)
     virtual ~IStageProgress() = default;
     // Index of the current chapter (0 the first; -1 unknown).
     virtual int32_t CurrentChapterIndex() const = 0;
