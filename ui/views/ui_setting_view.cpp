@@ -7,13 +7,17 @@
 #include "engine/platform/settings.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "foundation/log/kp_log.h"
+#include "resources/game_theme_manager.h"
+#include "resources/theme_selection_helper.h"
 #include "ui/app_actions_helper.h"
 #include "ui/investigation_controller.h"
 #include "ui/toast_mgr.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_message.h"
 #include "ui/ui_view_manager.h"
+#include "ui/views/ui_theme_views.h"
 #include "ui/widgets/ui_widgets.h"
 
 namespace sol {
@@ -94,8 +98,11 @@ void UISettingView::OnOpening() {
   SetShown("animationSwitch", false);
   // The themes choose between their two entries; until they are in, the first one shows only
   // when its flow exists.
-  SetShown("themeButton", static_cast<bool>(UIHooks::Get().openThemeEntry));
-  SetShown("themeButton2", false);
+  const bool themes = static_cast<bool>(UIHooks::Get().openThemeEntry);
+  const bool newer = ThemeSelectionHelper::IsNewThemeView();
+  SetShown("themeButton", themes && !newer);
+  SetShown("themeButton2", themes && newer);
+  RefreshThemePreview();
   SetShown("investigationButton", InvestigationController::Instance().IsFeatureSwitchOn());
 }
 
@@ -112,6 +119,48 @@ void UISettingView::OnBackPressed() {
     UserBehaviourCounters::SetInMainPage(1);
   }
   Close();
+}
+
+void UISettingView::OnResume() {
+  UIBaseView::OnResume();
+  // Back from the theme screens: the preview shows what is in use now.
+  RefreshThemePreview();
+}
+
+// The four sample cards and the back in use on the theme entry; the newer entry shows the board too.
+void UISettingView::RefreshThemePreview() {
+  GameThemeManager* m = GameThemeManager::Instance();
+  if (!m) return;
+  const bool newer = ThemeSelectionHelper::IsNewThemeView();
+  engine::Node* entry = node()->Find(EntryPath(newer ? "themeButton2" : "themeButton"));
+  engine::Node* cards = entry ? entry->Find("CurrentThemeImage") : nullptr;
+  if (!cards) return;
+  const auto& uv = GetThemeViewServices().frontCardUv;
+  for (int i = 0; i < 4; ++i) {
+    engine::Node* n = cards->Find("CardFront" + std::to_string(i + 1));
+    if (auto* img = n ? n->GetComponent<engine::RawImage>() : nullptr) {
+      img->texture = m->GetFrontTheme();
+      img->uvRect = uv ? uv(kPreviewCards[i]) : engine::Rect{0, 0, 1, 1};
+    }
+  }
+  if (engine::Node* n = cards->Find("CardBack"))
+    if (auto* back = n->GetComponent<engine::RawImage>()) back->texture = m->GetBackTheme();
+  if (!newer) return;
+  engine::Node* image = entry->Find("Image");
+  if (!image) return;
+  auto* img = image->GetComponent<engine::Image>();
+  if (!img) img = image->AddComponent<engine::Image>();
+  auto bg = m->GetCurrentBackground();
+  int site = GameThemeManager::defaultBgSite;
+  if (!bg) {
+    KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "background空");
+  } else if (bg->bgSite == 0 || bg->bgSite == -1) {
+    KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "bgsite: {0}, resId: {1}", bg->bgSite, bg->id);
+  } else {
+    site = bg->bgSite;
+  }
+  image->rect().anchoredPosition.y = static_cast<float>(site);
+  img->sprite = m->GetBoardTheme();
 }
 
 void UISettingView::ShowSwitch(const char* entry, bool on) {

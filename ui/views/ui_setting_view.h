@@ -25,6 +25,7 @@ class UISettingView : public UIBaseView {
   bool Init() override;
   void OnOpening() override;
   void OnOpened() override;
+  void OnResume() override;
   void OnBackPressed() override;
 
   // The entries' taps.
@@ -55,6 +56,7 @@ class UISettingView : public UIBaseView {
   void ConfirmRuleChange(Rule rule);
   void CancelRuleChange(Rule rule);
   void ShowSwitch(const char* entry, bool on);
+  void RefreshThemePreview();
   void SetShown(const char* entry, bool shown);
 
   bool drawOne_ = true, vegas_ = false, sound_ = true, animation_ = true, randomBackground_ = false,
