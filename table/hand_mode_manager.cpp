@@ -91,19 +91,4 @@ void BottomViewHandModeMgr::RefreshHandMode() {
         if (n && n->parent()) n->SetSiblingIndex(static_cast<int>(n->parent()->childCount()) - 1);
 }
 
-void FlyAnimSkipHandModeMgr::Awake() {
-    skipBtn = node()->Find("skipBtn");
-    HandModeBase::Awake();
-}
-
-void FlyAnimSkipHandModeMgr::RefreshHandMode() {
-    engine::Node* btn = skipBtn.get();
-    if (!btn) return;
-    const bool left = HandModeManager::IsLeftHandMode();
-    auto& r = btn->rect();
-    r.pivot.x = left ? LeftPivotX : RightPivotX;
-    r.anchorMin.x = r.anchorMax.x = left ? LeftAnchorX : RightAnchorX;
-    r.anchoredPosition.x = left ? LeftPosX : RightPosX;
-}
-
 }  // namespace sol

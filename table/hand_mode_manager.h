@@ -62,15 +62,4 @@ class BottomViewHandModeMgr : public HandModeBase {
     engine::Ref<engine::Node> settingBtn, newGameBtn, hintBtn, undoBtn, shuffleBtn, levelViewBtn;
 };
 
-// The win animation's skip button: pinned 100 px from the edge on the side of the free hand.
-class FlyAnimSkipHandModeMgr : public HandModeBase {
-  public:
-    static constexpr float LeftPivotX = 0, RightPivotX = 1;
-    static constexpr float LeftAnchorX = 0, RightAnchorX = 1;
-    static constexpr float LeftPosX = 100, RightPosX = -100;
-    void Awake() override;
-    void RefreshHandMode() override;
-    engine::Ref<engine::Node> skipBtn;
-};
-
 }  // namespace sol

@@ -828,32 +828,3 @@ TEST_F(ChromeTest, HandModeChangedDuringTheDealStillEndsTheDealMirrored) {
 
 }  // namespace
 }  // namespace sol::testing
-
-namespace sol::testing {
-namespace {
-
-TEST_F(ChromeTest, SkipButtonIsPinnedToTheFreeHandsEdge) {
-    engine::Node* view = engine::Node::Create("UIFlyAnimSkipView", nullptr);
-    engine::Node* btn = engine::Node::Create("skipBtn", view);
-    btn->rect().anchoredPosition = {-100, 140};
-    auto* mgr = view->AddComponent<FlyAnimSkipHandModeMgr>();
-    mgr->RefreshHandMode();
-    struct Want {
-        float pivot, anchor, x;
-    };
-    auto check = [&](Want w) {
-        EXPECT_EQ(btn->rect().pivot.x, w.pivot);
-        EXPECT_EQ(btn->rect().anchorMin.x, w.anchor);
-        EXPECT_EQ(btn->rect().anchorMax.x, w.anchor);
-        EXPECT_EQ(btn->rect().anchoredPosition.x, w.x);
-        EXPECT_EQ(btn->rect().anchoredPosition.y, 140) << "the height stays";
-    };
-    check({1, 1, -100});
-    HandModeManager::ToggleHandMode();
-    check({0, 0, 100});
-    HandModeManager::ToggleHandMode();
-    check({1, 1, -100});
-}
-
-}  // namespace
-}  // namespace sol::testing
