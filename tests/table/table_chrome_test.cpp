@@ -95,6 +95,7 @@ class ChromeTest : public TableTest {
     // The table as the program builds it, with a view layer of its own.
     void Open() {
         OpenTable();
+        winsAtOpen = UserBehaviourCounters::WinRounds();
         // Over the table, as the program stacks them.
         uiRoot = engine::Node::Create("UIArea", nullptr);
         uiRoot->rect().Stretch();
@@ -105,6 +106,9 @@ class ChromeTest : public TableTest {
     AutoCompleteController* AC() { return table->GetAutoCompleteController(); }
     engine::Node* OfferPanel() { return table->GetUIArea()->Find(AutoCompleteController::PanelName); }
     int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+    // Wins settled since the table opened: with no win page here the next hand follows the win at
+    // once, so the model no longer shows it.
+    int Wins() const { return UserBehaviourCounters::WinRounds() - winsAtOpen; }
     // Plays a restored position as the player left it.
     void PlayFrom(const std::string& saved) {
         ASSERT_TRUE(table->Model().Restore(saved));
@@ -127,6 +131,7 @@ class ChromeTest : public TableTest {
     std::set<int> missing;
     std::vector<std::string> events;
     engine::Node* uiRoot = nullptr;
+    int winsAtOpen = 0;
 };
 
 // Foundations as given, every other card face up in three columns, an optional waste (bottom
@@ -427,8 +432,9 @@ TEST_F(ChromeTest, AcceptedOfferWinsOnTheFifthFinishedTick) {
     Frames(static_cast<int>(6.5 * tick * 60));
     EXPECT_EQ(Data().PlayState(), GamePlayState::AUTO_COMPLETE);
     EXPECT_TRUE(table->CheckIsFinished());
+    EXPECT_EQ(Wins(), 0);
     Frames(static_cast<int>(1.0 * tick * 60));
-    EXPECT_TRUE(table->Model().IsWon());
+    EXPECT_EQ(Wins(), 1);
     EXPECT_NE(Data().PlayState(), GamePlayState::AUTO_COMPLETE);
     EXPECT_FALSE(AC()->IsRunning());
 }
@@ -445,7 +451,7 @@ TEST_F(ChromeTest, AutoCompleteSavedMidwayGoesOnAfterARestore) {
     EXPECT_EQ(Data().PlayState(), GamePlayState::AUTO_COMPLETE);
     table->StartGameWithMemory();
     Frames(120);
-    EXPECT_TRUE(table->Model().IsWon());
+    EXPECT_EQ(Wins(), 1);
 }
 
 TEST_F(ChromeTest, Button3OfferRemovedByUndoOrLeavingIsDestroyed) {
@@ -506,7 +512,7 @@ TEST_F(ChromeTest, OfferWhosePanelNeverComesDoesNotStopTheGame) {
     EXPECT_TRUE(AC()->isPanelLoading) << "not asked again in this game";
     Tap(table->Card(Id(12, 1)));
     Tap(table->Card(Id(13, 1)));
-    EXPECT_TRUE(table->Model().IsWon()) << "the player finishes by hand";
+    EXPECT_EQ(Wins(), 1) << "the player finishes by hand";
 }
 
 // ---- back key ----------------------------------------------------------------------------------
