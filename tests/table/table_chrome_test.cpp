@@ -17,6 +17,7 @@
 #include "table/table_templates.h"
 #include "table_fixture.h"
 #include "tests/ui/ui_fixture.h"
+#include "ui/ui_define.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_registration.h"
 #include "ui/ui_view_manager.h"
@@ -243,6 +244,12 @@ TEST_F(ChromeTest, ShuffleCountTextAndButtonsByMode) {
 TEST_F(ChromeTest, MenuButtonsAnswerWithoutTheirViews) {
     FastTimings();
     Open();
+    // The settings screen and the new-game menu ship; here their templates are lost.
+    UIViewManager::Instance().SetTemplateLoader([builtin = BuiltinTemplateLoader()](int resId, auto cb) {
+        const std::string_view name = UIViewIdName(static_cast<UIViewId>(resId));
+        if (name == "UISettingView" || name == "UINewGameView") return cb(nullptr);
+        builtin(resId, std::move(cb));
+    });
     Deal(HandRecord::BuiltInHand().CardIds());
     // Hint and undo act on the table.
     Menu()->OnHintClick();
