@@ -155,7 +155,8 @@ void UIViewManager::LoadView(const std::string& name, bool openAfterLoad, UIMess
     *answer = nullptr;
     cb(std::move(asset));
   };
-  engine::Timers::After(alive_.get(), kTemplateLoadTimeoutSeconds, [once, name] {
+  engine::Timers::After(alive_.get(), kTemplateLoadTimeoutSeconds, [answer, once, name] {
+    if (!*answer) return;  // answered already
     KPLog::LogWarning("UIViewManager: the template of " + name + " did not load in time");
     once(nullptr);
   }, engine::TimeKind::Unscaled);
