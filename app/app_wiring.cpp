@@ -54,6 +54,9 @@
 #include "table/modes/stage_map_view.h"
 #include "table/modes/stage_win_views.h"
 #include "table/modes/stage_progress_source.h"
+#include "table/auto_complete_controller.h"
+#include "table/game_area_exit_monitor.h"
+#include "table/hint_area_controller.h"
 #include "table/table_layout.h"
 #include "table/table_scene.h"
 #include "ui/loading_mgr.h"
@@ -376,6 +379,11 @@ void AppWiring::RegisterModules() {
     modes.loadStageView = LoadStageView;
     modes.refreshStageView = RefreshStageView;
     modes.attachControllers = [](engine::Node* gameArea, engine::Node*) {
+        // The table's own hint layer carries the ghost cards and the hint clock.
+        if (engine::Node* hints = gameArea->Find("MoveHintArea"); hints && !hints->GetComponent<HintAreaController>())
+            hints->AddComponent<HintAreaController>();
+        if (!gameArea->GetComponent<AutoCompleteController>()) gameArea->AddComponent<AutoCompleteController>();
+        if (!gameArea->GetComponent<GameAreaExitMonitor>()) gameArea->AddComponent<GameAreaExitMonitor>();
         WinAnimMgr::AttachTo(gameArea);
         ImpactTableEffects::AttachToTable(gameArea);
     };

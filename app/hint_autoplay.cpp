@@ -91,6 +91,10 @@ private:
         if (!live && state != GamePlayState::FINISHED) return;  // still dealing
         if (movesBefore_ >= 0 && table->Data().MoveCount() > movesBefore_) ++played_;
         if (played_ >= target || !live || ++taps_ > target * 4 + 8) {
+            // The table's own answers (the menu after a deal, an offer after a move) settle
+            // first, so the last frame shows them.
+            if (settle_ < 0) settle_ = kSettleFrames;
+            if (--settle_ > 0) return;
             Finish(*table);
             return;
         }
@@ -120,7 +124,9 @@ private:
         if (quit) quit();
     }
 
+    static constexpr int kSettleFrames = 40;
     Phase phase_ = Phase::MainPage;
+    int settle_ = -1;
     bool done_ = false;
     bool pressed_ = false;
     engine::Vec2 pressAt_{};

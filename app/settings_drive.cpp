@@ -104,7 +104,11 @@ private:
             if (table->Card(id)->HasTween()) return;
         const GamePlayState state = table->Data().PlayState();
         if (state != GamePlayState::STARTED && state != GamePlayState::PLAYING) return;
-        // The new player's tip over a first table is dismissed too.
+        // The new player's tip over a first table is dismissed too; it is asked for as the deal
+        // ends and may still be loading.
+        if (auto tip = UIViewManager::Instance().GetViewState("UIGuidanceTipView");
+            tip && (*tip == UIViewState::Loading || *tip == UIViewState::Opening))
+            return;
         if (UIBaseView* top = UIViewManager::Instance().TopView()) {
             if (UIViewManager::Instance().GetViewState(top->GetName()) == UIViewState::Opened) top->Close();
             return;

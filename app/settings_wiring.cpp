@@ -14,6 +14,7 @@
 #include "foundation/launcher/solitaire_launcher.h"
 #include "foundation/log/kp_log.h"
 #include "table/game_area_controller.h"
+#include "table/hand_mode_manager.h"
 #include "table/modes/game_mode_prefs.h"
 #include "table/table_layout.h"
 #include "ui/investigation_controller.h"
@@ -59,10 +60,9 @@ void SettingsWiring::Install() {
     hooks.playMode = [] { return static_cast<int>(GameModeState::Instance().PlayMode); };
     hooks.isLeftHandMode = [] { return HandModeManager::IsLeftHandMode(); };
     hooks.toggleHandMode = [] {
-        const bool left = !HandModeManager::IsLeftHandMode();
-        HandModeManager::SetLeftHandMode(left);
-        GamePrefsStore::SetLeftHandStatus(left);
-        if (GameAreaController* table = Table()) table->OnHandModeChanged();
+        // The table's parts listen to the hand mode and re-arrange themselves.
+        HandModeManager::ToggleHandMode();
+        GamePrefsStore::SetLeftHandStatus(HandModeManager::IsLeftHandMode());
     };
     hooks.musicSwitchChanged = [] {
         ApplySound();
@@ -82,7 +82,7 @@ void SettingsWiring::Install() {
     InvestigationController::Instance().startNewGame = [](NewGameMode mode) {
         if (GameAreaController* table = Table()) table->StartNewGame(mode, false);
     };
-    HandModeManager::SetLeftHandMode(GamePrefsStore::IsLeftHandStatus());
+    HandModeManager::Init();
     ApplySound();
 }
 

@@ -1,6 +1,6 @@
 // Frame cost of the playable table: update microseconds per frame (median and 99th percentile)
-// while the deal flies and while a 10-card run is dragged, and the offscreen render of the dealt
-// table.
+// while the deal flies, while a 10-card run is dragged, while auto-complete sends the cards home
+// and while the bottom menu's clips play, and the offscreen render of the dealt table.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -27,7 +27,11 @@
 #include "engine/scene/scene.h"
 #include "foundation/log/kp_log.h"
 #include "foundation/prefs/kp_preferences.h"
+#include "engine/assets/builtin_resources.h"
+#include "table/auto_complete_controller.h"
+#include "table/bottom_menu_view.h"
 #include "table/game_area_controller.h"
+#include "table/table_templates.h"
 #include "table/table_layout.h"
 #include "table/table_scene.h"
 
@@ -72,6 +76,13 @@ struct Env {
         o.renderHeadless = false;
         app = std::make_unique<engine::Application>(o);
         app->Init();
+        // The table's templates as the package ships them.
+        sol::TableTemplates::SetLoader([](int id, sol::TableTemplates::AssetCallback cb) {
+            cb(id == sol::TableTemplates::BottomMenuResId
+                   ? engine::assets::BuiltinResources::Load("ui/table/BottomMenuPanel.prefab",
+                                                            engine::assets::AssetType::Prefab)
+                   : nullptr);
+        });
         table = sol::TableScene::Create(nullptr);
         Settle();
     }
@@ -79,6 +90,7 @@ struct Env {
         engine::Scene::Instance().Clear();
         engine::ResetSchedulersForTests();
         app.reset();
+        sol::TableTemplates::ResetForTests();
         sol::UserDataDB::ResetForTests();
         sol::SqliteConnectionCache::ResetForTests();
         std::filesystem::remove_all(dir);
@@ -177,6 +189,72 @@ void BM_DragTenCardRunFrame(benchmark::State& state) {
     Report(state, us);
 }
 BENCHMARK(BM_DragTenCardRunFrame)->Iterations(3000)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Every card face up: each suit in a column of its own, king at the bottom, ace on top, so
+// auto-complete sends all 52 home one tick at a time.
+std::string SuitColumnsTable() {
+    std::string solitaire, faceUp, all;
+    for (int c = 0; c < 7; ++c) {
+        if (c) {
+            solitaire += "|";
+            faceUp += "|";
+        }
+        if (c >= 4) continue;
+        for (int rank = 13; rank >= 1; --rank) {
+            const int id = (rank - 1) * 4 + c;
+            solitaire += (rank < 13 ? "," : "") + std::to_string(id);
+            faceUp += rank < 13 ? ",1" : "1";
+        }
+    }
+    for (int id = 0; id < 52; ++id) all += (id ? "|" : "") + std::to_string(id);
+    nlohmann::ordered_json t = {{"hint", ""},        {"reveal", ""},           {"solitaire", solitaire},
+                                {"result", "|||"},   {"moveCount", "0"},       {"score", "0"},
+                                {"time", "0"},       {"gameStatus", "PLAYING"}, {"solitaireFaceUp", faceUp},
+                                {"cardids", all},    {"difficult", "-1"},      {"handId", "-1"},
+                                {"drawCount", "1"},  {"scoreLedger", nlohmann::ordered_json::object()},
+                                {"scoreMode", "classic"}, {"stockResetCount", "0"}};
+    return t.dump();
+}
+
+// Frames while auto-complete runs: the 0.12 s tick, the cards flying home, the win after it.
+void BM_AutoCompleteFrame(benchmark::State& state) {
+    Env env;
+    const std::string table = SuitColumnsTable();
+    std::vector<double> us;
+    for (auto _ : state) {
+        if (sol::GameSessionData::Instance().PlayState() != sol::GamePlayState::AUTO_COMPLETE) {
+            state.PauseTiming();
+            if (!env.table->Model().Restore(table)) {
+                state.SkipWithError("the suit-column table does not restore");
+                return;
+            }
+            env.table->RecoveryCards();
+            env.table->GetAutoCompleteController()->BeginAutoComplete();
+            state.ResumeTiming();
+        }
+        us.push_back(env.TimedFrame());
+    }
+    Report(state, us);
+}
+BENCHMARK(BM_AutoCompleteFrame)->Iterations(3000);
+
+// Frames while the bottom menu slides open and shut, over and over.
+void BM_MenuClipFrame(benchmark::State& state) {
+    Env env;
+    sol::BottomMenuView* menu = sol::BottomMenuController::Instance().View();
+    if (!menu) {
+        state.SkipWithError("the bottom menu template did not load");
+        return;
+    }
+    std::vector<double> us;
+    for (auto _ : state) {
+        if (menu->menuState == sol::BottomMenuState::Opened) menu->Close();
+        if (menu->menuState == sol::BottomMenuState::Closed) menu->Open();
+        us.push_back(env.TimedFrame());
+    }
+    Report(state, us);
+}
+BENCHMARK(BM_MenuClipFrame)->Iterations(3000);
 
 // Software renders of the dealt table at 1242 x 2208: drawn whole (nothing kept from the frame
 // before), a frame in which one card moves, and a frame in which nothing changed.

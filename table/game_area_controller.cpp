@@ -6,11 +6,15 @@
 #include "core/player/solitaire_game_table_info.h"
 #include "core/player/user_behaviour_counters.h"
 #include "core/prefs/game_prefs_store.h"
+#include "foundation/lifecycle/kpf_session_mgr.h"
 #include "foundation/log/kp_log.h"
 #include "table/game_end_table_link.h"
 #include "resources/game_theme_manager.h"
 #include "resources/theme_usage_stats.h"
+#include "table/auto_complete_controller.h"
 #include "table/bg_animator_controller.h"
+#include "table/bottom_menu_view.h"
+#include "table/game_front_ui.h"
 #include "table/modes/game_mode_prefs.h"
 #include "table/modes/stage_data_manager.h"
 #include "table/table_layout.h"
@@ -46,6 +50,8 @@ void GameAreaController::Init(engine::Node*) { setUp_.Init(); }
 
 void GameAreaController::RefreshTable() {
     ResetCardAndBgAppearance(false);
+    if (parts_.bottomMenuController) parts_.bottomMenuController->RefreshButtons();
+    if (parts_.frontUiController) parts_.frontUiController->RefreshDisplay();
     _initTable();
 }
 
@@ -56,6 +62,8 @@ void GameAreaController::ResetCardAndBgAppearance(bool useBgAnim) {
 }
 
 void GameAreaController::ResetBgAppearance(bool useBgAnim) {
+    // The bottom bar wears the board's bar and discs.
+    if (parts_.bottomMenuController) parts_.bottomMenuController->ApplyTheme();
     if (!parts_.Bg || !GameThemeManager::Instance()) return;
     auto* bg = parts_.Bg->GetComponent<BgAnimatorController>();
     if (!bg) bg = parts_.Bg->AddComponent<BgAnimatorController>();
@@ -69,16 +77,6 @@ void GameAreaController::Update() {
         ResetCardAndBgAppearance(true);
     placer_.RefreshIfPicturesArrived();
     input_.OnKeys();
-}
-
-void GameAreaController::OnHandModeChanged() {
-    if (engine::Node* root = parts_.cardRoot) {
-        if (engine::Node* reset = root->Find("ResetBtn")) reset->rect().anchoredPosition = TableLayout::StockPosition();
-    }
-    for (size_t i = 0; i < parts_.resultAreaList.size(); ++i)
-        if (engine::Node* base = parts_.resultAreaList[i])
-            base->rect().anchoredPosition = TableLayout::FoundationPosition(static_cast<int>(i));
-    PlaceAllCards(false);
 }
 
 bool GameAreaController::_isPlayHistoryStage() {
@@ -249,6 +247,7 @@ void GameAreaController::_beforeStartNewGame() {
         parts_.topInfoController->StopTimer();
     }
     GetHintController().NeedOverTimeHint = false;
+    if (parts_.autoCompleteController) parts_.autoCompleteController->InitBeforeStartNewGame();
     parts_.operateStarted = false;
     parts_.winPending = false;
 }
@@ -270,6 +269,7 @@ void GameAreaController::OnAllCardSendFinish() {
     GetHintController().NeedOverTimeHint = true;
     GetHintController().ResetOverTime();
     SolitaireGameTableInfo::Instance().OnSendCardFinish();
+    if (parts_.bottomMenuController) parts_.bottomMenuController->OpenMenu();
     _onGameTableReady();
 }
 
@@ -278,6 +278,16 @@ void GameAreaController::_onGameTableReady() {
     _isCheckLoginPages = true;
     KPLog::Log("GameTableReady");
     TablePromptQueue::Instance().ShowNextPrompt();
+}
+
+void GameAreaController::RemoveAutoComplete() {
+    if (parts_.autoCompleteController) parts_.autoCompleteController->OnBackButtonClicked();
+}
+
+void GameAreaController::OnAutoCompleteBegin() {
+    Data().SetPlayState(GamePlayState::AUTO_COMPLETE);
+    if (parts_.bottomMenuController) parts_.bottomMenuController->CloseMenu();
+    SavedGameManager::Instance().SaveCurrentGame();
 }
 
 // --- the model's reports ------------------------------------------------------------------
@@ -309,9 +319,11 @@ void GameAreaController::StartGameWithMemory() {
     GetHintController().NeedOverTimeHint = true;
     GetHintController().ResetOverTime();
     StartTimingSaveGame();
-    UserBehaviourCounters::SetInMainPage(1);
+    if (parts_.bottomMenuController) parts_.bottomMenuController->OpenMenu();
     parts_.operateStarted = false;
     parts_.winPending = false;
+    if (parts_.autoCompleteController) parts_.autoCompleteController->RecoveryGameCheckAutoComplete();
+    UserBehaviourCounters::SetInMainPage(1);
     _onGameTableReady();
 }
 
@@ -324,6 +336,9 @@ void GameAreaController::OnGameBack() {
     GetHintController().StopRecord();
     RemoveAllMoveHint();
     RemoveAllCardResultParticles();
+    if (parts_.bottomMenuController) parts_.bottomMenuController->ResetMenu();
+    // An offer does not wait on a table nobody looks at.
+    RemoveAutoComplete();
 }
 
 void GameAreaController::RemoveAllCardResultParticles() {
@@ -349,6 +364,10 @@ void GameAreaController::OnDestroy() {
     UIHooks::Get().recordBreakEnd = nullptr;
     if (auto* link = dynamic_cast<GameEndTableLink*>(GameEndServices::Table()); link && link->Owner() == this)
         GameEndServices::SetTable(nullptr);
+    BottomMenuController::Instance().Detach(this);
+    KPFSessionMgr& sessions = KPFSessionMgr::Instance();
+    if (parts_.sessionStartToken) sessions.RemoveSessionStartListener(parts_.sessionStartToken);
+    if (parts_.sessionEndToken) sessions.RemoveSessionEndListener(parts_.sessionEndToken);
     setUp_.ReleaseTableService(true);
     if (parts_.model) {
         parts_.model->SetListener(nullptr);

@@ -59,6 +59,9 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     HintController& GetHintController() { return parts_.model->Hints(); }
     TopInfoController* GetTopInfoController() const { return parts_.topInfoController; }
     UndoController* GetUndoController() const { return parts_.undoController; }
+    AutoCompleteController* GetAutoCompleteController() const { return parts_.autoCompleteController; }
+    GameFrontUI* FrontUiController() const { return parts_.frontUiController; }
+    BottomMenuController* GetBottomMenuController() const { return parts_.bottomMenuController; }
     engine::Node* GetUIArea() const { return parts_.uiArea; }
     // The panel the cards lie on; card positions are local to it.
     engine::Node* GetCardRoot() const { return parts_.cardRoot; }
@@ -83,7 +86,8 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     void UpdateGameTopInfoDisplay();
     void OperateScore2(ScoreOperation2 operation, const CardModel* card) { Data().AddScore(operation, card); }
     void ResetOvertimeHint() { GetHintController().ResetOverTime(); }
-    void RemoveAutoComplete() {}
+    void RemoveAutoComplete();
+    void OnAutoCompleteBegin();
     void RemoveAllMoveHint() { ghosts_.RemoveAll(); }
     void UpdateResetHintBtnStatus() { input_.UpdateResetHintBtnStatus(); }
     // Sends every card to where the live data says it lies: flown and flipped when animated,
@@ -92,9 +96,6 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     // Cards, hint cards and board take the theme manager's looks; the board crosses over when asked.
     void ResetCardAndBgAppearance(bool useBgAnim);
     void ResetBgAppearance(bool useBgAnim);
-    // The hand mode changed: the stock, the foundation bases and every card go to their
-    // mirrored places at once.
-    void OnHandModeChanged();
     void OnCardDealt(TableCardView* card);
     void OnAllCardSendFinish();
 

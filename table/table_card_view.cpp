@@ -22,13 +22,25 @@ using engine::Vec2;
 TableCardView* TableCardView::Create(engine::Node* parent, const CardModel& model) {
     engine::Node* node = engine::Node::Create("Hint", parent);
     node->rect().sizeDelta = {TableLayout::CardWidth, TableLayout::CardHeight};
-    auto* view = node->AddComponent<TableCardView>(model);
     engine::Node* back = engine::Node::Create("CardBack", node);
     back->rect().Stretch();
-    view->cardBackImg = back->AddComponent<engine::RawImage>();
+    back->AddComponent<engine::RawImage>();
     engine::Node* front = engine::Node::Create("CardFront", node);
     front->rect().Stretch();
-    view->cardFrontImg = front->AddComponent<engine::RawImage>();
+    front->AddComponent<engine::RawImage>();
+    return Bind(node, model);
+}
+
+TableCardView* TableCardView::Bind(engine::Node* node, const CardModel& model) {
+    engine::Node* back = node->Find("CardBack");
+    engine::Node* front = node->Find("CardFront");
+    auto* backImg = back ? back->GetComponent<engine::RawImage>() : nullptr;
+    auto* frontImg = front ? front->GetComponent<engine::RawImage>() : nullptr;
+    if (!backImg || !frontImg) return nullptr;
+    node->SetName("Hint");
+    auto* view = node->AddComponent<TableCardView>(model);
+    view->cardBackImg = backImg;
+    view->cardFrontImg = frontImg;
     view->ApplyFaceNow(true);
     auto* trigger = node->AddComponent<engine::EventTrigger>();
     trigger->Add(engine::EventTriggerType::PointerDown,

@@ -38,6 +38,9 @@ class TableCardView : public CardView, public engine::Component {
 
     // A card node under `parent`: the card view with its back and face images.
     static TableCardView* Create(engine::Node* parent, const CardModel& model);
+    // Makes the card view of a template object that has the images "CardBack" and "CardFront";
+    // null when it lacks them.
+    static TableCardView* Bind(engine::Node* node, const CardModel& model);
 
     void SetGameArea(GameAreaController* area) { gameArea = area; }
     void SetCard(const CardModel& model) { card = model; }

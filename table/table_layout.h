@@ -7,22 +7,12 @@
 #include "core/game/game_session_data.h"
 #include "core/game/move_record.h"
 #include "engine/scene/math.h"
+#include "table/hand_mode_manager.h"
 
 namespace sol {
 
 class CardView;
 class MoveRulesEngine;
-
-// Which side the stock sits on. Only the flag lives here; the settings screen owns the choice.
-class HandModeManager {
-  public:
-    static bool IsLeftHandMode() { return leftHand_; }
-    static void SetLeftHandMode(bool left) { leftHand_ = left; }
-    static void Init() {}
-
-  private:
-    static inline bool leftHand_ = false;
-};
 
 // A normalised rectangle of a texture.
 struct UvRect {

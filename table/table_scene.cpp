@@ -9,6 +9,8 @@
 #include "engine/ui/text.h"
 #include "foundation/log/kp_log.h"
 #include "table/game_area_controller.h"
+#include "table/gesture_controller.h"
+#include "table/hand_mode_manager.h"
 #include "table/table_layout.h"
 #include "table/top_info_controller.h"
 #include "table/undo_controller.h"
@@ -92,6 +94,12 @@ Node* TableScene::Build(Node* parent) {
     bgImage->raycastTarget = false;
     bgImage->color = Color::FromRGBA8(22, 110, 52);
 
+    // The touch surface behind the cards: taps and swipes on the empty table.
+    Node* gestures = Node::Create("GesturePanel", area);
+    gestures->rect().Stretch();
+    gestures->AddComponent<engine::Image>()->color = Color::FromRGBA8(0, 0, 0, 0);
+    gestures->AddComponent<GestureController>();
+
     auto panelRect = [](Node* n) {
         n->rect().sizeDelta = {engine::Scene::kDesignWidth, engine::Scene::kDesignHeight};
         n->rect().anchoredPosition = {0, CardPanelOffsetY};
@@ -114,6 +122,7 @@ Node* TableScene::Build(Node* parent) {
     BuildTopBar(area);
     area->AddComponent<UndoController>();
     area->AddComponent<GameAreaController>();
+    area->AddComponent<GameAreaHandModeMgr>()->resetHintBtn = reset;
     return area;
 }
 

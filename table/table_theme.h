@@ -13,6 +13,8 @@ struct TableTheme {
     static constexpr int FrontResId = 11001;
     static constexpr int BackResId = 12001;
     static constexpr int BoardResId = 13001;
+    // The board's bottom-bar atlas: "bottom_bg" for the bar, "circle_bg" for the button discs.
+    static constexpr int BottomResId = 14001;
 
     engine::TexturePtr front;
     engine::TexturePtr back;

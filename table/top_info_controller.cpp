@@ -50,11 +50,9 @@ void TopInfoController::UpdateAllInfo() {
 void TopInfoController::UpdateMovesValue() {
     const std::string text = std::to_string(GameSessionData::Instance().MoveCount());
     if (movesValue) movesValue->SetText(text);
-    if (movesGroup) {
-        const float n = static_cast<float>(text.size());
-        movesGroup->rect().anchoredPosition = {movesGroupOrigin.x - (n * DigitShift - DigitShift),
-                                               movesGroupOrigin.y};
-    }
+    // The text is centred in its group, so the group stays under its caption however many
+    // digits it shows.
+    if (movesGroup) movesGroup->rect().anchoredPosition = movesGroupOrigin;
 }
 
 void TopInfoController::UpdateSocreValue() {

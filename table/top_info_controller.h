@@ -16,7 +16,6 @@ class GameAreaController;
 class TopInfoController : public engine::Component {
   public:
     static constexpr int PenaltyTicks = 10;
-    static constexpr float DigitShift = 27;
 
     void Init();
     void StartTimer();

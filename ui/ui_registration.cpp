@@ -22,6 +22,7 @@
 #include "ui/views/ui_setting_view.h"
 #include "ui/views/ui_statistics_views.h"
 #include "ui/views/ui_user_guide_view.h"
+#include "ui/views/ui_push_window_view.h"
 #include "ui/views/ui_small_views.h"
 #include "ui/views/ui_upgrade_view.h"
 #include "ui/views/ui_winning_deal_view.h"
@@ -118,6 +119,7 @@ void RegisterUIComponents() {
   Props<UIInvestigationWaitView>("UIInvestigationWaitView");
   Props<QuestionItem>("QuestionItem");
   Props<TextToggleController>("TextToggleController");
+  Props<UIPushWindowView>("UIPushWindowView");
   Props<UIViewSettings>("UIViewSettings",
                         {{"openAnimationType", K::Int}, {"closeAnimationType", K::Int}, {"isBackKeyEnabled", K::Bool}},
                         [](UIViewSettings& s, const json& j) {

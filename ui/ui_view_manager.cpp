@@ -5,6 +5,7 @@
 
 #include "engine/assets/builtin_resources.h"
 #include "engine/input/input.h"
+#include "engine/routines/timers.h"
 #include "engine/time/time.h"
 #include "foundation/log/kp_log.h"
 #include "resources/assets_cache.h"
@@ -140,11 +141,26 @@ void UIViewManager::LoadView(const std::string& name, bool openAfterLoad, UIMess
   views_[name] = Entry{UIViewState::Loading, {}};
   // A template answer that arrives after the manager was replaced (tests) finds the token expired.
   std::weak_ptr<int> alive = alive_;
-  loader_(static_cast<int>(*id), [this, alive, name, openAfterLoad, msg = std::move(msg),
-                                  waiter = std::move(waiter)](engine::assets::AssetPtr asset) mutable {
-    if (alive.expired()) return;
-    OnViewLoaded(name, openAfterLoad, std::move(asset), std::move(msg), std::move(waiter));
-  });
+  // The first of the loader's answer and the time-out settles the request; a loader that never
+  // answers must not leave its opener waiting.
+  auto answer = std::make_shared<TemplateCallback>(
+      [this, alive, name, openAfterLoad, msg = std::move(msg), waiter = std::move(waiter)](
+          engine::assets::AssetPtr asset) mutable {
+        if (alive.expired()) return;
+        OnViewLoaded(name, openAfterLoad, std::move(asset), std::move(msg), std::move(waiter));
+      });
+  auto once = [answer](engine::assets::AssetPtr asset) {
+    if (!*answer) return;
+    TemplateCallback cb = std::move(*answer);
+    *answer = nullptr;
+    cb(std::move(asset));
+  };
+  engine::Timers::After(alive_.get(), kTemplateLoadTimeoutSeconds, [answer, once, name] {
+    if (!*answer) return;  // answered already
+    KPLog::LogWarning("UIViewManager: the template of " + name + " did not load in time");
+    once(nullptr);
+  }, engine::TimeKind::Unscaled);
+  loader_(static_cast<int>(*id), once);
 }
 
 void UIViewManager::Fail(const std::string& name, const std::string& why, const Waiter& waiter) {

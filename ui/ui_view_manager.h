@@ -28,6 +28,9 @@ class UIViewManager : public Singleton<UIViewManager> {
   // Told that the view a request asked for is on screen (opening or open).
   using OpenShownHandler = std::function<void()>;
 
+  // How long an open request waits for its template before it fails.
+  static constexpr double kTemplateLoadTimeoutSeconds = 10.0;
+
   UIViewManager();
 
   void SetUIRoot(engine::Node* root);

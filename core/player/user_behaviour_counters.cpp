@@ -67,6 +67,8 @@ void UserBehaviourCounters::Load(int isLateReport) {
     s.interstitialViewedCount = st.GetInt(KeyInterstitialViewedCount, 0);
 }
 
+void UserBehaviourCounters::SetLateSessionReport(int isLateReport) { S().isLateReport = isLateReport; }
+
 void UserBehaviourCounters::Clear() {
     engine::Settings& st = Store();
     for (const char* key : {KeyChangeTheme, KeyTotalRounds, KeyWinRounds, KeyBannerViewedCount,

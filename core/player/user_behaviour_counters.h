@@ -37,6 +37,8 @@ public:
     static int InterstitialViewedCount();
     static bool ThemeChanged();
     static bool IsLateSessionReport();
+    // The coming session end is reported as late (the app leaves without its own end report).
+    static void SetLateSessionReport(int isLateReport);
 
     static void SetInMainPage(int value);
     static bool IsInMainPage();

@@ -476,6 +476,12 @@ void GameTableModel::AfterManualMove() {
     hints_.MoveEndCheckNoMoreMove();
 }
 
+bool GameTableModel::FinishAutoComplete() {
+    if (data_.PlayState() != GamePlayState::AUTO_COMPLETE || !CheckIsFinished()) return false;
+    OnAllCardCollected();
+    return true;
+}
+
 void GameTableModel::OnAllCardCollected() {
     if (won_) return;
     won_ = true;

@@ -86,6 +86,9 @@ public:
     bool CanAutoComplete() const;
     // Runs the solver as the 0.12 s timer would, up to maxTicks; stops on a stalled step.
     AutoCompleteRun RunAutoComplete(int maxTicks = 200);
+    // An auto-complete run on the table's own timer has filled the foundations: the game is
+    // settled as won. False when the table is not auto-completing or not finished.
+    bool FinishAutoComplete();
 
     // Whether player input is taken now (not while dealing, auto-completing or after the win).
     bool AcceptsInput() const;

@@ -8,6 +8,7 @@
 #include "core/prefs/game_prefs_store.h"
 #include "core/services/core_services.h"
 #include "foundation/log/kp_log.h"
+#include "table/auto_complete_controller.h"
 #include "table/game_area_controller.h"
 #include "table/modes/game_mode_prefs.h"
 #include "table/modes/stage_flow_controller.h"
@@ -22,6 +23,7 @@ namespace sol {
 void GameEndFlow::OnAllCardCollected() {
     if (!parts_.model || !parts_.model->IsWon() || area_.Data().PlayState() != GamePlayState::FINISHED) return;
     parts_.winPending = false;
+    if (parts_.autoCompleteController) parts_.autoCompleteController->OnAllCardCollected();
     SavedGameManager::Instance().SaveFinishedGame();
     area_.StopTimingSaveGame();
     GamePrefsStore::SetLastGameState(GameEndState::END);

@@ -12,6 +12,9 @@
 
 namespace sol {
 
+class AutoCompleteController;
+class BottomMenuController;
+class GameFrontUI;
 class TopInfoController;
 class UndoController;
 
@@ -25,6 +28,13 @@ struct TableAreaParts {
     std::vector<engine::Node*> resultAreaList;
     TopInfoController* topInfoController = nullptr;
     UndoController* undoController = nullptr;
+    AutoCompleteController* autoCompleteController = nullptr;
+    // Set once their templates have come; a table without them plays on.
+    BottomMenuController* bottomMenuController = nullptr;
+    GameFrontUI* frontUiController = nullptr;
+    // The session manager's listeners of this table, removed with it.
+    int sessionStartToken = 0;
+    int sessionEndToken = 0;
     // Made once the cards exist; every section waits for it.
     std::unique_ptr<GameTableModel> model;
     // The player's first action of this game has started the clock.

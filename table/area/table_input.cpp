@@ -4,6 +4,8 @@
 #include "core/prefs/game_prefs_store.h"
 #include "engine/input/input.h"
 #include "foundation/log/kp_log.h"
+#include "table/auto_complete_controller.h"
+#include "table/bottom_menu_view.h"
 #include "table/game_area_controller.h"
 #include "table/table_layout.h"
 #include "table/table_services.h"
@@ -20,6 +22,7 @@ void TableInput::OnEveryBeforeMoveCard() {
     GameSessionData& d = area_.Data();
     if (d.PlayState() == GamePlayState::STARTED) GamePrefsStore::SetLastGameState(GameEndState::START);
     area_.GetHintController().ResetOverTime();
+    if (parts_.bottomMenuController) parts_.bottomMenuController->CloseMenu();
     d.SetPlayState(GamePlayState::PLAYING);
 }
 
@@ -129,7 +132,10 @@ void TableInput::CheckManualCardMoveEnd() {
     if (parts_.winPending) {
         parts_.winPending = false;
         area_.OnAllCardCollected();
+        return;
     }
+    if (area_.Data().PlayState() == GamePlayState::PLAYING && parts_.autoCompleteController)
+        parts_.autoCompleteController->CheckAutoComplete();
 }
 
 void TableInput::UpdateResetHintBtnStatus() {

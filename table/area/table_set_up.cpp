@@ -6,7 +6,15 @@
 #include "foundation/log/kp_log.h"
 #include "table/game_area_controller.h"
 #include "table/game_end_table_link.h"
+#include "foundation/lifecycle/kpf_session_mgr.h"
+#include "table/auto_complete_controller.h"
+#include "table/bottom_menu_view.h"
+#include "table/game_front_ui.h"
 #include "table/game_table_service.h"
+#include "table/gesture_controller.h"
+#include "table/hand_mode_manager.h"
+#include "table/hint_area_controller.h"
+#include "table/table_templates.h"
 #include "table/move_action_config.h"
 #include "table/table_layout.h"
 #include "table/table_theme.h"
@@ -30,17 +38,37 @@ void TableSetUp::InitStep(int step) {
         case 1:
             area_.Init(parts_.uiArea);
             break;
-        case 2:
-            KPLog::Log("GameAreaController session start");
+        case 2: {
+            // The day's session counts are the player data module's (it hears the session
+            // manager from the cold start on); the table only reports and listens. Its listeners
+            // go with it (by their tokens), so a later table does not hear a session twice.
+            KPLog::Log("SessionStart 1");
+            KPFSessionMgr& sessions = KPFSessionMgr::Instance();
+            engine::Ref<GameAreaController> self(&area_);
+            parts_.sessionStartToken = sessions.AddSessionStartListener([self](int count) {
+                if (GameAreaController* t = self.get()) t->SessionStart(count);
+            });
+            parts_.sessionEndToken = sessions.AddSessionEndListener([self](int64_t ms) {
+                if (GameAreaController* t = self.get()) t->SessionEnd(ms);
+            });
             break;
+        }
         case 3:
-            HandModeManager::SetLeftHandMode(GamePrefsStore::IsLeftHandStatus());
+            HandModeManager::Init();
             break;
         case 4:
             UIViewManager::Instance().SetGameArea(&area_);
             UIHooks::Get().recordBreakEnd = [this] { area_.OnRecordBreakEnd(); };
             GameEndServices::SetTable(std::make_shared<GameEndTableLink>(&area_));
+            if (engine::Node* panel = area_.node()->Find("GesturePanel")) {
+                auto* g = panel->GetComponent<GestureController>();
+                if (!g) g = panel->AddComponent<GestureController>();
+                g->Init(&area_);
+            }
             area_.Data().SetPlayState(GamePlayState::INITIAL);
+            break;
+        case 5:
+            InitBottomMenuView();
             break;
         case 6:
             MoveActionConfig::Instance().LoadAndApply();
@@ -49,6 +77,9 @@ void TableSetUp::InitStep(int step) {
             break;
         case 7: {
             engine::Node* node = area_.node();
+            parts_.autoCompleteController = node->GetComponent<AutoCompleteController>();
+            if (!parts_.autoCompleteController) parts_.autoCompleteController = node->AddComponent<AutoCompleteController>();
+            parts_.autoCompleteController->Init();
             parts_.undoController = node->GetComponent<UndoController>();
             if (!parts_.undoController) parts_.undoController = node->AddComponent<UndoController>();
             parts_.undoController->Refresh();
@@ -68,6 +99,9 @@ void TableSetUp::InitStep(int step) {
                 parts_.topInfoController = top->GetComponent<TopInfoController>();
                 if (parts_.topInfoController) parts_.topInfoController->Init();
             }
+            break;
+        case 11:
+            CreateFrontUIPanel();
             break;
         case 12:
             CreateAllCardBottoms();
@@ -102,36 +136,98 @@ void TableSetUp::ReleaseTableService(bool restoreBasic) {
     CoreServices::SetTable(std::make_shared<BasicTableService>());
 }
 
+void TableSetUp::InitBottomMenuView() {
+    engine::Ref<GameAreaController> self(&area_);
+    TableAreaParts* parts = &parts_;
+    // A menu that does not come leaves the table without it; every call to it then does nothing.
+    TableTemplates::Instantiate(TableTemplates::BottomMenuResId, area_.node(), "BottomMenuPanel",
+                                [self, parts](engine::Node* panel) {
+        GameAreaController* t = self.get();
+        if (!t || !panel) return;
+        parts->bottomMenuController = BottomMenuController::Instance().Init(t);
+        parts->bottomMenuController->ApplyTheme();
+        parts->bottomMenuController->RefreshButtons();
+        // A deal that landed before the menu did opens it now.
+        if (IsLiveState(t->Data().PlayState())) parts->bottomMenuController->OpenMenu();
+    });
+}
+
+void TableSetUp::CreateFrontUIPanel() {
+    engine::Ref<GameAreaController> self(&area_);
+    TableAreaParts* parts = &parts_;
+    TableTemplates::Instantiate(TableTemplates::FrontPanelResId, area_.node(), "FrontUIPanel",
+                                [self, parts](engine::Node* panel) {
+        GameAreaController* t = self.get();
+        if (!t || !panel) return;
+        auto* front = panel->GetComponent<GameFrontUI>();
+        if (!front) front = panel->AddComponent<GameFrontUI>();
+        parts->frontUiController = front;
+        front->Init(t);
+    });
+}
+
 void TableSetUp::CreateAllCardBottoms() {
     if (!parts_.cardRoot) return;
-    for (int i = 0; i < TableLayout::FoundationCount; ++i) {
-        engine::Node* base = engine::Node::Create("resulBottom", parts_.cardRoot);
-        base->rect().sizeDelta = {TableLayout::CardWidth, TableLayout::CardHeight};
-        base->rect().anchoredPosition = TableLayout::FoundationPosition(i);
-        auto* img = base->AddComponent<engine::Image>();
-        img->color = engine::Color::FromRGBA8(0, 0, 0, 60);
-        img->raycastTarget = false;
-        base->SetSiblingIndex(0);
-        parts_.resultAreaList.push_back(base);
-    }
+    engine::Ref<GameAreaController> self(&area_);
+    TableAreaParts* parts = &parts_;
+    TableTemplates::Load(TableTemplates::CardBottomResId, [self, parts](engine::assets::AssetPtr asset) {
+        if (!self.get() || !parts->cardRoot) return;
+        if (!asset) KPLog::LogWarning("foundation base template missing; plain bases stand in");
+        for (int i = 0; i < TableLayout::FoundationCount; ++i) {
+            engine::Node* base =
+                asset ? TableTemplates::InstantiateAsset(asset, parts->cardRoot, TableTemplates::CardBottomResId) : nullptr;
+            if (!base) {
+                base = engine::Node::Create("resulBottom", parts->cardRoot);
+                base->rect().sizeDelta = {TableLayout::CardWidth, TableLayout::CardHeight};
+                auto* img = base->AddComponent<engine::Image>();
+                img->color = engine::Color::FromRGBA8(0, 0, 0, 60);
+                img->raycastTarget = false;
+            }
+            base->SetName("resulBottom");
+            base->rect().anchoredPosition = TableLayout::FoundationPosition(i);
+            base->SetSiblingIndex(0);
+            parts->resultAreaList.push_back(base);
+        }
+    });
 }
 
 void TableSetUp::CreateAllCards() {
     if (!parts_.cardRoot) return;
-    const TableTheme& theme = TableTheme::Current();
-    for (int id = 0; id < 52; ++id) {
-        TableCardView* v = TableCardView::Create(parts_.cardRoot, CardModel::FromId(id));
-        v->SetGameArea(&area_);
-        v->ResetAppearance(theme);
-        v->SetPosition(TableLayout::StockPosition());
-        parts_.cards[static_cast<size_t>(id)] = v;
-    }
-    BindModel();
-    engine::Timers::Every(area_.ownerId(), 1.0, [this] {
-        if (parts_.model && IsLiveState(area_.Data().PlayState()) && area_.GetHintController().NeedOverTimeHint)
-            area_.GetHintController().OnTimerSecond();
+    engine::Ref<GameAreaController> self(&area_);
+    // The first game begins only once the cards exist; a card template that does not come (or
+    // does not fit) is logged and the cards are made by hand, so the table stays playable.
+    TableTemplates::Load(TableTemplates::CardViewResId, [self, this](engine::assets::AssetPtr asset) {
+        GameAreaController* t = self.get();
+        if (!t || !parts_.cardRoot) return;
+        if (!asset) KPLog::LogWarning("card view template missing; the cards are built by the table");
+        const TableTheme& theme = TableTheme::Current();
+        for (int id = 0; id < 52; ++id) {
+            TableCardView* v = nullptr;
+            if (asset) {
+                if (engine::Node* n = TableTemplates::InstantiateAsset(asset, parts_.cardRoot, TableTemplates::CardViewResId)) {
+                    v = TableCardView::Bind(n, CardModel::FromId(id));
+                    if (!v) {
+                        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "card view template lacks its images");
+                        engine::Destroy(n);
+                        asset = nullptr;
+                    }
+                }
+            }
+            if (!v) v = TableCardView::Create(parts_.cardRoot, CardModel::FromId(id));
+            v->SetGameArea(t);
+            v->ResetAppearance(theme);
+            v->SetPosition(TableLayout::StockPosition());
+            parts_.cards[static_cast<size_t>(id)] = v;
+        }
+        BindModel();
+        // The hint layer drives the idle hints from now on (the mode switch may have attached it).
+        if (parts_.hintArea) {
+            auto* hints = parts_.hintArea->GetComponent<HintAreaController>();
+            if (!hints) hints = parts_.hintArea->AddComponent<HintAreaController>();
+            hints->SetGameArea(t);
+        }
+        t->RefreshTable();
     });
-    area_.RefreshTable();
 }
 
 CardViewTable TableSetUp::ViewTable() const {

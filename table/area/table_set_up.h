@@ -19,6 +19,8 @@ public:
     void ReleaseTableService(bool restoreBasic);
 
 private:
+    void InitBottomMenuView();
+    void CreateFrontUIPanel();
     void CreateAllCardBottoms();
     void CreateAllCards();
     void BindModel();

@@ -99,8 +99,6 @@ class ViewlessEndOfGameTest : public TableTest {
         TableTest::SetUp();
         FastTimings();
         RegisterUIServices();
-        engine::Node* uiArea = engine::Node::Create("UIArea", nullptr);
-        UIViewManager::Instance().SetUIRoot(uiArea);
         UIViewManager::Instance().SetTemplateLoader([this](int resId, UIViewManager::TemplateCallback cb) {
             asked.emplace_back(UIViewIdName(static_cast<UIViewId>(resId)));
             if (answerLater) {
@@ -110,6 +108,11 @@ class ViewlessEndOfGameTest : public TableTest {
             }
         });
         OpenTable();
+        // Over the table, as the program stacks them: beneath it the table's touch surface would
+        // take the views' taps.
+        engine::Node* uiArea = engine::Node::Create("UIArea", nullptr);
+        uiArea->rect().Stretch();
+        UIViewManager::Instance().SetUIRoot(uiArea);
         WinAnimMgr::AttachTo(table->node());
     }
     void TearDown() override { TableTest::TearDown(); }
@@ -281,8 +284,8 @@ TEST_F(ScreensEndOfGameTest, WithoutTheSkipViewTheTimeLimitEndsTheGame) {
 }
 
 TEST_F(ScreensEndOfGameTest, WinPageButtonsDealAfterItClosed) {
-    // The second win would ask for a rating before its page; this test is about the page.
-    sol::ui::AppActionsHelper::Instance().MarkRatePromptShown();
+    // The second win would ask for a rating first.
+    missing = "UIRateView";
     for (const char* button : {"Buttons/BtnReplay", "Buttons/BtnNewDeal"}) {
         SCOPED_TRACE(button);
         ShortLimit(table);

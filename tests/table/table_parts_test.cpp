@@ -58,16 +58,18 @@ TEST(MoveActionConfigTest, ShippedFileListsEveryTiming) {
 
 class TablePartsTest : public TableTest {};
 
-TEST_F(TablePartsTest, TopBarShiftsMovesAndChargesTimeEveryTenSeconds) {
+TEST_F(TablePartsTest, TopBarKeepsMovesCentredAndChargesTimeEveryTenSeconds) {
     FastTimings();
     OpenTable();
     TopInfoController* top = table->GetTopInfoController();
     ASSERT_NE(top, nullptr);
     const engine::Vec2 origin = top->movesGroupOrigin;
-    for (auto [moves, shift] : {std::pair{9, 0.0f}, std::pair{10, 27.0f}, std::pair{100, 54.0f}}) {
+    // The value is centred in its group: more digits must not push it off its caption.
+    for (int moves : {9, 10, 100, 1000}) {
         while (Data().MoveCount() < moves) Data().AddMove();
         top->UpdateMovesValue();
-        EXPECT_FLOAT_EQ(top->movesGroup->rect().anchoredPosition.x, origin.x - shift) << moves;
+        EXPECT_FLOAT_EQ(top->movesGroup->rect().anchoredPosition.x, origin.x) << moves;
+        EXPECT_EQ(top->movesValue->settings.alignH, engine::TextAlignH::Center);
         EXPECT_EQ(top->movesValue->text, std::to_string(moves));
     }
     // Give the game a score to lose, start the clock twice: one tick a second, one charge per ten.

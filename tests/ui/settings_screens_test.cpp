@@ -71,8 +71,8 @@ class SettingsScreensTest : public UITest {
     auto builtin = sol::BuiltinTemplateLoader();
     vm().SetTemplateLoader([builtin, this](int resId, sol::UIViewManager::TemplateCallback cb) {
       const std::string name(sol::UIViewIdName(static_cast<sol::UIViewId>(resId)));
+      if (name == "UIPushWindowView" && noPushWindow_) return cb(nullptr);
       if (name == "UIPushWindowView" && !pushWindowShipped_) {
-        if (noPushWindow_) return cb(nullptr);
         json t = {{"name", name},
                   {"components", json::array({{{"type", "UIViewSettings"}, {"isBackKeyEnabled", true}}})}};
         return cb(std::make_shared<engine::assets::JsonAsset>(engine::assets::AssetType::Prefab, name, t));
@@ -223,8 +223,7 @@ TEST_F(SettingsScreensTest, RuleChangesWaitForTheConfirmation) {
 }
 
 TEST_F(SettingsScreensTest, WithoutTheDialogNothingChanges) {
-  if (pushWindowShipped_) GTEST_SKIP() << "the push window ships";
-  noPushWindow_ = true;
+  noPushWindow_ = true;  // its template lost
   auto* v = OpenSettings(2);
   v->OnDrawHandClick();
   Seconds(0.3);

@@ -268,7 +268,7 @@ void DrawButton(Canvas& c, int x, int y, int w, int h, Color top, Color bottom) 
 }
 
 bool MakeUiAtlas(const fs::path& dir, Fonts& f) {
-  Canvas tex(512, 512);
+  Canvas tex(512, 552);
   std::vector<SpriteRect> sprites;
   tex.FillRoundRect(2, 2, 96, 96, 26, Color::Rgb(250, 250, 252));
   tex.StrokeRoundRect(2, 2, 96, 96, 26, 2, Color::Rgb(214, 218, 224));
@@ -320,6 +320,19 @@ bool MakeUiAtlas(const fs::path& dir, Fonts& f) {
     return Color{1, 1, 1, (1 - t) * (1 - t)};
   });
   sprites.push_back({"glow", 206, 272, 200, 200, {0, 0, 0, 0}});
+
+  // White icons of the table's buttons, tinted by their images, in a row below the ring.
+  struct Icon { const char* name; const char* glyph; int size; };
+  const Icon icons[] = {{"icon_setting", "\u2699", 66},  {"icon_newgame", "\u271A", 56}, {"icon_hint", "?", 64},
+                        {"icon_undo", "\u21B6", 66},     {"icon_shuffle", "\u21C4", 62}, {"icon_map", "\u2691", 62},
+                        {"icon_arrow", "\u25B2", 46}};
+  int ix = 2;
+  for (const auto& icon : icons) {
+    Canvas g = f.RenderTight(kSans, icon.size, icon.glyph);
+    artgen::DrawCentered(tex, g, ix + 36.f, 514.f, Color{1, 1, 1, 1});
+    sprites.push_back({icon.name, ix, 478, 72, 72, {0, 0, 0, 0}});
+    ix += 72;
+  }
   return WriteAtlas(dir, "ui_common", tex, sprites);
 }
 

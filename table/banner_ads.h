@@ -1,0 +1,51 @@
+#pragma once
+// The banner under the table, as the bottom menu needs it. The ad module registers the real
+// banner; until then the stand-in requests nothing and never loads, so the menu's banner
+// handlers simply never run.
+#include <functional>
+#include <memory>
+
+namespace sol {
+
+struct BannerHandlers {
+    std::function<void()> loaded;
+    std::function<void()> clicked;
+    std::function<void()> failed;
+};
+
+class IBannerAds {
+  public:
+    virtual ~IBannerAds() = default;
+    virtual void RequestBannerAdIfEnable() = 0;
+    virtual void Subscribe(const void* owner, BannerHandlers handlers) = 0;
+    virtual void Unsubscribe(const void* owner) = 0;
+    virtual void SetVisible(bool visible) = 0;
+    // The banner view-time tracker: paused while the menu covers the banner.
+    virtual void PauseViewTime(bool paused) = 0;
+};
+
+class NoBannerAds : public IBannerAds {
+  public:
+    void RequestBannerAdIfEnable() override {}
+    void Subscribe(const void*, BannerHandlers) override {}
+    void Unsubscribe(const void*) override {}
+    void SetVisible(bool) override {}
+    void PauseViewTime(bool) override {}
+};
+
+class BannerAds {
+  public:
+    static IBannerAds& Get() {
+        if (!Slot()) Slot() = std::make_shared<NoBannerAds>();
+        return *Slot();
+    }
+    static void Set(std::shared_ptr<IBannerAds> ads) { Slot() = std::move(ads); }
+
+  private:
+    static std::shared_ptr<IBannerAds>& Slot() {
+        static std::shared_ptr<IBannerAds> s;
+        return s;
+    }
+};
+
+}  // namespace sol
