@@ -166,11 +166,14 @@ class ConfigTest : public ::testing::Test {
         KPQuillon::SetApplicationVersion(version_);
     }
 
+    // How often the start reported its finish before returning; a later report (a time-out) is
+    // counted in finished_, which outlives the call.
     int Start() {
-        int finished = 0;
-        KPQuillon::Initialize([&finished] { ++finished; });
-        return finished;
+        const int before = finished_;
+        KPQuillon::Initialize([this] { ++finished_; });
+        return finished_ - before;
     }
+    int finished_ = 0;
 
     std::int64_t Count(const std::string& table) {
         for (const auto& row :

@@ -307,9 +307,10 @@ TEST_F(PipelineTest, AnItemEvictedWhileItWasSentDoesNotTakeTheNextOneWithIt) {
     Start({kit});
     const std::string pad(11 * 1000 * 1000, 'p');
     SLLoopThread::Instance().AddRecordMsg("Big", {{"n", 0}, {"pad", pad}});
-    ASSERT_TRUE(WaitFor([&] { return server->CountOf("/collect/es") == 1; }));
+    // Encrypting 11 MB is slow under the sanitizers.
+    ASSERT_TRUE(WaitFor([&] { return server->CountOf("/collect/es") == 1; }, 90));
     SLLoopThread::Instance().AddRecordMsg("Big", {{"n", 1}, {"pad", pad}});
-    ASSERT_TRUE(WaitFor([&] { return collector->Uploads().size() == 2; }, 30));
+    ASSERT_TRUE(WaitFor([&] { return collector->Uploads().size() == 2; }, 180));
     EXPECT_EQ(StoredNumbers(), (std::vector<int>{0, 1}));
     ASSERT_TRUE(WaitFor([&] { return Queued() == 0; }));
 }

@@ -9,6 +9,7 @@
 #include "config/quillon/config_tables.h"
 #include "config/quillon/kp_quillon.h"
 #include "core/prefs/game_prefs_store.h"
+#include "engine/scene/object.h"
 #include "engine/platform/open_address.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/input_field.h"
@@ -570,9 +571,11 @@ TEST_F(SettingsScreensTest, GuideFromTheTipReportsItsTimeAndGoesOn) {
     Seconds(0.5);
     EXPECT_EQ(v->pager()->CurrentPage(), 1);
     now += seconds(90);
+    engine::Ref<sol::UIUserGuideView> alive(v);
     v->OnBackPressed();
     Seconds(0.5);
-    EXPECT_EQ(v->pager() ? v->pager()->CurrentPage() : 0, 0);
+    // A closed view may be gone; one that stays is back on its first page.
+    if (auto* kept = alive.get()) EXPECT_EQ(kept->pager() ? kept->pager()->CurrentPage() : 0, 0);
     // Only the guide opened from the tip asks for the table's next prompt.
     if (from == 1) EXPECT_EQ(prompts.Pending(), pending);
   }
