@@ -146,12 +146,6 @@ private:
             Finish();
             return;
         }
-        // The new player's tip can come over the table after the settings opened: a player
-        // dismisses it first.
-        if (UIBaseView* over = UIViewManager::Instance().TopView(); over && over->GetName() == "UIGuidanceTipView") {
-            if (Opened("UIGuidanceTipView")) over->Close();
-            return;
-        }
         const Tap& tap = taps[next_++];
         // The entry is looked for in the screen on top (the settings screen, or one opened from it).
         UIBaseView* top = UIViewManager::Instance().TopView();

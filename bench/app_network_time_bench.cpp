@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "app/app_wiring.h"
 #include "config/quillon/kp_quillon.h"
 #include "engine/app/application.h"
@@ -35,17 +36,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class QuietLog : public sol::ILog {
-  public:
-    void Log(const std::string&) override {}
-    void LogInfo(const std::string&) override {}
-    void LogWarning(const std::string&) override {}
-    void LogAssertion(const std::string&) override {}
-    void LogError(const std::string&) override {}
-    void LogFatal(int, const std::string&) override {}
-    void LogException(const sol::KPException&) override {}
-};
 
 struct FrameTimes {
     double worstMs = 0, p99Ms = 0, medianMs = 0;
@@ -83,7 +73,7 @@ FrameTimes RunTenSeconds(bool silentServer) {
         o.quitOnEscape = false;
         engine::Application app(o);
         app.Init();
-        sol::KPLog::Init(sol::KPLogType::Log, {std::make_shared<QuietLog>()});
+        sol::KPLog::Init(sol::KPLogType::Log, {std::make_shared<bench::QuietLog>()});
         sol::AppWiring::BuildFirstScreen();
         for (int i = 0; i < 1200 && !sol::AppWiring::IsMainPageShown(); ++i) app.StepFrame();
         std::vector<double> ms;

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "core/player/sqlite_connection_cache.h"
 #include "core/player/user_data_db.h"
 #include "core/prefs/game_prefs_store.h"
@@ -35,17 +36,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using engine::assets::AssetType;
-
-class QuietLog : public sol::ILog {
-  public:
-    void Log(const std::string&) override {}
-    void LogInfo(const std::string&) override {}
-    void LogWarning(const std::string&) override {}
-    void LogAssertion(const std::string&) override {}
-    void LogError(const std::string&) override {}
-    void LogFatal(int, const std::string&) override {}
-    void LogException(const sol::KPException&) override {}
-};
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -79,17 +69,7 @@ struct Env {
     std::vector<engine::fx::ParticleSystem*> emitters;
 
     Env() {
-        engine::SetConsoleOutputEnabled(false);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::platform::SetDataDir(dir);
-        engine::Settings::ResetForTests();
-        sol::KPPreferences::ResetForTests();
-        sol::KPLog::Init(sol::KPLogType::Log, {std::make_shared<QuietLog>()});
-        sol::CoreServices::ResetForTests();
-        sol::GameSessionData::ResetForTests();
-        sol::UserDataDB::ResetForTests();
-        sol::SqliteConnectionCache::ResetForTests();
+        bench::FreshProcess(dir);
         sol::UserDataDB::Instance().Init("1.0.0");
         engine::Scene::Instance().Clear();
         engine::ResetSchedulersForTests();

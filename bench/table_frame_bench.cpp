@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "core/deal/hand_record.h"
 #include "core/player/saved_game_manager.h"
 #include "core/player/solitaire_game_table_info.h"
@@ -39,34 +40,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class QuietLog : public sol::ILog {
-  public:
-    void Log(const std::string&) override {}
-    void LogInfo(const std::string&) override {}
-    void LogWarning(const std::string&) override {}
-    void LogAssertion(const std::string&) override {}
-    void LogError(const std::string&) override {}
-    void LogFatal(int, const std::string&) override {}
-    void LogException(const sol::KPException&) override {}
-};
-
 struct Env {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "sol_table_bench";
     std::unique_ptr<engine::Application> app;
     sol::GameAreaController* table = nullptr;
 
     Env() {
-        engine::SetConsoleOutputEnabled(false);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::platform::SetDataDir(dir);
-        engine::Settings::ResetForTests();
-        sol::KPPreferences::ResetForTests();
-        sol::KPLog::Init(sol::KPLogType::Log, {std::make_shared<QuietLog>()});
-        sol::CoreServices::ResetForTests();
-        sol::GameSessionData::ResetForTests();
-        sol::UserDataDB::ResetForTests();
-        sol::SqliteConnectionCache::ResetForTests();
+        bench::FreshProcess(dir);
         sol::UserDataDB::Instance().Init("1.0.0");
         sol::GamePrefsStore::SetDrawOne(true);
         engine::Scene::Instance().Clear();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/bench_support.h"
 #include "engine/app/application.h"
 #include "engine/app/scheduler.h"
 #include "engine/core/log.h"
@@ -20,17 +21,6 @@
 #include "ui/ui_registration.h"
 
 namespace {
-
-class QuietLog : public sol::ILog {
-public:
-    void Log(const std::string&) override {}
-    void LogInfo(const std::string&) override {}
-    void LogWarning(const std::string&) override {}
-    void LogAssertion(const std::string&) override {}
-    void LogError(const std::string&) override {}
-    void LogFatal(int, const std::string&) override {}
-    void LogException(const sol::KPException&) override {}
-};
 
 constexpr int kChapters = 200;
 
@@ -57,7 +47,7 @@ void UseGeneratedTables() {
 
 void BM_BuildChapterList(benchmark::State& state) {
     engine::SetConsoleOutputEnabled(false);
-    sol::KPLog::Init(sol::KPLogType::Log, {std::make_shared<QuietLog>()});
+    sol::KPLog::Init(sol::KPLogType::Log, {std::make_shared<bench::QuietLog>()});
     UseGeneratedTables();
     for (auto _ : state) {
         sol::StageDataManager::Instance().BuildChapterList();
@@ -74,7 +64,7 @@ void BM_StageMapRefresh(benchmark::State& state) {
     engine::platform::SetDataDir(dir);
     engine::Settings::ResetForTests();
     sol::KPPreferences::ResetForTests();
-    sol::KPLog::Init(sol::KPLogType::Log, {std::make_shared<QuietLog>()});
+    sol::KPLog::Init(sol::KPLogType::Log, {std::make_shared<bench::QuietLog>()});
     engine::Scene::Instance().Clear();
     engine::ResetSchedulersForTests();
     engine::AppOptions o;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "core/game/game_session_data.h"
 #include "core/player/player_level_manager.h"
 #include "core/player/sqlite_connection_cache.h"
@@ -31,29 +32,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class QuietLog : public sol::ILog {
-  public:
-    void Log(const std::string&) override {}
-    void LogInfo(const std::string&) override {}
-    void LogWarning(const std::string&) override {}
-    void LogAssertion(const std::string&) override {}
-    void LogError(const std::string&) override {}
-    void LogFatal(int, const std::string&) override {}
-    void LogException(const sol::KPException&) override {}
-};
-
 void BM_WinPageOpenToOpened(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "sol_win_page_bench";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine::SetConsoleOutputEnabled(false);
-    engine::platform::SetDataDir(dir);
-    engine::Settings::ResetForTests();
-    sol::KPPreferences::ResetForTests();
-    sol::KPLog::Init(sol::KPLogType::Log, {std::make_shared<QuietLog>()});
-    sol::CoreServices::ResetForTests();
-    sol::UserDataDB::ResetForTests();
-    sol::SqliteConnectionCache::ResetForTests();
+    bench::FreshProcess(dir);
     sol::UserDataDB::Instance().Init("1.0.0");
     sol::UserDataDB::Instance().AddRound({0, 1}, 1, 1, 620, 214, 97, "2026-12-30", 0);
     sol::PlayerLevelManager::SetLevelExpSource([](int) { return 100; });

@@ -1,7 +1,8 @@
 #include "ui/game_end_services.h"
 
+#include "foundation/services.h"
+
 namespace sol {
-namespace {
 
 class NoQuestionnaire : public IQuestionnaire {
  public:
@@ -33,9 +34,6 @@ class NoImpacts : public IGameEndImpacts {
  public:
   void OnWinning() override {}
   void OnFail() override {}
-  void OnAllCardCollected(int, engine::Node*, std::function<void()> done) override {
-    if (done) done();
-  }
 };
 
 class NoProps : public IGameEndProps {
@@ -46,46 +44,27 @@ class NoProps : public IGameEndProps {
   bool OpenShuffleDialog() override { return false; }
 };
 
-struct Slots {
-  std::shared_ptr<IGameEndTable> table;
-  std::shared_ptr<IQuestionnaire> questionnaire = std::make_shared<NoQuestionnaire>();
-  std::shared_ptr<IBackgroundGifts> gifts = std::make_shared<NoGifts>();
-  std::shared_ptr<IActivities> activities = std::make_shared<NoActivities>();
-  std::shared_ptr<IGameEndImpacts> impacts = std::make_shared<NoImpacts>();
-  std::shared_ptr<IGameEndProps> props = std::make_shared<NoProps>();
-};
+IGameEndTable* GameEndServices::Table() { return Services::Find<IGameEndTable>(); }
+IQuestionnaire& GameEndServices::Questionnaire() { return Services::Get<IQuestionnaire>(); }
+IBackgroundGifts& GameEndServices::Gifts() { return Services::Get<IBackgroundGifts>(); }
+IActivities& GameEndServices::Activities() { return Services::Get<IActivities>(); }
+IGameEndImpacts& GameEndServices::Impacts() { return Services::Get<IGameEndImpacts>(); }
+IGameEndProps& GameEndServices::Props() { return Services::Get<IGameEndProps>(); }
 
-Slots& S() {
-  static Slots s;
-  return s;
-}
+void GameEndServices::SetTable(std::shared_ptr<IGameEndTable> t) { Services::Register(std::move(t)); }
+void GameEndServices::SetQuestionnaire(std::shared_ptr<IQuestionnaire> q) { Services::Register(std::move(q)); }
+void GameEndServices::SetGifts(std::shared_ptr<IBackgroundGifts> g) { Services::Register(std::move(g)); }
+void GameEndServices::SetActivities(std::shared_ptr<IActivities> a) { Services::Register(std::move(a)); }
+void GameEndServices::SetImpacts(std::shared_ptr<IGameEndImpacts> i) { Services::Register(std::move(i)); }
+void GameEndServices::SetProps(std::shared_ptr<IGameEndProps> p) { Services::Register(std::move(p)); }
 
-template <class T, class Fallback>
-void Put(std::shared_ptr<T>& slot, std::shared_ptr<T> value) {
-  slot = value ? std::move(value) : std::make_shared<Fallback>();
+void GameEndServices::ResetForTests() {
+  SetTable(nullptr);
+  SetQuestionnaire(nullptr);
+  SetGifts(nullptr);
+  SetActivities(nullptr);
+  SetImpacts(nullptr);
+  SetProps(nullptr);
 }
-
-}  // namespace
-
-IGameEndTable* GameEndServices::Table() { return S().table.get(); }
-IQuestionnaire& GameEndServices::Questionnaire() { return *S().questionnaire; }
-IBackgroundGifts& GameEndServices::Gifts() { return *S().gifts; }
-IActivities& GameEndServices::Activities() { return *S().activities; }
-IGameEndImpacts& GameEndServices::Impacts() { return *S().impacts; }
-IGameEndProps& GameEndServices::Props() { return *S().props; }
-
-void GameEndServices::SetTable(std::shared_ptr<IGameEndTable> t) { S().table = std::move(t); }
-void GameEndServices::SetQuestionnaire(std::shared_ptr<IQuestionnaire> q) {
-  Put<IQuestionnaire, NoQuestionnaire>(S().questionnaire, std::move(q));
-}
-void GameEndServices::SetGifts(std::shared_ptr<IBackgroundGifts> g) { Put<IBackgroundGifts, NoGifts>(S().gifts, std::move(g)); }
-void GameEndServices::SetActivities(std::shared_ptr<IActivities> a) {
-  Put<IActivities, NoActivities>(S().activities, std::move(a));
-}
-void GameEndServices::SetImpacts(std::shared_ptr<IGameEndImpacts> i) {
-  Put<IGameEndImpacts, NoImpacts>(S().impacts, std::move(i));
-}
-void GameEndServices::SetProps(std::shared_ptr<IGameEndProps> p) { Put<IGameEndProps, NoProps>(S().props, std::move(p)); }
-void GameEndServices::ResetForTests() { S() = Slots{}; }
 
 }  // namespace sol

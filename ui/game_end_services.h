@@ -1,7 +1,8 @@
 #pragma once
 // What the end-of-game screens and the table's settlement need of the table itself and of later
 // modules (questionnaire, background gifts, activities, effects, props). Each registers its
-// implementation while it lives; the stand-ins answer "nothing due" and never hold a flow up.
+// implementation in Services (foundation/services.h) while it lives; the stand-ins answer
+// "nothing due" and never hold a flow up.
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,13 @@ class Node;
 }
 
 namespace sol {
+
+// The stand-ins (ui/game_end_services.cpp).
+class NoQuestionnaire;
+class NoGifts;
+class NoActivities;
+class NoImpacts;
+class NoProps;
 
 // The table controller, as the screens see it.
 class IGameEndTable {
@@ -32,6 +40,7 @@ class IGameEndTable {
 // InvestigationController.
 class IQuestionnaire {
  public:
+  using Default = NoQuestionnaire;
   virtual ~IQuestionnaire() = default;
   virtual bool CheckInvestigationState() = 0;
   // The questionnaire starts the game of `kind` (or runs `done`) when it is left.
@@ -42,6 +51,7 @@ class IQuestionnaire {
 // BackgroundGiftManager.
 class IBackgroundGifts {
  public:
+  using Default = NoGifts;
   virtual ~IBackgroundGifts() = default;
   virtual int GetWinningAmount() = 0;
   virtual bool CheckWinningAmount(int wins, bool byThreshold) = 0;
@@ -55,6 +65,7 @@ class IBackgroundGifts {
 // ActivityMgr.
 class IActivities {
  public:
+  using Default = NoActivities;
   virtual ~IActivities() = default;
   virtual void UpdateTotalWinActivity() = 0;
 };
@@ -62,16 +73,16 @@ class IActivities {
 // ImpactManager: effects and sounds of the game end.
 class IGameEndImpacts {
  public:
+  using Default = NoImpacts;
   virtual ~IGameEndImpacts() = default;
   virtual void OnWinning() = 0;
   virtual void OnFail() = 0;
-  // The effect before the win animation; `done` runs once when it ends.
-  virtual void OnAllCardCollected(int effectType, engine::Node* parent, std::function<void()> done) = 0;
 };
 
 // MagicBondPropManager and ShufflePropManager, offered before the fail prompt.
 class IGameEndProps {
  public:
+  using Default = NoProps;
   virtual ~IGameEndProps() = default;
   virtual bool IsMagicBondEnabled() = 0;
   virtual bool IsShuffleEnabled() = 0;

@@ -14,8 +14,9 @@ nlohmann::json PrintedSettings(const std::string& out) {
                                  nullptr, false);
 }
 
-// Runs the drive and kills the program as soon as it reports (its taps are done).
-nlohmann::json DriveThenKill(const fs::path& dir, const std::string& plan) {
+// Waits until the drive reports what is in force (its taps are done), then ends the program with
+// `signal`; null when it never reported.
+nlohmann::json DriveUntilReported(const fs::path& dir, const std::string& plan, int signal) {
     Program program(dir, {"--drive-settings", plan});
     const fs::path out = dir.parent_path() / (dir.filename().string() + ".out");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
@@ -25,28 +26,20 @@ nlohmann::json DriveThenKill(const fs::path& dir, const std::string& plan) {
         if (state.is_object()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    program.Signal(SIGKILL);
+    program.Signal(signal);
     const Finished f = program.Wait();
-    EXPECT_EQ(f.signal, SIGKILL) << f.err;
+    if (signal == SIGKILL)
+        EXPECT_EQ(f.signal, SIGKILL) << f.err;
+    else
+        EXPECT_EQ(f.exitCode, 0) << f.err;
     return state;
 }
 
+// Runs the drive and kills the program as soon as it reports.
+nlohmann::json DriveThenKill(const fs::path& dir, const std::string& plan) { return DriveUntilReported(dir, plan, SIGKILL); }
+
 // A second start on the folder: what it brings up before anything is tapped.
-nlohmann::json StateAfterRestart(const fs::path& dir) {
-    Program program(dir, {"--drive-settings", "free"});
-    const fs::path out = dir.parent_path() / (dir.filename().string() + ".out");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
-    nlohmann::json state;
-    while (std::chrono::steady_clock::now() < deadline && program.Running()) {
-        state = PrintedSettings(ReadAll(out));
-        if (state.is_object()) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    program.Signal(SIGTERM);
-    const Finished f = program.Wait();
-    EXPECT_EQ(f.exitCode, 0) << f.err;
-    return state;
-}
+nlohmann::json StateAfterRestart(const fs::path& dir) { return DriveUntilReported(dir, "free", SIGTERM); }
 
 TEST(SettingsRestartTest, SoundAndHandSetAtTheTapSurviveAKill) {
     const fs::path dir = FreshDataDir("settings_tap");
