@@ -17,10 +17,24 @@
 #include "table/hand_mode_manager.h"
 #include "table/modes/game_mode_prefs.h"
 #include "table/table_layout.h"
+#include "ui/game_end_services.h"
 #include "ui/investigation_controller.h"
 #include "ui/views/ui_theme_views.h"
 
 namespace sol {
+namespace {
+
+// The end-of-game screens' questionnaire slot, answered by the questionnaire itself.
+class InvestigationQuestionnaire : public IQuestionnaire {
+public:
+    bool CheckInvestigationState() override { return InvestigationController::Instance().CheckInvestigationState(); }
+    void OpenInvestigationView(OpenFromPage origin, NewGameMode kind, std::function<void()> done) override {
+        InvestigationController::Instance().OpenInvestigationView(origin, kind, std::move(done));
+    }
+    void NoteWinningAmount() override { InvestigationController::Instance().NoteWinningAmount(); }
+};
+
+}  // namespace
 
 GameAreaController* SettingsWiring::Table() {
     engine::Node* canvas = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag);
@@ -79,6 +93,7 @@ void SettingsWiring::Install() {
         table->TimingSaveGame();
         return true;
     };
+    GameEndServices::SetQuestionnaire(std::make_shared<InvestigationQuestionnaire>());
     InvestigationController::Instance().startNewGame = [](NewGameMode mode) {
         if (GameAreaController* table = Table()) table->StartNewGame(mode, false);
     };
