@@ -46,6 +46,8 @@
 #include "resources/theme_selection_helper.h"
 #include "resources/update_mgr.h"
 #include "rewards/activity_mgr.h"
+#include "rewards/background_gift_manager.h"
+#include "rewards/engagement_views.h"
 #include "table/modes/game_mode_prefs.h"
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/main_area_controller.h"
@@ -257,6 +259,7 @@ void AppWiring::RegisterModules() {
     SettingsWiring::Install();
     RegisterStageComponents();
     RegisterStageWinViews();
+    RegisterEngagementViews();
     RegisterConfigServiceSources();
     RegisterDealStrategies();
 
@@ -296,6 +299,13 @@ void AppWiring::RegisterModules() {
     // managers come later.
     m.refreshGameModule[2] = {{"ActivityMgr.Init", [] { ActivityMgr::Instance().Init(); }, {}}};
     m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}}};
+    m.refreshGameModule[5] = {{"BackgroundGiftManager.Init",
+                               [] {
+                                   engine::Node* gameObj =
+                                       engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
+                                   SingletonObj::CreateIns<BackgroundGiftManager>(gameObj)->Init();
+                               },
+                               {}}};
     // The themes read what the player owns: after the starting items (the starter themes and the
     // defaults) are granted, so a new player's first start finds them.
     m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}},
