@@ -83,7 +83,7 @@ void ActivityMgr::HandleTotalWinStatus(const ActivityModel& activity) {
     return;
   }
   resIdToActivityModels_[resId] = activity;
-  if (!RewardTables::ThemeUnlockSwitch()) return;
+  if (!GameThemeManager::ThemeUnlockSwitch()) return;
   if (image->type != kImageBackground && image->type != kImageCardBack) return;
   // Read at start only; a resource presented during this run is already Shown in the database.
   if (IsShown(resId)) return;

@@ -45,7 +45,7 @@ void BackgroundGiftManager::OnDestroy() {
 }
 
 void BackgroundGiftManager::AddWinningDraw() {
-  if (!RewardTables::ThemeUnlockSwitch()) return;
+  if (!GameThemeManager::ThemeUnlockSwitch()) return;
   pending_ = false;
   GamePrefsStore::SetIsShowingGiftWindow(0);
   GamePrefsStore::SetWinningAmount(GamePrefsStore::GetWinningAmount() + 1);
@@ -54,7 +54,7 @@ void BackgroundGiftManager::AddWinningDraw() {
 int BackgroundGiftManager::GetWinningAmount() { return GamePrefsStore::GetWinningAmount(); }
 
 bool BackgroundGiftManager::CheckWinningAmount(int winCount, bool byThreshold) {
-  if (!RewardTables::ThemeUnlockSwitch()) return false;
+  if (!GameThemeManager::ThemeUnlockSwitch()) return false;
   return byThreshold ? CheckGiftThreshold(winCount) : MarkPendingUnlocksShown();
 }
 

@@ -3,21 +3,9 @@
 #include <charconv>
 
 #include "config/quillon/kp_quillon.h"
-#include "engine/core/process_state.h"
-#include "resources/game_theme_manager.h"
 
 namespace sol {
 namespace {
-
-struct Held {
-  RewardTables::Sources sources;
-};
-Held& H() { return engine::ProcessState::Get<Held>(); }
-
-template <class T, class F>
-std::vector<T> Rows(const F& source) {
-  return source ? source() : KPQuillon::GetTableList<T>();
-}
 
 template <class T>
 std::optional<T> ById(const std::vector<T>& rows, int id) {
@@ -38,15 +26,11 @@ std::optional<int> ReadInt(std::string_view piece) {
 
 }  // namespace
 
-std::vector<ActivityModel> RewardTables::Activities() { return Rows<ActivityModel>(H().sources.activities); }
-std::optional<DropModel> RewardTables::Drop(int id) { return ById(Rows<DropModel>(H().sources.drops), id); }
-std::optional<ItemModel> RewardTables::Item(int id) { return ById(Rows<ItemModel>(H().sources.items), id); }
+std::vector<ActivityModel> RewardTables::Activities() { return KPQuillon::GetTableList<ActivityModel>(); }
+std::optional<DropModel> RewardTables::Drop(int id) { return ById(KPQuillon::GetTableList<DropModel>(), id); }
+std::optional<ItemModel> RewardTables::Item(int id) { return ById(KPQuillon::GetTableList<ItemModel>(), id); }
 std::optional<BackgroundConfigModel> RewardTables::Image(int id) {
-  return ById(Rows<BackgroundConfigModel>(H().sources.images), id);
-}
-
-bool RewardTables::ThemeUnlockSwitch() {
-  return H().sources.themeUnlockSwitch ? H().sources.themeUnlockSwitch() : GameThemeManager::ThemeUnlockSwitch();
+  return ById(KPQuillon::GetTableList<BackgroundConfigModel>(), id);
 }
 
 std::vector<int> RewardTables::ParseIds(std::string_view text, char separator) {
@@ -65,7 +49,5 @@ std::optional<int> RewardTables::FirstId(std::string_view text, char separator) 
   return ReadInt(text.substr(0, text.find(separator)));
 }
 
-void RewardTables::SetSourcesForTests(Sources sources) { H().sources = std::move(sources); }
-void RewardTables::ResetForTests() { H().sources = {}; }
 
 }  // namespace sol

@@ -2,15 +2,16 @@
 
 #include "core/prefs/game_prefs_store.h"
 #include "rewards/activity_mgr.h"
-#include "rewards_fixture.h"
+#include "engagement_fixture.h"
 
 namespace sol {
 namespace {
 
-class ActivityMgrTest : public testing::RewardsTest {
+class ActivityMgrTest : public testing::EngagementTest {
  protected:
   void SetUp() override {
-    RewardsTest::SetUp();
+    EngagementTest::SetUp();
+    ClearActivities();
     AddTotalWin(400001, 5, 13005, ActivityMgr::kImageBackground);
     AddTotalWin(400002, 10, 13010, ActivityMgr::kImageBackground);
     AddTotalWin(400003, 20, 12020, ActivityMgr::kImageCardBack);
@@ -31,7 +32,7 @@ TEST_F(ActivityMgrTest, StartSettlesTheThresholdsReachedOnly) {
   } cases[] = {{4, -1, -1, -1}, {9, 2, -1, -1}, {12, 2, 2, -1}, {25, 2, 2, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.wins);
-    UserDataDB::Instance().Connection()->Execute("DELETE FROM UnlockModel");
+    UserDataDB::Instance().Connection()->Execute("DELETE FROM \"UnlockModel\"");
     ActivityMgr& mgr = Start(c.wins);
     EXPECT_EQ(UnlockStatus(13005), c.status13005);
     EXPECT_EQ(UnlockStatus(13010), c.status13010);
@@ -52,7 +53,7 @@ TEST_F(ActivityMgrTest, TheTenthWinHandlesTheActivityOfTenOnly) {
   EXPECT_EQ(mgr.GetActivityNum1(13010), 10);
   // Once more: logged as a repeat, nothing changes.
   mgr.UpdateTotalWinActivity();
-  EXPECT_TRUE(log->Contains("resId: 13010 重复获得"));
+  EXPECT_TRUE(Logged("resId: 13010 重复获得"));
 }
 
 TEST_F(ActivityMgrTest, AResourceAlreadyShownIsNotAnnouncedAgain) {
@@ -68,15 +69,15 @@ TEST_F(ActivityMgrTest, AResourceAlreadyShownIsNotAnnouncedAgain) {
 }
 
 TEST_F(ActivityMgrTest, WithTheUnlockSwitchOffNothingIsMarkedButTheMapIsKept) {
-  themeUnlock = false;
+  SetGameConfig("background_newplayer_unlock_switch", "false");
   ActivityMgr& mgr = Start(25);
   EXPECT_EQ(UnlockStatus(13005), -1);
   EXPECT_EQ(mgr.GetActivityNum1(13005), 5);
 }
 
 TEST_F(ActivityMgrTest, QueriesOverTheRows) {
-  activities.push_back(ActivityModel{100001, 1, 1, 1, 1, 1, "200001", 1});
-  activities.push_back(ActivityModel{100002, 1, 0, 3, 1, 1, "200001", 1});
+  PutActivity(100001, 1, 1, 1, 1, "200001");
+  PutActivity(100002, 1, 0, 3, 1, "200001");
   ActivityMgr& mgr = Start(0);
   EXPECT_EQ(mgr.GetBackgroundGameNumList(), (std::vector<int>{5, 10, 20}));
   EXPECT_EQ(mgr.GetEffectId(10), 13010);
@@ -96,16 +97,17 @@ TEST_F(ActivityMgrTest, BrokenRowsGrantNothing) {
       {"drop id not a number", "x", "70900|1|10000", "13900"},
       {"no drop row", "299999", "70900|1|10000", "13900"},
       {"drop entry not a number", "200900", "abc|1", "13900"},
-      {"no item row", "200900", "79999|1|10000", "13900"},
+      {"no item row", "200900", "79998|1|10000", "13900"},
       {"effect not a number", "200900", "70900|1|10000", "bg"},
-      {"no image row", "200900", "70900|1|10000", "13999"},
+      {"no image row", "200900", "70900|1|10000", "13899"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    activities = {ActivityModel{400900, 3, 1, 1, 0, 0, c.dropId, 1}};
-    drops = {DropModel{200900, c.drop1, "", "", ""}};
-    items = {ItemModel{70900, 2, 2, -1, -1, c.effect}};
-    images = {BackgroundConfigModel{13900, 0, "bg", 2, 0, "", 0, 0, 0, "", 0}};
+    ClearActivities();
+    PutActivity(400900, 3, 1, 1, 0, c.dropId, 0);
+    PutDrop(200900, c.drop1);
+    PutItem(70900, 2, 3, -1, c.effect);
+    PutImage(13900, 2);
     ActivityMgr& mgr = Start(5);
     EXPECT_EQ(mgr.GetActivityNum1(13900), 0);
     EXPECT_EQ(UnlockStatus(13900), -1);
@@ -113,9 +115,9 @@ TEST_F(ActivityMgrTest, BrokenRowsGrantNothing) {
 }
 
 TEST_F(ActivityMgrTest, AnUnknownTypeIsLoggedAndSkipped) {
-  activities.push_back(ActivityModel{900001, 9, 1, 1, 0, 0, "", 0});
+  PutActivity(900001, 9, 1, 1, 0, "");
   Start(25);
-  EXPECT_TRUE(log->Contains("活动表type出错，id：900001, type: 9"));
+  EXPECT_TRUE(Logged("活动表type出错，id：900001, type: 9"));
   EXPECT_EQ(UnlockStatus(13010), ActivityMgr::NotShown);
 }
 

@@ -69,7 +69,8 @@ TEST(RewardDateTest, ALateEveningAndTheNextMorningAreOneDayApart) {
 }
 
 TEST(RewardDateTest, AStoredDateThatDoesNotReadIsLoggedAndSkipped) {
-  auto log = testing::CaptureLog::Install();
+  auto log = std::make_shared<testing::CaptureLog>();
+  KPLog::Init(KPLogType::Log, {log});
   EXPECT_EQ(RewardDate::DaysSinceStored("24/12/2026", "LoginGiveAnimationEveryDay"), std::nullopt);
   EXPECT_TRUE(log->Contains("LoginGiveAnimationEveryDay: stored date \"24/12/2026\""));
   KPLog::ResetForTests();

@@ -1,96 +1,114 @@
 #pragma once
-// A temporary data folder with a fresh user database, a manual clock and the reward tables of
-// the test's own rows.
+// A temporary data folder with the shipped configuration tables and a fresh user database; rows
+// a test needs are written into the configuration database beside the shipped ones.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
+#include "config/db/kp_db_util.h"
+#include "config/db/table_mapping.h"
+#include "config/quillon/config_tables.h"
+#include "config/quillon/kp_quillon.h"
 #include "config/rows/config_rows.h"
-#include "core/player/sqlite_connection_cache.h"
 #include "core/player/user_data_db.h"
-#include "core/services/config_values.h"
-#include "core/services/core_services.h"
-#include "rewards/reward_tables.h"
-#include "tests/player/player_fixture.h"
+#include "core/services/core_random.h"
+#include "engine/core/process_state.h"
+#include "engine/platform/paths.h"
+#include "foundation/log/kp_log.h"
 
 namespace sol::testing {
 
-// Remote values the test sets; everything else answers the caller's default.
-class FakeConfigValues : public IConfigValues {
+class RecordingLog : public ILog {
  public:
-  std::map<std::string, std::string, std::less<>> values;
-  int GetInt(std::string_view key, int d) const override {
-    auto it = values.find(key);
-    if (it == values.end()) return d;
-    try {
-      return std::stoi(it->second);
-    } catch (...) {
-      return d;
-    }
+  std::vector<std::string> lines;
+  std::vector<std::string> fatals;
+  void Log(const std::string& m) override { lines.push_back(m); }
+  void LogInfo(const std::string& m) override { lines.push_back(m); }
+  void LogWarning(const std::string& m) override { lines.push_back(m); }
+  void LogAssertion(const std::string& m) override { lines.push_back(m); }
+  void LogError(const std::string& m) override { lines.push_back(m); }
+  void LogFatal(int, const std::string& m) override {
+    lines.push_back(m);
+    fatals.push_back(m);
   }
-  std::string GetString(std::string_view key, std::string_view d) const override {
-    auto it = values.find(key);
-    return it == values.end() ? std::string(d) : it->second;
-  }
-  std::vector<int> GetIntList(std::string_view key, const std::vector<int>& d) const override {
-    auto it = values.find(key);
-    if (it == values.end()) return d;
-    std::vector<int> out;
-    for (int v : RewardTables::ParseIds(it->second)) out.push_back(v);
-    return out;
-  }
-  std::vector<std::string> GetStringList(std::string_view, const std::vector<std::string>& d) const override {
-    return d;
+  void LogException(const KPException& e) override { lines.push_back(e.message); }
+  int FatalsWith(const std::string& part) const {
+    int n = 0;
+    for (const auto& f : fatals) n += f.find(part) != std::string::npos;
+    return n;
   }
 };
 
-class RewardsTest : public PlayerDataTest {
+class RewardsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerDataTest::SetUp();
-    log = CaptureLog::Install();
-    config = std::make_shared<FakeConfigValues>();
-    CoreServices::SetConfig(config);
-    UserDataDB::SetImageTypeSource([this](int id) -> std::optional<int> {
-      for (const auto& r : images)
-        if (r.id == id) return r.type;
-      return std::nullopt;
-    });
-    RewardTables::SetSourcesForTests({[this] { return activities; }, [this] { return drops; },
-                                      [this] { return items; }, [this] { return images; },
-                                      [this] { return themeUnlock; }});
+    std::random_device rd;
+    dataDir_ = std::filesystem::temp_directory_path() /
+               ("sol_rewards_" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(dataDir_);
+    engine::ProcessState::ResetAll();
+    engine::platform::SetDataDir(dataDir_);
+    engine::platform::SetPackageDir(std::filesystem::path(SOL_BINARY_DIR) / "assets");
+    log_ = std::make_shared<RecordingLog>();
+    KPLog::Init(KPLogType::Log, {log_});
+    KPQuillon::ResetForTests();
+    KPDBUtil::ResetForTests();
+    KPQuillon::SetCsvModelTypeMapper(DefaultConfigTables());
+    KPQuillon::SetDelayScheduler([](int, std::function<void()>) {});
+    KPQuillon::Initialize([] {});
+    ASSERT_TRUE(KPQuillon::IsInitializeFinished());
     ASSERT_TRUE(UserDataDB::Instance().Init("1.0.0"));
+    CoreRandom::Seed(20261230);
   }
   void TearDown() override {
-    UserDataDB::SetImageTypeSource(nullptr);
-    UserDataDB::ResetForTests();
-    SqliteConnectionCache::ResetForTests();
-    KPLog::ResetForTests();
-    PlayerDataTest::TearDown();
+    engine::ProcessState::ResetAll();
+    KPQuillon::ResetForTests();
+    KPDBUtil::ResetForTests();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
   }
 
-  // A total-win activity granting image `resId` through drop `dropId` and item `itemId`.
-  void AddTotalWin(int id, int wins, int resId, int imageType, int sw = 1) {
-    const int dropId = 200000 + id % 1000;
-    const int itemId = 70000 + id % 1000;
-    activities.push_back(ActivityModel{id, 3, sw, wins, 0, 0, std::to_string(dropId), 1});
-    drops.push_back(DropModel{dropId, std::to_string(itemId) + "|1|10000", "", "", ""});
-    items.push_back(ItemModel{itemId, 2, 2, -1, -1, std::to_string(resId)});
-    images.push_back(BackgroundConfigModel{resId, 0, "bg", imageType, 0, "", 0, 0, 0, "", 0});
+  static void PutItem(int id, int type, int stype, int batchNum, const std::string& effect = "") {
+    ItemModel row;
+    row.id = id;
+    row.type = type;
+    row.stype = stype;
+    row.batchNum = batchNum;
+    row.maxNum = batchNum;
+    row.effect = effect;
+    TableMapping<ItemModel>::InsertOrReplace(*KPQuillon::GetReadOnlySqLiteConnection(), row);
   }
-  int UnlockStatus(int resId) {
-    auto u = UserDataDB::Instance().GetUnlock(resId);
-    return u ? u->Status : -1;
+  static void PutProp(int id, int batchNum = -1) { PutItem(id, 3, 3, batchNum); }
+  static void PutDrop(int id, const std::string& d1, const std::string& d2 = "", const std::string& d3 = "",
+                      const std::string& d4 = "") {
+    DropModel row;
+    row.id = id;
+    row.drop1 = d1;
+    row.drop2 = d2;
+    row.drop3 = d3;
+    row.drop4 = d4;
+    TableMapping<DropModel>::InsertOrReplace(*KPQuillon::GetReadOnlySqLiteConnection(), row);
+  }
+  static void PutLevel(int level, int exp) {
+    LevelModel row;
+    row.level = level;
+    row.exp = exp;
+    TableMapping<LevelModel>::InsertOrReplace(*KPQuillon::GetReadOnlySqLiteConnection(), row);
+  }
+  // The stored records of an item, read from the database file.
+  static std::vector<ItemDataModel> Records(int itemId) {
+    std::vector<ItemDataModel> out;
+    for (const auto& r : UserDataDB::Instance().GetItems().value_or(std::vector<ItemDataModel>{}))
+      if (r.itemid == itemId) out.push_back(r);
+    return out;
   }
 
-  std::shared_ptr<CaptureLog> log;
-  std::shared_ptr<FakeConfigValues> config;
-  std::vector<ActivityModel> activities;
-  std::vector<DropModel> drops;
-  std::vector<ItemModel> items;
-  std::vector<BackgroundConfigModel> images;
-  bool themeUnlock = true;
+  std::filesystem::path dataDir_;
+  std::shared_ptr<RecordingLog> log_;
 };
 
 }  // namespace sol::testing
