@@ -20,6 +20,7 @@
 #include "effects/impact_table_effects.h"
 #include "effects/win_anim_list_mgr.h"
 #include "effects/win_anim_mgr.h"
+#include "effects/win_anim_picker.h"
 #include "engine/core/process_state.h"
 #include "engine/input/input.h"
 #include "engine/routines/timers.h"
@@ -48,6 +49,7 @@
 #include "rewards/activity_mgr.h"
 #include "rewards/background_gift_manager.h"
 #include "rewards/engagement_views.h"
+#include "rewards/login_reward_manager.h"
 #include "rewards/rewards_module.h"
 #include "table/modes/game_mode_prefs.h"
 #include "table/modes/game_mode_switch.h"
@@ -301,7 +303,8 @@ void AppWiring::RegisterModules() {
     // The activities read the win count and the unlock switch themselves: the gift and theme
     // managers come later.
     m.refreshGameModule[2] = {{"ActivityMgr.Init", [] { ActivityMgr::Instance().Init(); }, {}}};
-    m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}}};
+    m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}},
+                              {"LoginRewardManager.Init", [] { LoginRewardManager::GetInstance().Init(); }, {}}};
     m.refreshGameModule[5] = {{"BackgroundGiftManager.Init",
                                [] {
                                    engine::Node* gameObj =
@@ -406,7 +409,13 @@ void AppWiring::RegisterModules() {
     };
     modes.onEnterGame = [] { ImpactManager::Instance().OnEnterGame(); };
     // The audio preload, then the login reward's (which has none).
-    PreLoadAssetsManager::SetExtraPreloadSource([] { return SingletonObj::CreateIns<AudioManager>()->GetPreloadEffect(); });
+    PreLoadAssetsManager::SetExtraPreloadSource([] {
+        std::vector<PreloadEntry> list = SingletonObj::CreateIns<AudioManager>()->GetPreloadEffect();
+        for (const PreloadEntry& e : LoginRewardManager::GetInstance().GetPreloadResId()) list.push_back(e);
+        return list;
+    });
+    // The win animations' source in the logs: today's login reward while the player takes part.
+    WinAnimPicker::SetLoginRewardSourceHook([] { return LoginRewardManager::GetInstance().CanPlayerUseRewaredAnimation(); });
     // The deal information label for testers, over everything (debug builds only).
     modes.debugOverlays = [](engine::Node*) {
         engine::Node* top = engine::Scene::Instance().FindWithTag("TopCanvas");

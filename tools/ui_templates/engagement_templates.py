@@ -127,7 +127,7 @@ def gift_view():
 def login_popup():
     panel = node("Panel", at(0, 40, 980, 1180), [image(sprite="panel_dark", sliced=True)], [
         node("Title", at(0, 480, 900, 110), text(size=66, color=GOLD, bold=True, i18n=102050)),
-        node("Desc", at(0, 380, 900, 80), text(size=42, color=(0.9, 0.93, 1, 1), i18n=102053)),
+        node("Desc", at(0, 380, 900, 80), text(size=42, color=(0.9, 0.93, 1, 1), i18n=102059)),
         *icon_pair(90),
         node("AnimID", at(0, -150, 600, 60), text(size=36)),
         next_day_note(-250),
