@@ -1,6 +1,7 @@
 #include "rewards/ui_login_reward_views.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "config/abtest/solitaire_ab.h"
@@ -9,12 +10,14 @@
 #include "engine/fx/particle_system.h"
 #include "engine/prefab/prefab.h"
 #include "engine/routines/timers.h"
+#include "engine/scene/canvas_group.h"
 #include "engine/scene/node.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "foundation/log/kp_log.h"
 #include "resources/assets_cache.h"
 #include "resources/game_theme_manager.h"
+#include "resources/resources_manager.h"
 #include "rewards/login_reward_manager.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/ui_view_manager.h"
@@ -65,7 +68,7 @@ void UILoginRewardViewBase::LoadTextureInto(int resId, engine::RawImage* image, 
   engine::Ref<engine::RawImage> target(image);
   if (image && image->node()) image->node()->SetActive(false);
   AssetsCache::Instance().GetAssetsOfType(
-      resId, engine::assets::AssetType::Texture,
+      resId, engine::assets::AssetType::Object,
       [target, resId, done = std::move(done)](engine::assets::AssetPtr asset) {
         engine::TexturePtr texture = GameThemeManager::TextureOf(asset);
         if (!texture) KPLog::LogWarning("login reward: no texture for resource " + std::to_string(resId));
@@ -122,7 +125,7 @@ void UILoginRewardViewBase::PlayCloseAnimation() {
   engine::Timers::After(ownerId(), kCloseFallbackSeconds, [self] {
     auto* v = self.get();
     if (v && UIViewManager::Instance().GetViewState(v->GetName()) == UIViewState::Closing) v->OnClosed();
-  }, engine::TimeKind::Unscaled);
+  });
 }
 
 void UILoginRewardViewBase::OnClosed() {
@@ -304,19 +307,21 @@ void SpinRewardController::StartLoad(std::function<void()> callback, int animId)
   accumulated_ = 0;
   const int generation = ++generation_;
   engine::Ref<SpinRewardController> self(this);
-  AssetsCache::Instance().GetAssetsOfType(
-      kItemTemplateResId, engine::assets::AssetType::Prefab,
-      [self, generation](engine::assets::AssetPtr asset) {
-        if (auto* c = self.get(); c && c->generation_ == generation) c->OnTemplate(std::move(asset));
-      },
-      false);
+  // The item template ships among the built-in resources, not in a bundle.
+  auto answer = [self, generation](engine::assets::AssetPtr asset, const std::vector<engine::assets::AssetPtr>*, const std::any&) {
+    if (auto* c = self.get(); c && c->generation_ == generation) c->OnTemplate(std::move(asset));
+  };
+  if (ResourcesManager* resources = ResourcesManager::Instance())
+    resources->LoadResourcesAsync(kItemTemplateResId, answer, {}, engine::assets::AssetType::Prefab);
+  else
+    answer(nullptr, nullptr, {});
   // Icons that never come (a resource not downloaded) do not keep the reel from spinning.
   engine::Timers::After(ownerId(), kLoadTimeoutSeconds, [self, generation] {
     auto* c = self.get();
     if (!c || c->generation_ != generation || c->loadReported_) return;
     KPLog::LogWarning("spin reel: icons not all in after 5 s; the reel goes on without them");
     c->ReportLoaded();
-  }, engine::TimeKind::Unscaled);
+  });
 }
 
 void SpinRewardController::OnTemplate(engine::assets::AssetPtr asset) {
@@ -380,14 +385,21 @@ void SpinRewardController::SetAllItemsVisible(bool visible) {
 
 void SpinRewardController::ApplyPositions() {
   const std::vector<float>& ys = reel_.Ys();
-  for (size_t i = 0; i < itemList_.size() && i < ys.size(); ++i)
-    if (auto* n = itemList_[i].get()) n->rect().anchoredPosition = {0, ys[i]};
+  for (size_t i = 0; i < itemList_.size() && i < ys.size(); ++i) {
+    engine::Node* n = itemList_[i].get();
+    if (!n) continue;
+    n->rect().anchoredPosition = {0, ys[i]};
+    // The engine does not clip: items fade out with their distance from the window.
+    auto* group = n->GetComponent<engine::CanvasGroup>();
+    if (!group) group = n->AddComponent<engine::CanvasGroup>();
+    group->alpha = std::clamp(1.f - (std::fabs(ys[i]) - 60.f) / 360.f, 0.f, 1.f);
+  }
 }
 
 void SpinRewardController::Update() {
   if (itemList_.empty()) return;
   // Fixed ticks, whatever the frame rate: a slow frame catches up, at most a few ticks at once.
-  accumulated_ = std::min(accumulated_ + engine::Time::unscaledDeltaTime(), SpinReel::kStepSeconds * 8);
+  accumulated_ = std::min(accumulated_ + static_cast<double>(engine::Time::deltaTime()), SpinReel::kStepSeconds * 8);
   while (accumulated_ >= SpinReel::kStepSeconds) {
     accumulated_ -= SpinReel::kStepSeconds;
     if (reel_.IsRotating())
