@@ -21,7 +21,7 @@ bool CountsPerRun(const std::string& key) {
     for (const char* prefix : {"es_pref_key_session_", "pref_key_day_action_duration_", "pref_key_week_duration_",
                                "pref_key_first_day_active_duration", "kpf_login_count_day_", "kpf_cold_launch_count",
                                "first_session_total_time", "session_", "ss_pref_key_", "first_application_end_time_marked",
-                               "ActionCount"})
+                               "ActionCount", "TodayLoginTimes", "RewardAnimationCheckTimes_"})
         if (key.rfind(prefix, 0) == 0) return true;
     return false;
 }
