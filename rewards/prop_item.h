@@ -16,8 +16,6 @@ struct PropItemKeys {
 
 class PropItem {
  public:
-  static constexpr int kPropItemType = 3;
-
   explicit PropItem(PropItemKeys keys) : keys_(std::move(keys)) {}
 
   bool IsEnabled() const;
