@@ -47,17 +47,11 @@ class PropsForGameEnd : public IGameEndProps {
   bool IsMagicBondEnabled() override { return Magic().IsEnabled(); }
   bool IsShuffleEnabled() override { return Shuffle().IsEnabled(); }
   bool OpenMagicBondDialog() override {
-    const bool get = Magic().GetCount() < 1;
-    UIViewManager::Instance().Open(std::string(UIViewIdName(get ? UIViewId::UIMagicBondGetDialog : UIViewId::UIMagicBondUseDialog)),
-                                   std::make_shared<MagicBondViewMsg>(MagicBondViewSource::NoMoreMove),
-                                   OpenFailViewInstead);
+    Magic().OpenDialog(MagicBondViewSource::NoMoreMove, OpenFailViewInstead);
     return true;
   }
   bool OpenShuffleDialog() override {
-    const bool get = Shuffle().GetCount() < 1;
-    UIViewManager::Instance().Open(
-        std::string(UIViewIdName(get ? UIViewId::UIShufflePropGetDialog : UIViewId::UIShufflePropUseDialog)),
-        std::make_shared<ShufflePropDialogMsg>(ShufflePropDialogOrigin::NoMoreMove), OpenFailViewInstead);
+    Shuffle().OpenDialog(ShufflePropDialogOrigin::NoMoreMove, OpenFailViewInstead);
     return true;
   }
 };

@@ -62,22 +62,22 @@ void MagicBondPropManager::Init(GameAreaController* table) {
 
 void MagicBondPropManager::RefreshCountDisplay() { GameFrontPropUIController::Instance().RefreshMagicBondCount(); }
 
-void MagicBondPropManager::OpenDialog(MagicBondViewSource origin) {
+void MagicBondPropManager::OpenDialog(MagicBondViewSource origin, UIViewManager::OpenFailedHandler onFailed) {
   if (GetCount() < 1) {
-    OpenGetDialog(origin);
+    OpenGetDialog(origin, std::move(onFailed));
   } else {
-    OpenUseDialog(origin);
+    OpenUseDialog(origin, std::move(onFailed));
   }
 }
 
-void MagicBondPropManager::OpenGetDialog(MagicBondViewSource origin) {
-  UIViewManager::Instance().Open(std::string(UIViewIdName(UIViewId::UIMagicBondGetDialog)),
-                                 std::make_shared<MagicBondViewMsg>(origin));
+void MagicBondPropManager::OpenGetDialog(MagicBondViewSource origin, UIViewManager::OpenFailedHandler onFailed) {
+  UIViewManager::Instance().Open(std::string(UIViewIdName(UIViewId::UIMagicBondGetDialog)), std::make_shared<MagicBondViewMsg>(origin),
+                                 std::move(onFailed));
 }
 
-void MagicBondPropManager::OpenUseDialog(MagicBondViewSource origin) {
-  UIViewManager::Instance().Open(std::string(UIViewIdName(UIViewId::UIMagicBondUseDialog)),
-                                 std::make_shared<MagicBondViewMsg>(origin));
+void MagicBondPropManager::OpenUseDialog(MagicBondViewSource origin, UIViewManager::OpenFailedHandler onFailed) {
+  UIViewManager::Instance().Open(std::string(UIViewIdName(UIViewId::UIMagicBondUseDialog)), std::make_shared<MagicBondViewMsg>(origin),
+                                 std::move(onFailed));
 }
 
 void MagicBondPropManager::OpenMagicBondView() {

@@ -7,6 +7,7 @@
 #include "foundation/singleton.h"
 #include "rewards/prop_item.h"
 #include "ui/ui_message.h"
+#include "ui/ui_view_manager.h"
 
 namespace sol {
 
@@ -23,9 +24,10 @@ class MagicBondPropManager : public Singleton<MagicBondPropManager> {
   void Consume() { item_.Consume(); }
   void RefreshCountDisplay();
 
-  void OpenDialog(MagicBondViewSource origin);
-  void OpenGetDialog(MagicBondViewSource origin);
-  void OpenUseDialog(MagicBondViewSource origin);
+  // onFailed runs when the dialog's template cannot be opened.
+  void OpenDialog(MagicBondViewSource origin, UIViewManager::OpenFailedHandler onFailed = {});
+  void OpenGetDialog(MagicBondViewSource origin, UIViewManager::OpenFailedHandler onFailed = {});
+  void OpenUseDialog(MagicBondViewSource origin, UIViewManager::OpenFailedHandler onFailed = {});
   void OpenMagicBondView();
 
   bool CanUse() const;

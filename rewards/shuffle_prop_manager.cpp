@@ -61,22 +61,22 @@ std::string ShufflePropManager::GetEntryPosition() const {
 
 void ShufflePropManager::RefreshCount() { GameFrontPropUIController::Instance().RefreshShufflePropCount(); }
 
-void ShufflePropManager::OpenDialog(ShufflePropDialogOrigin origin) {
+void ShufflePropManager::OpenDialog(ShufflePropDialogOrigin origin, UIViewManager::OpenFailedHandler onFailed) {
   if (GetCount() < 1) {
-    OpenGetDialog(origin);
+    OpenGetDialog(origin, std::move(onFailed));
   } else {
-    OpenUseDialog(origin);
+    OpenUseDialog(origin, std::move(onFailed));
   }
 }
 
-void ShufflePropManager::OpenGetDialog(ShufflePropDialogOrigin origin) {
-  UIViewManager::Instance().Open(std::string(UIViewIdName(UIViewId::UIShufflePropGetDialog)),
-                                 std::make_shared<ShufflePropDialogMsg>(origin));
+void ShufflePropManager::OpenGetDialog(ShufflePropDialogOrigin origin, UIViewManager::OpenFailedHandler onFailed) {
+  UIViewManager::Instance().Open(std::string(UIViewIdName(UIViewId::UIShufflePropGetDialog)), std::make_shared<ShufflePropDialogMsg>(origin),
+                                 std::move(onFailed));
 }
 
-void ShufflePropManager::OpenUseDialog(ShufflePropDialogOrigin origin) {
-  UIViewManager::Instance().Open(std::string(UIViewIdName(UIViewId::UIShufflePropUseDialog)),
-                                 std::make_shared<ShufflePropDialogMsg>(origin));
+void ShufflePropManager::OpenUseDialog(ShufflePropDialogOrigin origin, UIViewManager::OpenFailedHandler onFailed) {
+  UIViewManager::Instance().Open(std::string(UIViewIdName(UIViewId::UIShufflePropUseDialog)), std::make_shared<ShufflePropDialogMsg>(origin),
+                                 std::move(onFailed));
 }
 
 bool ShufflePropManager::CanShuffle() const {
@@ -152,7 +152,7 @@ void ShufflePropManager::Reshuffle(GameSessionData& d) {
 
 bool ShufflePropManager::Use() {
   GameAreaController* t = Table();
-  if (busy_ || !t || !CanShuffle(t->Data())) return false;
+  if (busy_ || !t || !t->AcceptsCardInput() || !CanShuffle(t->Data())) return false;
   KPLog::Log("ShufflePropManager.Use");
   t->RemoveAllMoveHint();
   Reshuffle(t->Data());

@@ -9,6 +9,7 @@
 #include "foundation/singleton.h"
 #include "rewards/prop_item.h"
 #include "ui/ui_message.h"
+#include "ui/ui_view_manager.h"
 
 namespace sol {
 
@@ -30,10 +31,11 @@ class ShufflePropManager : public Singleton<ShufflePropManager> {
   void Consume() { item_.Consume(); }
   void RefreshCount();
 
-  void OpenDialog(ShufflePropDialogOrigin origin);
+  // onFailed runs when the dialog's template cannot be opened.
+  void OpenDialog(ShufflePropDialogOrigin origin, UIViewManager::OpenFailedHandler onFailed = {});
   void OpenDialogFromMain() { OpenDialog(ShufflePropDialogOrigin::Main); }
-  void OpenGetDialog(ShufflePropDialogOrigin origin);
-  void OpenUseDialog(ShufflePropDialogOrigin origin);
+  void OpenGetDialog(ShufflePropDialogOrigin origin, UIViewManager::OpenFailedHandler onFailed = {});
+  void OpenUseDialog(ShufflePropDialogOrigin origin, UIViewManager::OpenFailedHandler onFailed = {});
 
   bool CanShuffle() const;
   // Re-deals and animates; false (nothing changed) while a shuffle runs or when none is possible.
