@@ -58,6 +58,7 @@ void MagicBondPropManager::Init(GameAreaController* table) {
   table_ = engine::Ref<GameAreaController>(table);
   PropRewardedVideo::Watch(PropKind::MagicBond);
   item_.SetUpCount();
+  RefreshCountDisplay();
 }
 
 void MagicBondPropManager::RefreshCountDisplay() { GameFrontPropUIController::Instance().RefreshMagicBondCount(); }

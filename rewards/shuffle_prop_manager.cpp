@@ -52,6 +52,8 @@ void ShufflePropManager::Init(GameAreaController* table) {
   table_ = engine::Ref<GameAreaController>(table);
   PropRewardedVideo::Watch(PropKind::Shuffle);
   item_.SetUpCount();
+  // The bottom menu showed its count before the default was granted.
+  RefreshCount();
 }
 
 std::string ShufflePropManager::GetEntryPosition() const {

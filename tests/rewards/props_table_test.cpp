@@ -359,6 +359,18 @@ TEST_F(PropsTableTest, RewardInAnOpenDialogReopensTheUseDialog) {
   EXPECT_NE(View<UIShufflePropUseDialog>("UIShufflePropUseDialog"), nullptr);
   EXPECT_EQ(ShufflePropManager::Instance().GetCount(), 1);
   EXPECT_EQ(BottomMenuController::Instance().View()->shuffleCountText->text, "x1");
+
+  // From the use dialog the reward opens the use dialog again, as rewarded.
+  auto* use = View<UIShufflePropUseDialog>("UIShufflePropUseDialog");
+  use->OnGetClick();
+  video->Answer(true);
+  RunFrames(40);
+  use = View<UIShufflePropUseDialog>("UIShufflePropUseDialog");
+  ASSERT_NE(use, nullptr);
+  auto* msg = dynamic_cast<ShufflePropDialogMsg*>(use->GetMsg().get());
+  ASSERT_NE(msg, nullptr);
+  EXPECT_EQ(msg->origin, ShufflePropDialogOrigin::Rewarded);
+  EXPECT_EQ(ShufflePropManager::Instance().GetCount(), 2);
 }
 
 // ---- no move left ------------------------------------------------------------------------------
