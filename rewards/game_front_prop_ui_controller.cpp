@@ -71,6 +71,7 @@ bool GameFrontPropUIController::IsShufflePropBoardOpen() const { return IsShuffl
 bool GameFrontPropUIController::IsShufflePropTabOpen() const { return IsShufflePropOpen() && Shuffle().IsEntryOnTab(); }
 
 void GameFrontPropUIController::OnNewGameStart() {
+  Shuffle().OnTableReset();
   if (!_frontUI) return;
   if (IsShufflePropBoardOpen()) {
     SetShufflePropVisible(true);

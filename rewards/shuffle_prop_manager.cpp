@@ -6,6 +6,7 @@
 #include "core/player/saved_game_manager.h"
 #include "core/services/core_random.h"
 #include "core/services/core_services.h"
+#include "engine/routines/timers.h"
 #include "foundation/log/kp_log.h"
 #include "rewards/game_front_prop_ui_controller.h"
 #include "rewards/prop_rewarded_video.h"
@@ -166,11 +167,18 @@ bool ShufflePropManager::Use() {
   t->GetHintController().IsStopHint = true;
   busy_ = true;
   if (IsEntryOnBoard()) GameFrontPropUIController::Instance().SetShufflePropVisible(false);
-  ShuffleAnimation::Play(*t, [] { ShufflePropManager::Instance().OnShuffleEnd(); });
+  const int run = ++run_;
+  const int cards = static_cast<int>(ShuffleAnimation::AnimationList(t->Data()).size());
+  ShuffleAnimation::Play(*t, [run] { ShufflePropManager::Instance().OnShuffleEnd(run); });
+  // Tweens killed on the way (a new deal, a restore) never report: the table is held no longer
+  // than the animation lasts.
+  engine::Timers::After(t->ownerId(), ShuffleAnimation::Duration(cards) + 0.5,
+                        [run] { ShufflePropManager::Instance().OnShuffleEnd(run); });
   return true;
 }
 
-void ShufflePropManager::OnShuffleEnd() {
+void ShufflePropManager::OnShuffleEnd(int run) {
+  if (!busy_ || run != run_) return;
   busy_ = false;
   if (GameAreaController* t = Table()) {
     t->GetHintController().IsStopHint = false;

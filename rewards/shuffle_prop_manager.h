@@ -42,6 +42,8 @@ class ShufflePropManager : public Singleton<ShufflePropManager> {
   bool Use();
   void Replay();
   bool IsBusy() const { return busy_; }
+  // A new deal or a restore re-placed the cards: a running shuffle ends without its animation.
+  void OnTableReset() { OnShuffleEnd(run_); }
 
   // At least one face-down tableau card, and two face-down cards in the tableau and stock.
   static bool CanShuffle(const GameSessionData& d);
@@ -54,11 +56,13 @@ class ShufflePropManager : public Singleton<ShufflePropManager> {
 
  private:
   GameAreaController* Table() const { return table_.get(); }
-  void OnShuffleEnd();
+  // Ends shuffle `run` unless it already ended (a stale end of an earlier run does nothing).
+  void OnShuffleEnd(int run);
 
   engine::Ref<GameAreaController> table_;
   PropItem item_;
   bool busy_ = false;
+  int run_ = 0;
 };
 
 }  // namespace sol

@@ -70,6 +70,12 @@ void WigglePass(const std::shared_ptr<Run>& run) {
 
 int ShuffleAnimation::WigglePasses(int listLength) { return listLength <= 0 ? 0 : std::max(1, 20 / listLength); }
 
+double ShuffleAnimation::Duration(int listLength) {
+    const int wigglers = std::min(WiggleCardLimit, listLength);
+    const double pass = WiggleStagger * std::max(0, wigglers - 1) + 0.3 + 0.3 + 0.1;
+    return GatherSeconds + WigglePasses(listLength) * pass + DealOutSeconds;
+}
+
 std::vector<CardView*> ShuffleAnimation::AnimationList(const GameSessionData& d) {
     std::vector<CardView*> list;
     const auto& cols = d.TableauColumns();

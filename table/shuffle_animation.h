@@ -21,6 +21,8 @@ public:
 
     // max(1, 20 / n) passes for a list of n cards (none for an empty list).
     static int WigglePasses(int listLength);
+    // Seconds from the gather's start to the last card home, for a list of n cards.
+    static double Duration(int listLength);
     // The tableau (columns 6 to 0, each top to bottom), then the stock and the waste, each from
     // its last card to its first.
     static std::vector<CardView*> AnimationList(const GameSessionData& data);

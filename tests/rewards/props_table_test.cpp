@@ -17,6 +17,7 @@
 #include "table/auto_complete_controller.h"
 #include "table/bottom_menu_view.h"
 #include "table/game_front_ui.h"
+#include "table/shuffle_animation.h"
 #include "table/table_templates.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_registration.h"
@@ -252,6 +253,26 @@ TEST_F(PropsTableTest, ShuffleRunsWithTheTableHeldAndClearsTheHistory) {
     EXPECT_FLOAT_EQ(v->node()->rect().scale.x, 1.0f);
     EXPECT_EQ(v->IsFaceShown(), !v->isShowingBack);
   }
+}
+
+TEST_F(PropsTableTest, AShuffleCutShortNeverHoldsTheTable) {
+  Open();
+  // A new deal in the middle of it.
+  ASSERT_TRUE(ShufflePropManager::Instance().Use());
+  RunFrames(10);
+  table->StartNewGame(NewGameMode::Random, false);
+  Settle();
+  EXPECT_FALSE(ShufflePropManager::Instance().IsBusy());
+  EXPECT_FALSE(table->GetHintController().IsStopHint);
+  EXPECT_TRUE(table->AcceptsCardInput());
+  // Its cards stopped where they were, by anything that re-places them.
+  Data().SetPlayState(GamePlayState::PLAYING);
+  ASSERT_TRUE(ShufflePropManager::Instance().Use());
+  RunFrames(10);
+  for (TableCardView* v : table->Cards()) v->KillTween();
+  RunFrames(static_cast<int>(60 * (ShuffleAnimation::Duration(52) + 0.6)));
+  EXPECT_FALSE(ShufflePropManager::Instance().IsBusy()) << "the table is held no longer than the animation";
+  EXPECT_TRUE(table->AcceptsCardInput());
 }
 
 // ---- magic bond --------------------------------------------------------------------------------
