@@ -46,6 +46,7 @@
 #include "resources/theme_selection_helper.h"
 #include "resources/update_mgr.h"
 #include "rewards/rewards_module.h"
+#include "rewards/rewards_registration.h"
 #include "table/modes/game_mode_prefs.h"
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/main_area_controller.h"
@@ -259,6 +260,7 @@ void AppWiring::RegisterModules() {
     SettingsWiring::Install();
     RegisterStageComponents();
     RegisterStageWinViews();
+    RegisterRewards();
     RegisterConfigServiceSources();
     RegisterDealStrategies();
     RewardsModule::Install();
