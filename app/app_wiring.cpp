@@ -15,6 +15,7 @@
 #include "core/player/player_data_module.h"
 #include "core/services/quillon_config_values.h"
 #include "effects/audio_manager.h"
+#include "effects/effect_assets.h"
 #include "effects/effect_preview_tool.h"
 #include "effects/impact_manager.h"
 #include "effects/impact_table_effects.h"
@@ -112,9 +113,34 @@ engine::Node* LoadArea(const std::string& resource, engine::Node* canvas) {
     return nullptr;
 }
 
+// The views' particles (the stage win pages) draw from the effects' atlas as the effects do.
+engine::Routine LoadEffectSpritesForViews() {
+    auto atlas = std::make_shared<std::shared_ptr<engine::assets::SpriteAtlasAsset>>();
+    auto answered = std::make_shared<bool>(false);
+    AssetsCache::Instance().GetAssetsOfType(
+        EffectAssets::FxAtlasResId, engine::assets::AssetType::Object,
+        [atlas, answered](engine::assets::AssetPtr a) {
+            *atlas = engine::assets::As<engine::assets::SpriteAtlasAsset>(a);
+            *answered = true;
+        },
+        true);
+    while (!*answered) co_await engine::NextFrame{};
+    if (!*atlas) {
+        KPLog::Log("no effects atlas for the views; their particles draw as plain squares");
+        co_return;
+    }
+    engine::prefab::PrefabContext ctx = UIViewManager::Instance().prefabContext();
+    ctx.sprite = [fx = *atlas, ui = ctx.sprite](std::string_view name, std::string_view sprite) -> engine::SpritePtr {
+        if (name == "fx") return fx->GetSprite(sprite);
+        return ui ? ui(name, sprite) : nullptr;
+    };
+    UIViewManager::Instance().SetPrefabContext(std::move(ctx));
+}
+
 engine::Routine UIAreaRefresh(engine::Node* ui) {
     UIViewManager::Instance().SetUIRoot(ui);
     co_await LoadUISprites();
+    co_await LoadEffectSpritesForViews();
     co_await engine::NextFrame{};
 }
 
@@ -360,6 +386,21 @@ void AppWiring::RegisterModules() {
         }
     };
     GameThemeManager::Services().playMode = [] { return static_cast<int>(GameModeState::Instance().PlayMode); };
+    // The challenge table wears the current section's board, the main page the newest section's.
+    GameThemeManager::Services().sectionBackgroundResId = [](int sectionId) {
+        return StageDataManager::Instance().GetSectionBackgroundResId(sectionId);
+    };
+    GameThemeManager::Services().currentSectionId = [] { return StageDataManager::Instance().CurrentSectionId(); };
+    StageDataManager::SetStageBackgroundSink([](int resId) {
+        if (GameThemeManager* themes = GameThemeManager::Instance()) themes->InitStageBackground(resId);
+    });
+    StageFlowController::Services().loadLevelModeBoard = [] {
+        GameThemeManager* themes = GameThemeManager::Instance();
+        if (!themes) return;
+        engine::Node* canvas = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag);
+        engine::Node* table = canvas ? canvas->Find("GameArea") : nullptr;
+        engine::Routines::Start(table ? table->ownerId() : themes->ownerId(), themes->LoadLevelModeBoardTheme());
+    };
     StageFlowController::Services().loadingColor = [](int resId) {
         GameThemeManager* themes = GameThemeManager::Instance();
         return themes ? themes->GetBackgroundDefaultColor(resId) : engine::Color::FromRGBA8(58, 96, 74);

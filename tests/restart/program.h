@@ -151,6 +151,15 @@ inline std::map<int, int> ItemCounts(const fs::path& dataDir) {
     return counts;
 }
 
+// The unlock status of a theme resource in the user database, or none when it has no row.
+inline std::optional<int> UnlockStatus(const fs::path& dataDir, int resId) {
+    SQLite::Database db(UserDb(dataDir).string(), SQLite::OPEN_READONLY);
+    SQLite::Statement q(db, "SELECT Status FROM UnlockModel WHERE Id = ?");
+    q.bind(1, resId);
+    if (q.executeStep()) return q.getColumn(0).getInt();
+    return std::nullopt;
+}
+
 // The free-play saved table's record text, or none. Reads beside a running program.
 inline std::optional<std::string> SavedFreePlayTable(const fs::path& dataDir) {
     try {
