@@ -13,6 +13,7 @@
 #include "config/quillon/kp_quillon.h"
 #include "core/deal/strategy/deal_strategy_registry.h"
 #include "core/player/player_data_module.h"
+#include "core/player/user_data_db.h"
 #include "core/services/quillon_config_values.h"
 #include "effects/audio_manager.h"
 #include "effects/effect_assets.h"
@@ -265,6 +266,37 @@ bool SmallBoardPicture(int resId, engine::Image* image) {
     return true;
 }
 
+// Every section the player has reached owns its board. A section opened without its item (a
+// chapter added after all were finished, data of an older build) would otherwise keep the player
+// out of the challenge with the board-missing toast: its item is granted now.
+void GrantReachedSectionBoards() {
+    StageDataManager& stages = StageDataManager::Instance();
+    const StageProgressId newest = stages.GetNewestPosition();
+    std::vector<const SectionData*> reached;
+    bool found = false;
+    for (const ChapterData& chapter : stages.GetChapterList()) {
+        for (const SectionData& section : chapter.sections) {
+            reached.push_back(&section);
+            found = chapter.id == newest.chapterId && section.id == newest.sectionId;
+            if (found) break;
+        }
+        if (found) break;
+    }
+    if (!found) return;  // a position the tables do not hold: nothing is known to be reached
+    bool granted = false;
+    for (const SectionData* section : reached) {
+        const int board = stages.GetSectionBackgroundResId(section->id);
+        const auto unlock = UserDataDB::Instance().GetUnlock(board);
+        if (board <= 0 || (unlock && unlock->Status == 1)) continue;
+        KPLog::LogWarning("section " + std::to_string(section->id) + " was reached without its board " +
+                          std::to_string(board) + "; its item " + std::to_string(section->bgItemId) + " is granted");
+        InitialItemsGranter::GrantItem(section->bgItemId, 1);
+        granted = true;
+    }
+    if (GameThemeManager* themes = GameThemeManager::Instance(); themes && granted)
+        themes->InitStageBackground(stages.GetSectionBackgroundResId(stages.CurrentSectionId()));
+}
+
 engine::Routine RefreshStageView(engine::Node* view, UIMessagePtr message) {
     auto* map = view ? view->GetComponent<UIStageView>() : nullptr;
     if (map) co_await map->Refresh(std::move(message));
@@ -336,6 +368,7 @@ void AppWiring::RegisterModules() {
                               {"StageDataManager.Init",
                                [] {
                                    StageDataManager::Instance().Init();
+                                   GrantReachedSectionBoards();
                                    StageDataManager::InstallPositionSource();
                                    LoadSmallBoardPictures();
                                    PlayerLevelManager::SetLevelExpSource([](int level) -> std::optional<int> {

@@ -53,5 +53,32 @@ TEST(StageRestartTest, WonRoundsSurviveRestartsThroughSectionAndChapterUnlocks) 
     fs::remove_all(dir);
 }
 
+// Data where the player reached a section whose board is not owned (an older build stored the
+// section items without their effect; a chapter added after all were finished opens without its
+// item): the next start grants the reached sections' items, so the challenge table wears the board
+// instead of keeping the player out with the board-missing toast.
+TEST(StageRestartTest, AReachedSectionWithoutItsBoardGetsItAtTheNextStart) {
+    const fs::path dir = FreshDataDir("stage_board");
+    ASSERT_EQ(RunToEnd(dir, {"--exit-at-main-page"}).exitCode, 0);
+    nlohmann::json prefs = ReadStore(dir / "kp_default_prefs");
+    for (const char* at : {"current", "newest"}) {
+        prefs[std::string("stage_mode_") + at + "_chapterId"] = 2;
+        prefs[std::string("stage_mode_") + at + "_sectionId"] = 202;
+        prefs[std::string("stage_mode_") + at + "_roundIndex"] = 1;
+    }
+    std::ofstream(dir / "kp_default_prefs") << prefs.dump();
+    ASSERT_EQ(UnlockStatus(dir, 13008), std::nullopt);
+
+    const Finished run = RunToEnd(dir, {"--win-stage-rounds", "0"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Printed p = PrintedStage(run.out);
+    EXPECT_EQ(p.current, "2-202-1") << run.out;
+    EXPECT_EQ(p.board, 13008) << run.out;
+    // The sections up to the newest own their boards; the next one's stays locked.
+    for (int board : {13002, 13003, 13007, 13008}) EXPECT_EQ(UnlockStatus(dir, board), 1) << board;
+    EXPECT_EQ(UnlockStatus(dir, 13009), std::nullopt);
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace sol::restart
