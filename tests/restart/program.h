@@ -151,13 +151,12 @@ inline std::map<int, int> ItemCounts(const fs::path& dataDir) {
     return counts;
 }
 
-// The unlock status of a theme resource in the user database, or none when it has no row.
-inline std::optional<int> UnlockStatus(const fs::path& dataDir, int resId) {
+// The unlock status of a theme resource in the user database; -1 when it has no row.
+inline int UnlockStatus(const fs::path& dataDir, int resId) {
     SQLite::Database db(UserDb(dataDir).string(), SQLite::OPEN_READONLY);
     SQLite::Statement q(db, "SELECT Status FROM UnlockModel WHERE Id = ?");
     q.bind(1, resId);
-    if (q.executeStep()) return q.getColumn(0).getInt();
-    return std::nullopt;
+    return q.executeStep() ? q.getColumn(0).getInt() : -1;
 }
 
 // The free-play saved table's record text, or none. Reads beside a running program.

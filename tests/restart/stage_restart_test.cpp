@@ -47,7 +47,7 @@ TEST(StageRestartTest, WonRoundsSurviveRestartsThroughSectionAndChapterUnlocks) 
     EXPECT_EQ(prefs.value("stage_mode_newest_sectionId", 0), 201);
     // Each opened section's background item ran its effect: the board is owned, no item is stored.
     for (int board : {13002, 13003, 13007}) EXPECT_EQ(UnlockStatus(dir, board), 1) << board;
-    EXPECT_EQ(UnlockStatus(dir, 13008), std::nullopt) << "the next section's board is not owned yet";
+    EXPECT_EQ(UnlockStatus(dir, 13008), -1) << "the next section's board is not owned yet";
     const std::map<int, int> items = ItemCounts(dir);
     for (int item : {2102, 2103, 2104}) EXPECT_EQ(items.count(item), 0u) << item;
     fs::remove_all(dir);
@@ -67,7 +67,7 @@ TEST(StageRestartTest, AReachedSectionWithoutItsBoardGetsItAtTheNextStart) {
         prefs[std::string("stage_mode_") + at + "_roundIndex"] = 1;
     }
     std::ofstream(dir / "kp_default_prefs") << prefs.dump();
-    ASSERT_EQ(UnlockStatus(dir, 13008), std::nullopt);
+    ASSERT_EQ(UnlockStatus(dir, 13008), -1);
 
     const Finished run = RunToEnd(dir, {"--win-stage-rounds", "0"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -76,7 +76,7 @@ TEST(StageRestartTest, AReachedSectionWithoutItsBoardGetsItAtTheNextStart) {
     EXPECT_EQ(p.board, 13008) << run.out;
     // The sections up to the newest own their boards; the next one's stays locked.
     for (int board : {13002, 13003, 13007, 13008}) EXPECT_EQ(UnlockStatus(dir, board), 1) << board;
-    EXPECT_EQ(UnlockStatus(dir, 13009), std::nullopt);
+    EXPECT_EQ(UnlockStatus(dir, 13009), -1);
     fs::remove_all(dir);
 }
 
