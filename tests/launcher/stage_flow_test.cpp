@@ -7,6 +7,7 @@
 #include "core/player/solitaire_game_table_info.h"
 #include "core/services/core_services.h"
 #include "core/services/quillon_config_values.h"
+#include "engine/fx/particle_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/slider.h"
@@ -159,14 +160,21 @@ TEST(StageFlowTest, FirstPageShowsTheRoundOfTheSectionAndMovesTheSlider) {
     EXPECT_EQ(shown, LocalizationManager::Instance().GetFormattedText(102090, {"3", "5"}));
     EXPECT_NE(shown.find("3/5"), std::string::npos) << shown;
     EXPECT_FLOAT_EQ(slider->value(), 0.4f);
+    engine::Node* sparksNode = page->node()->Find("SliderParticle");
+    auto* sparks = sparksNode ? sparksNode->GetComponent<engine::fx::ParticleSystem>() : nullptr;
+    ASSERT_NE(sparks, nullptr);
     float least = 1, most = 0;
+    int sparksWhileMoving = 0;
     t.app.StepUntil(
         [&] {
             least = std::min(least, slider->value());
             most = std::max(most, slider->value());
+            if (slider->value() > 0.45f && sparksNode->activeInHierarchy())
+                sparksWhileMoving = std::max(sparksWhileMoving, sparks->particleCount());
             return most >= 0.6f - 1e-4f;
         },
         60 * 6);
+    EXPECT_GT(sparksWhileMoving, 0) << "sparks run with the slider";
     EXPECT_FLOAT_EQ(least, 0.4f);
     EXPECT_NEAR(most, 0.6f, 1e-4f);
     SingletonObj::ReleaseAll();

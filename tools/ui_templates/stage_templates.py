@@ -192,15 +192,15 @@ def fx(name):
 # What the page's clips and the slider start: a shower of paper, rays of light behind the title,
 # stars, the chapter's burst, two side bursts, and sparks running with the slider.
 PARTICLES = {
-    "Paper": particles(duration=2.5, maxParticles=120, bursts=[{"time": 0, "count": 80}],
-                       shape={"type": "box", "size": [900, 40]}, lifetime=[1.8, 2.6], speed=[60, 260],
-                       size=[18, 34], rotation=[0, 360], angularVelocity=[-240, 240],
-                       startColor=[[1, 0.82, 0.3, 1], [0.45, 0.85, 1, 1]], gravity=420, drag=0.6,
+    "Paper": particles(duration=3.0, maxParticles=90, bursts=[{"time": 0, "count": 70}],
+                       shape={"type": "box", "size": [1000, 10]}, lifetime=[2.2, 3.0], speed=[350, 750],
+                       size=[7, 12], rotation=[0, 360], angularVelocity=[-300, 300],
+                       startColor=[[1, 0.82, 0.3, 1], [0.45, 0.85, 1, 1]], gravity=700, drag=1.2,
                        colorOverLife=[[0, 1, 1, 1, 1], [0.8, 1, 1, 1, 1], [1, 1, 1, 1, 0]],
                        sprite=fx("ribbon"), blend="alpha", seed=2101),
     "light": particles(duration=1.2, maxParticles=6, bursts=[{"time": 0, "count": 3, "cycles": 2, "interval": 0.4}],
-                       lifetime=[0.9, 1.1], speed=[0, 0], size=[700, 900],
-                       startColor=[[1, 0.92, 0.6, 0.35]],
+                       lifetime=[0.9, 1.1], speed=[0, 0], size=[420, 560],
+                       startColor=[[1, 0.92, 0.6, 0.16]],
                        sizeOverLife=[[0, 0.6], [1, 1.1]], colorOverLife=[[0, 1, 1, 1, 0], [0.3, 1, 1, 1, 1], [1, 1, 1, 1, 0]],
                        sprite=fx("glow_large"), seed=2102),
     "star": particles(duration=1.4, maxParticles=40, bursts=[{"time": 0, "count": 24}],
@@ -220,9 +220,9 @@ PARTICLES = {
                            startColor=[[0.6, 1, 0.5, 1], [1, 0.85, 0.35, 1]], gravity=520, drag=0.8,
                            sizeOverLife=[[0, 1], [1, 0.4]], colorOverLife=[[0, 1, 1, 1, 1], [1, 1, 1, 1, 0]],
                            sprite=fx("star"), seed=2105),
-    "SliderParticle": particles(duration=1.0, loop=True, rate=40, maxParticles=80,
+    "SliderParticle": particles(duration=1.0, loop=True, rate=60, maxParticles=100,
                                 shape={"type": "line", "length": 740}, lifetime=[0.4, 0.8], speed=[30, 120],
-                                size=[10, 22], startColor=[[1, 1, 0.75, 1], [0.7, 1, 0.6, 1]],
+                                size=[20, 36], startColor=[[1, 1, 0.75, 1], [0.7, 1, 0.6, 1]],
                                 sizeOverLife=[[0, 1], [1, 0.2]],
                                 colorOverLife=[[0, 1, 1, 1, 0], [0.2, 1, 1, 1, 1], [1, 1, 1, 1, 0]],
                                 sprite=fx("glow"), seed=2106),
@@ -238,7 +238,6 @@ def win_page(page):
                 node("Fill", {"anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
                               "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}, [image(rgb(120, 210, 90))])]),
         ]),
-        node("SliderParticle", at(0, -140 if page == 1 else -60, 760, 44), [PARTICLES["SliderParticle"]]),
     ]
     if page == 1:
         content.insert(0, node("InfoCover", at(0, 220, 800, 330), [image(rgb(0, 0, 0, 60))], [
@@ -262,7 +261,7 @@ def win_page(page):
                 node("GameBackground", stretch(), [image(rgb(58, 96, 74))])])]),
         button("Button", at(0, 90, 520, 150, anchor=(0.5, 0)), "btn_orange", 102109),
     ])
-    places = {"Paper": (0, 700), "light": (0, 380), "star": (0, 380), "chapter": (0, -140)}
+    places = {"Paper": (0, 450), "light": (0, 420), "star": (0, 420), "chapter": (0, -140)}
     effects = [node("Particle_WinPage", stretch(), [], [node(n, at(*places[n], 10, 10), [PARTICLES[n]]) for n in
                                                         ["Paper", "light", "star", "chapter"]])] if page == 1 else []
     side = [node("particle4_%d" % (k + 1), at(x, 400, 10, 10), [PARTICLES["particle4"]]) for k, x in
@@ -270,8 +269,13 @@ def win_page(page):
     side[0]["rect"]["rotation"] = 30
     side[1]["rect"]["rotation"] = -30
     effects += side
+    # The pages find the slider's sparks at their root; they lie over the slider.
+    effects.append(node("SliderParticle", at(0, -140 if page == 1 else -60, 760, 44), [PARTICLES["SliderParticle"]]))
+    # The emitters start off and are switched on by the clips' events; the container of the
+    # first page's emitters stays on, or its emitters could never show.
     for p in effects:
-        p["active"] = False
+        if "children" not in p:
+            p["active"] = False
         for c in p.get("children", []):
             c["active"] = False
     unlock_page = node("UnlockPage", stretch(), [], [unlock_panel])
