@@ -216,7 +216,7 @@ def spin_view():
                 node("Title", at(0, 860, 1000, 120), text(size=70, color=GOLD, bold=True, i18n=102050)),
                 node("descText", at(0, 720, 1000, 90), text(size=46, i18n=102056)),
                 node("particleButton", at(0, -620, 10, 10), children=[sparkles("glow", 0, 0, 5101, rate=10)], active=False),
-                button("spinBtn", at(0, -620, 460, 150), "btn_orange", 102058, 64),
+                button("spinBtn", at(0, -620, 460, 150), "btn_orange", 102158, 64),
                 node("Note", at(0, -800, 900, 200), children=[next_day_note(0)])]
     return node("UILoginRewardSpinView", stretch(), [
         {"type": "UIViewSettings", "openAnimationType": 2, "closeAnimationType": 2, "isBackKeyEnabled": True},
