@@ -211,7 +211,7 @@ def spin_view():
                              [{"time": 0.25, "function": "OnClosed"}]),
         }}}
     frame = node("Frame", at(0, 120, 560, 1160), [image(NAVY)], [
-        node("Lights", stretch(), [image((1, 0.87, 0.45, 0.35), sprite="panel", sliced=True)])])
+        node("Lights", stretch(), [image((1, 0.87, 0.45, 0.12), sprite="panel", sliced=True)])])
     children = [dim(0.88), frame, reel, reward, *groups,
                 node("Title", at(0, 860, 1000, 120), text(size=70, color=GOLD, bold=True, i18n=102050)),
                 node("descText", at(0, 720, 1000, 90), text(size=46, i18n=102056)),
