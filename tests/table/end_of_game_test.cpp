@@ -267,7 +267,7 @@ TEST_F(ScreensEndOfGameTest, AfterTheTimeLimitTheSkipViewWaitsForThePlayersTap) 
     engine::EventSystem::Instance().InjectClick({621, 1104});
     Frames(30);
     EXPECT_EQ(Data().PlayState(), GamePlayState::VICTORY_ANIMATION);
-    EXPECT_EQ(Count("GameFinished Win"), 1);
+    EXPECT_EQ(EventCount("GameFinished Win"), 1);
     EXPECT_TRUE(UIViewManager::Instance().IsClosed("UIFlyAnimSkipView"));
     Frames(5);
     EXPECT_TRUE(UIViewManager::Instance().IsLoaded(PlayerLevelManager::WinningPage));
@@ -327,7 +327,7 @@ TEST_F(ScreensEndOfGameTest, NoMovesPromptSettlesTheLostGameOnceOrLeavesItPlayab
     engine::EventSystem::Instance().InjectClick(fail->node()->Find("Panel/BtnNewDeal")->Position());
     ASSERT_TRUE(NextDealWithin(5));
     EXPECT_EQ(UserBehaviourCounters::TotalRounds(), rounds + 1) << "the lost game is settled once";
-    EXPECT_EQ(Count("GameFinished Lose"), 1);
+    EXPECT_EQ(EventCount("GameFinished Lose"), 1);
     auto round = UserDataDB::Instance().GetLastRound();
     ASSERT_TRUE(round);
     EXPECT_EQ(round->result, static_cast<int>(GameResult::Fail));
