@@ -174,21 +174,6 @@ TEST_F(ViewlessEndOfGameTest, RecordBreakWithoutItsViewGoesOnToTheWinAnimation) 
     }
 }
 
-// Red cards only in the columns (no column accepts another), the black suits home, the red
-// foundations waiting for the 6s that lie face down; one red 10 in the stock.
-std::string NoMovesAfterTheDraw() {
-    auto red = [](int rank, char suit) { return Id(rank, suit == 'H' ? 2 : 4); };
-    return SavedTable({13, 5, 13, 5},
-                      {{{red(6, 'H'), false}, {red(13, 'H'), true}},
-                       {{red(6, 'D'), false}, {red(13, 'D'), true}},
-                       {{red(7, 'H'), false}, {red(12, 'H'), true}},
-                       {{red(7, 'D'), false}, {red(12, 'D'), true}},
-                       {{red(8, 'H'), false}, {red(11, 'H'), true}},
-                       {{red(8, 'D'), false}, {red(11, 'D'), true}},
-                       {{red(9, 'H'), false}, {red(10, 'H'), true}}},
-                      {red(9, 'D'), red(10, 'D')});
-}
-
 TEST_F(ViewlessEndOfGameTest, NoMoreMovesWithoutItsPromptLeavesTheGameOpen) {
     for (bool later : {false, true}) {
         SCOPED_TRACE(later ? "prompt fails a frame later" : "prompt fails at once");
