@@ -165,6 +165,9 @@ const std::unordered_map<std::string, Handler>& Handlers() {
         };
         h["AutoCompViewed"] = [](L c, P p) { c.AutoCompViewed(static_cast<ClickAreaKind>(IntArg(p, "style", 0))); };
         h["AutoCompClicked"] = [](L c, P p) { c.AutoCompClicked(static_cast<ClickAreaKind>(IntArg(p, "style", 0))); };
+        // The auto-complete panel's own names for the two.
+        h["OnAutoCompleteViewed"] = h["AutoCompViewed"];
+        h["OnAutoCompleteClicked"] = h["AutoCompClicked"];
         h["BackgroundChange"] = [](L c, P p) { c.BackgroundChange(IntArg(p, "is_auto", 0)); };
         h["Move"] = [](L c, P p) { c.Move(BoolArg(p, "success", 0), Arg(p, "type", 1), Arg(p, "area", 2)); };
         h["GameFinished"] = [](L c, P p) { c.GameFinished(Arg(p, "finish_type", 0)); };
