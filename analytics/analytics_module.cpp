@@ -45,7 +45,8 @@ void AnalyticsModule::Install() {
         EventHookRouter::Route(event, params);
     };
     GetThemeViewServices().logEvent = RouteNamed;
-    GetThemeViewServices().abFeatureAction = [](const std::string& feature, const std::string& action, int value) {
+    GetThemeViewServices().abFeatureAction = [](const std::string& feature, const std::string& action,
+                                                int value) {
         SolitaireAb::ABLogFeatureAction(feature, action, static_cast<float>(value));
     };
     GameThemeManager::Services().logEvent = RouteNamed;
@@ -63,8 +64,9 @@ void AnalyticsModule::Install() {
     GameStrategyManager::Instance().SetGradingListener(
         [](int32_t level) { SolitaireLogImpl::Instance().SetNewGameStrategy(level); });
     // The configuration library's app actions, from its own threads.
-    KPQuillon::SetEventSink(
-        [](const std::string& name) { KPEventLogUtil::LogAppAction(name, KPEventLogUtil::PLATFORM_FLURRY, std::nullopt); });
+    KPQuillon::SetEventSink([](const std::string& name) {
+        KPEventLogUtil::LogAppAction(name, KPEventLogUtil::PLATFORM_FLURRY, std::nullopt);
+    });
 
     auto& m = SolitaireLauncher::Modules();
     m.analytics = [](const std::string&) {
@@ -87,8 +89,9 @@ void AnalyticsModule::Install() {
         }
         PmRecordKit::Log(name, std::move(record));
     };
-    m.refreshGameData.push_back(
-        {"SolitaireLogImpl.RecordGameCount_FirstDay", [] { SolitaireLogImpl::Instance().RecordGameCount_FirstDay(); }, {}});
+    m.refreshGameData.push_back({"SolitaireLogImpl.RecordGameCount_FirstDay",
+                                 [] { SolitaireLogImpl::Instance().RecordGameCount_FirstDay(); },
+                                 {}});
 }
 
 }  // namespace sol

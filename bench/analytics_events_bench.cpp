@@ -30,7 +30,8 @@ void Percentiles(benchmark::State& state, std::vector<double>& us) {
 void Start(const std::filesystem::path& dir) {
     bench::FreshProcess(dir);
     sol::UserDataDB::Instance().Init("1.0.0");
-    for (int r : {1, 0, 1, 1, 0}) sol::UserDataDB::Instance().AddRound({2, 77}, 1, r, 300, 120, 80, "2026-12-30", 0);
+    for (int r : {1, 0, 1, 1, 0})
+        sol::UserDataDB::Instance().AddRound({2, 77}, 1, r, 300, 120, 80, "2026-12-30", 0);
     sol::RecordPipeline::Start();
     sol::EventChannels::StartDefaultAnalytics();
 }
@@ -65,7 +66,8 @@ void BM_AnalyticsEvent(benchmark::State& state) {
     std::vector<double> us;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        sol::SolitaireFlurry::LogEvent("Game_Won", {"Game_Type", "Standard", "Draw_Type", "1", "mode", "Freedom"});
+        sol::SolitaireFlurry::LogEvent("Game_Won",
+                                       {"Game_Type", "Standard", "Draw_Type", "1", "mode", "Freedom"});
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
     Percentiles(state, us);

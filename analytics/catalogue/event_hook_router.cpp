@@ -41,7 +41,8 @@ EsMap AnswersOf(const EventParams& params, const char* skip) {
 
 std::optional<LogPageName> PageOf(const std::string& name) {
     for (int i = 0; i <= static_cast<int>(LogPageName::challenge); ++i)
-        if (SolitaireESMsgMgr::PageName(static_cast<LogPageName>(i)) == name) return static_cast<LogPageName>(i);
+        if (SolitaireESMsgMgr::PageName(static_cast<LogPageName>(i)) == name)
+            return static_cast<LogPageName>(i);
     return std::nullopt;
 }
 
@@ -146,7 +147,8 @@ const std::unordered_map<std::string, Handler>& Handlers() {
             {"OnEnterStageView", &SolitaireLogImpl::OnEnterStageView},
             {"OnSectionUnlockViewed", &SolitaireLogImpl::OnSectionUnlockViewed},
         };
-        for (const auto& [name, op] : plain) h[name] = [op = op](SolitaireLogImpl& c, const EventParams&) { (c.*op)(); };
+        for (const auto& [name, op] : plain)
+            h[name] = [op = op](SolitaireLogImpl& c, const EventParams&) { (c.*op)(); };
 
         using P = const EventParams&;
         using L = SolitaireLogImpl&;
@@ -157,14 +159,19 @@ const std::unordered_map<std::string, Handler>& Handlers() {
             if (auto page = PageOf(Arg(p, "page", 0)))
                 c.PageShow(*page);
             else
-                KPLog::LogWarning("event catalogue: PageShow of an unknown page \"" + Arg(p, "page", 0) + "\"");
+                KPLog::LogWarning("event catalogue: PageShow of an unknown page \"" + Arg(p, "page", 0) +
+                                  "\"");
         };
         // Without an argument the switch has happened: the hand mode in force is the new one.
         h["LeftHandModeSwitched"] = [](L c, P p) {
             c.LeftHandModeSwitched(p.empty() ? HandModeManager::IsLeftHandMode() : BoolArg(p, "is_on", 0));
         };
-        h["AutoCompViewed"] = [](L c, P p) { c.AutoCompViewed(static_cast<ClickAreaKind>(IntArg(p, "style", 0))); };
-        h["AutoCompClicked"] = [](L c, P p) { c.AutoCompClicked(static_cast<ClickAreaKind>(IntArg(p, "style", 0))); };
+        h["AutoCompViewed"] = [](L c, P p) {
+            c.AutoCompViewed(static_cast<ClickAreaKind>(IntArg(p, "style", 0)));
+        };
+        h["AutoCompClicked"] = [](L c, P p) {
+            c.AutoCompClicked(static_cast<ClickAreaKind>(IntArg(p, "style", 0)));
+        };
         // The auto-complete panel's own names for the two.
         h["OnAutoCompleteViewed"] = h["AutoCompViewed"];
         h["OnAutoCompleteClicked"] = h["AutoCompClicked"];
@@ -190,7 +197,9 @@ const std::unordered_map<std::string, Handler>& Handlers() {
             h[name] = [op = op](L c, P p) { (c.*op)(IntArg(p, "source", 0, -1)); };
         h["RateAlertViewed"] = [](L c, P p) { c.RateAlertViewed(Arg(p, "time", 0)); };
         h["RateAlertRateClicked"] = [](L c, P p) { c.RateAlertRateClicked(Arg(p, "time", 0)); };
-        h["RateAlertStarClicked"] = [](L c, P p) { c.RateAlertStarClicked(Arg(p, "time", 0), IntArg(p, "star", 1)); };
+        h["RateAlertStarClicked"] = [](L c, P p) {
+            c.RateAlertStarClicked(Arg(p, "time", 0), IntArg(p, "star", 1));
+        };
         h["RateAlertCloseClicked"] = [](L c, P p) { c.RateAlertCloseClicked(Arg(p, "time", 0)); };
         h["FeedbackViewed"] = [](L c, P p) { c.FeedbackViewed(BoolArg(p, "from_setting", 0)); };
         h["FeedbackSubmitClicked"] = [](L c, P p) {
@@ -202,9 +211,12 @@ const std::unordered_map<std::string, Handler>& Handlers() {
         h["InvestigationSubmitClick"] = [](L c, P p) {
             c.InvestigationSubmitClick(AnswersOf(p, "cancelled"), BoolArg(p, "cancelled", p.size()));
         };
-        h["LoginRewardViewed"] = [](L c, P p) { c.LoginRewardViewed(static_cast<NoticeKind>(IntArg(p, "kind", 0))); };
+        h["LoginRewardViewed"] = [](L c, P p) {
+            c.LoginRewardViewed(static_cast<NoticeKind>(IntArg(p, "kind", 0)));
+        };
         h["LoginRewardViewCollectClick"] = [](L c, P p) {
-            c.LoginRewardViewCollectClick(static_cast<NoticeKind>(IntArg(p, "kind", 0)), IntArg(p, "received_count", 1));
+            c.LoginRewardViewCollectClick(static_cast<NoticeKind>(IntArg(p, "kind", 0)),
+                                          IntArg(p, "received_count", 1));
         };
         h["LoginRewardGetClicked"] = [](L c, P p) {
             c.LoginRewardGetClicked(static_cast<NoticeKind>(IntArg(p, "kind", 0)));

@@ -160,8 +160,8 @@ inline constexpr const char* Config_data_ab_activate_user_week = "data_ab_activa
 inline constexpr const char* Feature_first_day = "feature-7dk03denc";
 inline constexpr const char* Feature_grading = "feature-7fnfxdht7";
 inline constexpr const char* Feature_theme = "feature-7ilebn917";
-inline constexpr const char* Feature_flycard[] = {"feature-7h5gidjmq", "feature-7dktckyce", "feature-7fg64l7p2",
-                                                  "feature-7fgdq4sd4", "feature-7fbympx01"};
+inline constexpr const char* Feature_flycard[] = {
+    "feature-7h5gidjmq", "feature-7dktckyce", "feature-7fg64l7p2", "feature-7fgdq4sd4", "feature-7fbympx01"};
 inline constexpr const char* Feature_autocomp = "feature-7ipc4gpp9";
 inline constexpr const char* Feature_investigation = "feature-7htnzd0w2";
 inline constexpr const char* Feature_newguide = "feature-7exe0f99r";

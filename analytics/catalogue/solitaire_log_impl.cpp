@@ -1,9 +1,9 @@
 #include "analytics/catalogue/solitaire_log_impl.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <exception>
-
-#include <fmt/format.h>
 
 #include "analytics/catalogue/solitaire_es_constant.h"
 #include "analytics/channels/solitaire_channels.h"
@@ -49,7 +49,8 @@ void Guard(const char* operation, F&& body) {
         KPLog::LogFatal(KPErrorDomain::HandledExeption,
                         std::string("SolitaireLogImpl.") + operation + " dropped: " + e.what());
     } catch (...) {
-        KPLog::LogFatal(KPErrorDomain::HandledExeption, std::string("SolitaireLogImpl.") + operation + " dropped");
+        KPLog::LogFatal(KPErrorDomain::HandledExeption,
+                        std::string("SolitaireLogImpl.") + operation + " dropped");
     }
 }
 
@@ -59,12 +60,14 @@ std::string InternetFlag() { return NetworkTimeHelper::IsInternetReachable() ? "
 
 EventPairs GameTriple() {
     const auto& data = GameSessionData::Instance();
-    return {"Game_Type", data.IsVegas() ? "Vegas" : "Standard", "Draw_Type",
-            std::to_string(static_cast<int>(data.GetDrawMode())), "mode",
-            GameModePrefs::Instance().IsChallengeMode() ? "Challenge" : "Freedom"};
+    return {"Game_Type", data.IsVegas() ? "Vegas" : "Standard",
+            "Draw_Type", std::to_string(static_cast<int>(data.GetDrawMode())),
+            "mode",      GameModePrefs::Instance().IsChallengeMode() ? "Challenge" : "Freedom"};
 }
 
-void ABFeature(const char* feature, const char* action, float value) { AB::ABLogFeatureAction(feature, action, value); }
+void ABFeature(const char* feature, const char* action, float value) {
+    AB::ABLogFeatureAction(feature, action, value);
+}
 
 void FlyCardFeatures(const char* action) {
     for (const char* feature : N::Feature_flycard) ABFeature(feature, action, 1);
@@ -72,20 +75,28 @@ void FlyCardFeatures(const char* action) {
 
 const char* ClickAreaName(ClickAreaKind style) {
     switch (style) {
-        case ClickAreaKind::Button1: return "Button1";
-        case ClickAreaKind::Button2: return "Button2";
-        case ClickAreaKind::Area: return "Area";
-        case ClickAreaKind::Popup: return "Popup";
-        case ClickAreaKind::Button3: return "Button3";
+        case ClickAreaKind::Button1:
+            return "Button1";
+        case ClickAreaKind::Button2:
+            return "Button2";
+        case ClickAreaKind::Area:
+            return "Area";
+        case ClickAreaKind::Popup:
+            return "Popup";
+        case ClickAreaKind::Button3:
+            return "Button3";
     }
     return "";
 }
 
 const char* NoticeName(NoticeKind kind) {
     switch (kind) {
-        case NoticeKind::popup: return "popup";
-        case NoticeKind::gift: return "gift";
-        case NoticeKind::marquee: return "marquee";
+        case NoticeKind::popup:
+            return "popup";
+        case NoticeKind::gift:
+            return "gift";
+        case NoticeKind::marquee:
+            return "marquee";
     }
     return "";
 }
@@ -130,10 +141,14 @@ std::string SolitaireLogImpl::WinRateBucket(double percent) {
 
 std::string SolitaireLogImpl::PropSourceText(int source) {
     switch (source) {
-        case 0: return "Main";
-        case 1: return "No_Move";
-        case 2: return "rewarded";
-        default: return "";
+        case 0:
+            return "Main";
+        case 1:
+            return "No_Move";
+        case 2:
+            return "rewarded";
+        default:
+            return "";
     }
 }
 
@@ -166,8 +181,9 @@ void SolitaireLogImpl::SessionStart(bool isCold) {
         auto& sessions = KPFSessionMgr::Instance();
         const int64_t start = sessions.GetCurrentSessionStartTime();
         const int64_t firstExit = sessions.GetFirstApplicationExitTime();
-        const std::string lifeTime =
-            firstExit != 0 ? FormatN2(static_cast<double>(start - firstExit) / 1000.0 / 3600.0) : std::string("0");
+        const std::string lifeTime = firstExit != 0
+                                         ? FormatN2(static_cast<double>(start - firstExit) / 1000.0 / 3600.0)
+                                         : std::string("0");
         const int64_t toBackground = sessions.GetLastApplicationToBackground();
         const int interval = toBackground != 0 ? static_cast<int>((start - toBackground) / 60000) : 0;
         const KPDateTime first = KPFAppInfo::GetFirstLoginDateTime();
@@ -197,22 +213,27 @@ void SolitaireLogImpl::SessionEnd(int64_t submitLocalMs, int64_t durationMs) {
         const int week = KPQuillon::GameConfigIntValue(N::Config_data_ab_activate_user_week, 0);
         if (KPFSessionMgr::Instance().GetTotalSessionTime() / 1000 >= lifetime)
             AB::ABLogAppActionOnce(N::AB_activate_user_lifetime);
-        if (PlayTimeTracker::GetDayActiveDuration() > day) AB::ABLogAppActionOnceADay(N::AB_activate_user_day);
-        if (PlayTimeTracker::GetWeekActiveDuration() > week) AB::ABLogAppActionOnceAWeek(N::AB_activate_user_week);
+        if (PlayTimeTracker::GetDayActiveDuration() > day)
+            AB::ABLogAppActionOnceADay(N::AB_activate_user_day);
+        if (PlayTimeTracker::GetWeekActiveDuration() > week)
+            AB::ABLogAppActionOnceAWeek(N::AB_activate_user_week);
         if (LocalDayKey(KPClock::UtcNowMs()) != PlayTimeTracker::GetFirstLoginDay())
             AB::ABLogAppActionOnce(N::AB_first_day_game_time,
                                    static_cast<float>(PlayTimeTracker::GetFirstDayActiveDuration()));
         EsMap m = EsMap::object();
-        m[C::key_session_end_page] = UserBehaviourCounters::IsInMainPage() ? C::value_game_mainpage : C::value_setting;
+        m[C::key_session_end_page] =
+            UserBehaviourCounters::IsInMainPage() ? C::value_game_mainpage : C::value_setting;
         m[C::key_session_end_session_duration] = static_cast<int64_t>(durationMs / 1000);
         m[C::key_session_end_end_type] =
             UserBehaviourCounters::IsLateSessionReport() ? C::value_exit_game : C::value_back;
         m[C::key_session_end_total_rounds_during_session] = UserBehaviourCounters::TotalRounds();
         m[C::key_session_end_win_rounds] = UserBehaviourCounters::WinRounds();
         m[C::key_session_end_win_rate] = SolitaireESMsgMgr::GetLast5WinRate();
-        m[C::key_session_end_if_change_theme] = StringParseUtils::BoolToYN(UserBehaviourCounters::ThemeChanged());
+        m[C::key_session_end_if_change_theme] =
+            StringParseUtils::BoolToYN(UserBehaviourCounters::ThemeChanged());
         m[C::key_session_end_session_count_today] = UserBehaviourCounters::GetDaySessionCount(submitLocalMs);
-        m[C::key_session_end_session_time_today] = UserBehaviourCounters::GetDaySessionTime(submitLocalMs) / 60000;
+        m[C::key_session_end_session_time_today] =
+            UserBehaviourCounters::GetDaySessionTime(submitLocalMs) / 60000;
         m[C::key_session_end_banner_viewed_count] = UserBehaviourCounters::BannerViewedCount();
         ES::LogEvent(C::EventName_session_end, m);
     });
@@ -234,13 +255,15 @@ void SolitaireLogImpl::SetNewGameStrategy(int level) {
 }
 
 void SolitaireLogImpl::PageShow(LogPageName page) {
-    Guard("PageShow",
-          [&] { ES::LogEvent(C::EventName_page_show, SolitaireESMsgMgr::GetPageShowProtocol(page).ToMap()); });
+    Guard("PageShow", [&] {
+        ES::LogEvent(C::EventName_page_show, SolitaireESMsgMgr::GetPageShowProtocol(page).ToMap());
+    });
 }
 
 void SolitaireLogImpl::OnClickMainPageButton(int entry) {
-    Guard("OnClickMainPageButton",
-          [&] { ES::LogEvent(C::EventName_main_page, EventPairs{"enter", std::to_string(entry)}); });
+    Guard("OnClickMainPageButton", [&] {
+        ES::LogEvent(C::EventName_main_page, EventPairs{"enter", std::to_string(entry)});
+    });
 }
 
 void SolitaireLogImpl::AppOpened() {
@@ -263,11 +286,21 @@ void SolitaireLogImpl::AppClosed() {
     });
 }
 
-void SolitaireLogImpl::PicLoadStarted() { Guard("PicLoadStarted", [] { FirstThenPlain(N::First_App_PicLoad_Started, N::App_PicLoad_Started); }); }
-void SolitaireLogImpl::PicLoadEnded() { Guard("PicLoadEnded", [] { FirstThenPlain(N::First_App_PicLoad_Ended, N::App_PicLoad_Ended); }); }
-void SolitaireLogImpl::InitSuccess() { Guard("InitSuccess", [] { FirstThenPlain(N::First_App_Initial_Success, N::App_Initial_Success); }); }
-void SolitaireLogImpl::SplashViewed() { Guard("SplashViewed", [] { FirstThenPlain(N::First_Splash_Viewed, N::Splash_Viewed); }); }
-void SolitaireLogImpl::SplashDisappeared() { Guard("SplashDisappeared", [] { FirstThenPlain(N::First_Splash_Disappeared, N::Splash_Disappeared); }); }
+void SolitaireLogImpl::PicLoadStarted() {
+    Guard("PicLoadStarted", [] { FirstThenPlain(N::First_App_PicLoad_Started, N::App_PicLoad_Started); });
+}
+void SolitaireLogImpl::PicLoadEnded() {
+    Guard("PicLoadEnded", [] { FirstThenPlain(N::First_App_PicLoad_Ended, N::App_PicLoad_Ended); });
+}
+void SolitaireLogImpl::InitSuccess() {
+    Guard("InitSuccess", [] { FirstThenPlain(N::First_App_Initial_Success, N::App_Initial_Success); });
+}
+void SolitaireLogImpl::SplashViewed() {
+    Guard("SplashViewed", [] { FirstThenPlain(N::First_Splash_Viewed, N::Splash_Viewed); });
+}
+void SolitaireLogImpl::SplashDisappeared() {
+    Guard("SplashDisappeared", [] { FirstThenPlain(N::First_Splash_Disappeared, N::Splash_Disappeared); });
+}
 
 void SolitaireLogImpl::MainPageViewed() {
     Guard("MainPageViewed", [] {
@@ -288,7 +321,8 @@ void SolitaireLogImpl::VegaSwitchOff() { FL::LogEvent(N::Setting_Vegas_Off); }
 void SolitaireLogImpl::SettingThemeClicked() {
     Guard("SettingThemeClicked", [] {
         FL::LogEvent(N::Setting_Theme_Clicked);
-        ABFeature(N::Feature_theme, N::ABF_theme_num, static_cast<float>(GamePrefsStore::GetThemeClickTimes()));
+        ABFeature(N::Feature_theme, N::ABF_theme_num,
+                  static_cast<float>(GamePrefsStore::GetThemeClickTimes()));
     });
 }
 
@@ -305,7 +339,8 @@ void SolitaireLogImpl::LeftHandModeSwitched(bool isLeftHandModeOn) {
 
 void SolitaireLogImpl::OnWinnigDealDone() {
     Guard("OnWinnigDealDone", [] {
-        const auto rate = static_cast<int>(std::floor(GamePrefsStore::GetRandomModeFixedHandPercent() * 100.0));
+        const auto rate =
+            static_cast<int>(std::floor(GamePrefsStore::GetRandomModeFixedHandPercent() * 100.0));
         FL::LogEvent(N::Setting_Winning_On, {"Rate", std::to_string(rate)});
     });
 }
@@ -315,7 +350,8 @@ void SolitaireLogImpl::MenuGameClicked() { FL::LogEvent(N::MainPage_GameAlert_Cl
 void SolitaireLogImpl::MenuSettingClicked() {
     Guard("MenuSettingClicked", [] {
         FL::LogEvent(N::MainPage_Setting_Clicked);
-        ABFeature(N::Feature_theme, N::ABF_setting_num, static_cast<float>(GamePrefsStore::GetSettingClickTimes()));
+        ABFeature(N::Feature_theme, N::ABF_setting_num,
+                  static_cast<float>(GamePrefsStore::GetSettingClickTimes()));
     });
 }
 
@@ -357,7 +393,8 @@ void SolitaireLogImpl::ThemeViewed() { FL::LogEvent(N::Theme_Viewed); }
 void SolitaireLogImpl::ThemeShowViewClicked() {
     Guard("ThemeShowViewClicked", [] {
         FL::LogEvent(N::Theme_Detail_Viewed);
-        ABFeature(N::Feature_theme, N::ABF_preview_num, static_cast<float>(GamePrefsStore::GetPreviewClickTimes()));
+        ABFeature(N::Feature_theme, N::ABF_preview_num,
+                  static_cast<float>(GamePrefsStore::GetPreviewClickTimes()));
     });
 }
 
@@ -421,8 +458,8 @@ void SolitaireLogImpl::GameTableReady() {
             GameThemeManager* themes = Themes();
             const size_t boards = themes ? themes->GetValidBoardInfoList().size() : 0;
             ES::LogEvent(C::EventName_current_background_situation,
-                         EventPairs{"auto_button", GamePrefsStore::IsRandomBackgroundOn() ? "1" : "0", "background_num",
-                                    std::to_string(boards)});
+                         EventPairs{"auto_button", GamePrefsStore::IsRandomBackgroundOn() ? "1" : "0",
+                                    "background_num", std::to_string(boards)});
         }
     });
     MarkReportedToday(N::DayMark_current_background_situation);
@@ -433,24 +470,28 @@ void SolitaireLogImpl::GameTableReady() {
 void SolitaireLogImpl::NewGameStartSendCard() {
     Guard("NewGameStartSendCard", [&] {
         EventPairs pairs;
-        if (!GamePrefsStore::GetString(N::DayMark_Game_Started).empty() && !IsTodayReported(N::DayMark_Game_Started)) {
+        if (!GamePrefsStore::GetString(N::DayMark_Game_Started).empty() &&
+            !IsTodayReported(N::DayMark_Game_Started)) {
             pairs.push_back("WinRate");
             pairs.push_back(WinRateBucket(static_cast<double>(GameStatsRecorder::TotalWinRate()) * 100.0));
         }
         auto& picker = WinAnimPicker::Instance();
-        for (std::string text : {std::string("LastDeal_Anim_Id"), std::to_string(GameSessionData::Instance().GetLastWinAnimId()),
-                                 std::string("play_rules"), picker.GetPlayRuleName(), std::string("distribution_method"),
-                                 picker.GetAnimSourceName()})
+        for (std::string text :
+             {std::string("LastDeal_Anim_Id"), std::to_string(GameSessionData::Instance().GetLastWinAnimId()),
+              std::string("play_rules"), picker.GetPlayRuleName(), std::string("distribution_method"),
+              picker.GetAnimSourceName()})
             pairs.push_back(std::move(text));
         for (auto& text : GameTriple()) pairs.push_back(std::move(text));
         FL::LogEvent(N::Game_Started, pairs);
         MarkReportedToday(N::DayMark_Game_Started);
         AF::LogEvent(N::Game_Started);
         if (!NewUser()) return;
-        static const char* const kStarts[] = {N::First_Started, N::Second_Started, N::Third_Started, N::Forth_Started};
+        static const char* const kStarts[] = {N::First_Started, N::Second_Started, N::Third_Started,
+                                              N::Forth_Started};
         const int games = GamesTotal();
         if (games >= 0 && games < 4)
-            FL::LogEventOnlyOnce(kStarts[games], {"land_effect_type", std::to_string(CardLandEffectConfig::GetCardLandEffect())});
+            FL::LogEventOnlyOnce(kStarts[games], {"land_effect_type",
+                                                  std::to_string(CardLandEffectConfig::GetCardLandEffect())});
     });
 }
 
@@ -468,16 +509,17 @@ void SolitaireLogImpl::GameStartedFinished() {
                                                 N::Third_Started_Finished};
         const int games = GamesTotal();
         if (games >= 0 && games < 3)
-            FL::LogEventOnlyOnce(kFinished[games],
-                                 {"land_effect_type", std::to_string(CardLandEffectConfig::GetCardLandEffect())});
+            FL::LogEventOnlyOnce(
+                kFinished[games],
+                {"land_effect_type", std::to_string(CardLandEffectConfig::GetCardLandEffect())});
     });
 }
 
 void SolitaireLogImpl::Move(bool moveSuccess, const std::string& moveType, const std::string& moveArea) {
     Guard("Move", [&] {
         if (NewUser())
-            FL::LogEventOnlyOnce(N::First_Move,
-                                 {"If_Move", moveSuccess ? "True" : "False", "MoveType", moveType, "MoveArea", moveArea});
+            FL::LogEventOnlyOnce(N::First_Move, {"If_Move", moveSuccess ? "True" : "False", "MoveType",
+                                                 moveType, "MoveArea", moveArea});
     });
 }
 
@@ -494,8 +536,12 @@ void SolitaireLogImpl::GameWon() {
     });
 }
 
-void SolitaireLogImpl::GameNoMove() { Guard("GameNoMove", [] { FL::LogEvent(N::Game_NoMove, GameTriple()); }); }
-void SolitaireLogImpl::GameReplay() { Guard("GameReplay", [] { FL::LogEvent(N::Game_Replayed, GameTriple()); }); }
+void SolitaireLogImpl::GameNoMove() {
+    Guard("GameNoMove", [] { FL::LogEvent(N::Game_NoMove, GameTriple()); });
+}
+void SolitaireLogImpl::GameReplay() {
+    Guard("GameReplay", [] { FL::LogEvent(N::Game_Replayed, GameTriple()); });
+}
 
 void SolitaireLogImpl::GameFinished(const std::string& finishType) {
     Guard("GameFinished", [&] {
@@ -513,7 +559,8 @@ void SolitaireLogImpl::GameFinished(const std::string& finishType) {
         if (finishType == "Break") AB::ABLogAppAction(N::AB_game_lose, 1);
         static const char* const kFinished[] = {N::First_Game_Finished, N::Second_Game_Finished,
                                                 N::Third_Game_Finished};
-        if (NewUser() && games >= 1 && games <= 3) FL::LogEventOnlyOnce(kFinished[games - 1], {"FinishType", finishType});
+        if (NewUser() && games >= 1 && games <= 3)
+            FL::LogEventOnlyOnce(kFinished[games - 1], {"FinishType", finishType});
     });
     // The event-service record goes out even when an analytics step above failed.
     Guard("GameFinished",
@@ -536,7 +583,8 @@ void SolitaireLogImpl::CardFlyViewed(int animId) {
         FL::LogEvent(N::MainPage_CardFly_Viewed,
                      {"animation_id", std::to_string(animId), "If_anim_first",
                       GamePrefsStore::GetLastFlyAnimPlayStatus(animId) == 0 ? "1" : "0", "play_rules",
-                      picker.GetPlayRuleName(), "distribution_method", picker.GetAnimSourceName(), "mode", ModeLabel()});
+                      picker.GetPlayRuleName(), "distribution_method", picker.GetAnimSourceName(), "mode",
+                      ModeLabel()});
     });
 }
 
@@ -547,7 +595,8 @@ void SolitaireLogImpl::CardFlySkipped(int animId) {
         FL::LogEvent(N::MainPage_CardFly_Skiped,
                      {"animation_id", std::to_string(animId), "If_anim_first",
                       GamePrefsStore::GetLastFlyAnimPlayStatus(animId) == 1 ? "1" : "0", "play_rules",
-                      picker.GetPlayRuleName(), "distribution_method", picker.GetAnimSourceName(), "mode", ModeLabel()});
+                      picker.GetPlayRuleName(), "distribution_method", picker.GetAnimSourceName(), "mode",
+                      ModeLabel()});
     });
 }
 
@@ -599,7 +648,9 @@ void SolitaireLogImpl::AdBannerClicked() {
 void SolitaireLogImpl::AdInterstitialChance() { FL::LogEvent(N::Ad_Interstitial_Chance); }
 
 void SolitaireLogImpl::AdInterstitialRequest() {
-    Guard("AdInterstitialRequest", [] { FL::LogEvent(N::Ad_Interstitial_Request, {"If_Internet", InternetFlag()}); });
+    Guard("AdInterstitialRequest", [] {
+        FL::LogEvent(N::Ad_Interstitial_Request, {"If_Internet", InternetFlag()});
+    });
 }
 
 void SolitaireLogImpl::AdInterstitialViewed() {
@@ -615,7 +666,9 @@ void SolitaireLogImpl::AdInterstitialClicked() {
 void SolitaireLogImpl::MagicCardAdInterstitialChance() { FL::LogEvent(N::Ad_Reward_Chance); }
 
 void SolitaireLogImpl::MagicCardAdInterstitialRequest() {
-    Guard("MagicCardAdInterstitialRequest", [] { FL::LogEvent(N::Ad_Reward_Request, {"If_Internet", InternetFlag()}); });
+    Guard("MagicCardAdInterstitialRequest", [] {
+        FL::LogEvent(N::Ad_Reward_Request, {"If_Internet", InternetFlag()});
+    });
 }
 
 void SolitaireLogImpl::MagicCardAdInterstitialViewed() { FL::LogEvent(N::Ad_Reward_Viewed); }
@@ -624,7 +677,8 @@ void SolitaireLogImpl::MagicCardAdInterstitialClicked() { FL::LogEvent(N::Ad_Rew
 // ---- props
 
 namespace {
-void PropEvent(const char* event, const char* noMoveEvent, int source, const char* feature, const char* action) {
+void PropEvent(const char* event, const char* noMoveEvent, int source, const char* feature,
+               const char* action) {
     Guard(event, [&] {
         FL::LogEvent(event, {"Type", SolitaireLogImpl::PropSourceText(source)});
         FL::LogEvent(noMoveEvent, {"mode", ModeLabel()});
@@ -634,23 +688,29 @@ void PropEvent(const char* event, const char* noMoveEvent, int source, const cha
 }  // namespace
 
 void SolitaireLogImpl::MagicCardAlertViewed(int source) {
-    PropEvent(N::MagicCard_Alert_Viewed, N::NoMove_ItemsAlert_Viewed, source, N::Feature_magiccard, N::ABF_magiccard_alert_viewed);
+    PropEvent(N::MagicCard_Alert_Viewed, N::NoMove_ItemsAlert_Viewed, source, N::Feature_magiccard,
+              N::ABF_magiccard_alert_viewed);
 }
 void SolitaireLogImpl::MagicCardVideoClicked(int source) {
-    PropEvent(N::MagicCard_Video_Clicked, N::NoMove_GetItems_Clicked, source, N::Feature_magiccard, N::ABF_magiccard_video_clicked);
+    PropEvent(N::MagicCard_Video_Clicked, N::NoMove_GetItems_Clicked, source, N::Feature_magiccard,
+              N::ABF_magiccard_video_clicked);
 }
 void SolitaireLogImpl::MagicCardUseClicked(int source) {
-    PropEvent(N::MagicCard_Use_Clicked, N::NoMove_UseItem_Clicked, source, N::Feature_magiccard, N::ABF_magiccard_use_clicked);
+    PropEvent(N::MagicCard_Use_Clicked, N::NoMove_UseItem_Clicked, source, N::Feature_magiccard,
+              N::ABF_magiccard_use_clicked);
 }
 void SolitaireLogImpl::MagicCardGetSuccess(int) { FL::LogEvent(N::MagicCard_Card_Get); }
 void SolitaireLogImpl::ShufflePropAlertViewed(int source) {
-    PropEvent(N::ShuffleProp_Alert_Viewed, N::NoMove_ItemsAlert_Viewed, source, N::Feature_shuffle, N::ABF_shuffle_alert_viewed);
+    PropEvent(N::ShuffleProp_Alert_Viewed, N::NoMove_ItemsAlert_Viewed, source, N::Feature_shuffle,
+              N::ABF_shuffle_alert_viewed);
 }
 void SolitaireLogImpl::ShufflePropVideoClicked(int source) {
-    PropEvent(N::ShuffleProp_Video_Clicked, N::NoMove_GetItems_Clicked, source, N::Feature_shuffle, N::ABF_shuffle_video_clicked);
+    PropEvent(N::ShuffleProp_Video_Clicked, N::NoMove_GetItems_Clicked, source, N::Feature_shuffle,
+              N::ABF_shuffle_video_clicked);
 }
 void SolitaireLogImpl::ShufflePropUseClicked(int source) {
-    PropEvent(N::ShuffleProp_Use_Clicked, N::NoMove_UseItem_Clicked, source, N::Feature_shuffle, N::ABF_shuffle_use_clicked);
+    PropEvent(N::ShuffleProp_Use_Clicked, N::NoMove_UseItem_Clicked, source, N::Feature_shuffle,
+              N::ABF_shuffle_use_clicked);
 }
 void SolitaireLogImpl::ShufflePropGetSuccess(int) {
     FL::LogEvent(N::ShuffleProp_Card_Get);
@@ -659,14 +719,18 @@ void SolitaireLogImpl::ShufflePropGetSuccess(int) {
 
 // ---- rate prompt, feedback, questionnaire, guidance and notices
 
-void SolitaireLogImpl::RateAlertViewed(const std::string& time) { FL::LogEvent(N::RateAlert_Viewed, {"AlertTime", time}); }
+void SolitaireLogImpl::RateAlertViewed(const std::string& time) {
+    FL::LogEvent(N::RateAlert_Viewed, {"AlertTime", time});
+}
 void SolitaireLogImpl::RateAlertRateClicked(const std::string& time) {
     FL::LogEvent(N::RateAlert_Rate_Clicked, {"AlertTime", time});
 }
 void SolitaireLogImpl::RateAlertStarClicked(const std::string& time, int count) {
     FL::LogEvent(N::RateAlert_Star_Clicked, {"AlertTime", time, "StarType", std::to_string(count)});
 }
-void SolitaireLogImpl::RateAlertCloseClicked(const std::string& time) { FL::LogEvent(N::RateAlert_Closed, {"AlertTime", time}); }
+void SolitaireLogImpl::RateAlertCloseClicked(const std::string& time) {
+    FL::LogEvent(N::RateAlert_Closed, {"AlertTime", time});
+}
 
 void SolitaireLogImpl::FeedbackViewed(bool fromSetting) {
     FL::LogEvent(N::Feedback_Viewed, {"From", FromText(fromSetting)});
@@ -676,7 +740,8 @@ void SolitaireLogImpl::FeedbackViewed(bool fromSetting) {
 
 void SolitaireLogImpl::FeedbackSubmitClicked(bool fromSetting, const EsMap& answers) {
     FL::LogEvent(N::Feedback_Sumbit_Clicked, {"From", FromText(fromSetting)});
-    if (answers.is_object()) Guard("FeedbackSubmitClicked", [&] { ES::LogEvent(C::EventName_Feedback, answers); });
+    if (answers.is_object())
+        Guard("FeedbackSubmitClicked", [&] { ES::LogEvent(C::EventName_Feedback, answers); });
 }
 
 void SolitaireLogImpl::FeedbackCloseClicked() { FL::LogEvent(N::Feedback_Close_Clicked); }
@@ -722,10 +787,13 @@ void SolitaireLogImpl::OnUpdateVersionTipConfirmClicked() { FL::LogEvent(N::Upda
 
 // ---- rewards and gifts
 
-void SolitaireLogImpl::LoginRewardViewed(NoticeKind kind) { FL::LogEvent(N::RewardPage_Showed, {"type", NoticeName(kind)}); }
+void SolitaireLogImpl::LoginRewardViewed(NoticeKind kind) {
+    FL::LogEvent(N::RewardPage_Showed, {"type", NoticeName(kind)});
+}
 void SolitaireLogImpl::LoginRewardViewCollectClick(NoticeKind kind, int receivedCount) {
     FL::LogEvent(N::RewardPage_Collect_Clicked, {"type", NoticeName(kind)});
-    FL::LogEvent(N::LoginReward_Times, {"TotalTimes", std::to_string(receivedCount), "type", NoticeName(kind)});
+    FL::LogEvent(N::LoginReward_Times,
+                 {"TotalTimes", std::to_string(receivedCount), "type", NoticeName(kind)});
 }
 void SolitaireLogImpl::LoginRewardGetClicked(NoticeKind kind) {
     FL::LogEvent(N::RewardPage_Get_Clicked, {"type", NoticeName(kind)});
@@ -740,12 +808,14 @@ void SolitaireLogImpl::OnSignInRewardClickOK() { FL::LogEvent(N::RewardDetail_OK
 void SolitaireLogImpl::OnSignInRewardClickUseNow() { FL::LogEvent(N::RewardDetail_UseNow_Clicked); }
 void SolitaireLogImpl::SendBackgroundToastAppear() {
     Guard("SendBackgroundToastAppear", [] {
-        ABFeature(N::Feature_gift_tip, N::ABF_tip_num, static_cast<float>(GamePrefsStore::GetSendGiftTipNum()));
+        ABFeature(N::Feature_gift_tip, N::ABF_tip_num,
+                  static_cast<float>(GamePrefsStore::GetSendGiftTipNum()));
     });
 }
 void SolitaireLogImpl::SendBackgroundToastClick() {
     Guard("SendBackgroundToastClick", [] {
-        ABFeature(N::Feature_gift_tip, N::ABF_jump_num, static_cast<float>(GamePrefsStore::GetSendGiftTipClickNum()));
+        ABFeature(N::Feature_gift_tip, N::ABF_jump_num,
+                  static_cast<float>(GamePrefsStore::GetSendGiftTipClickNum()));
     });
 }
 
@@ -768,14 +838,16 @@ void SolitaireLogImpl::OnEnterStageView() {
 }
 
 void SolitaireLogImpl::OnClickStageViewSection(int sectionId) {
-    Guard("OnClickStageViewSection",
-          [&] { ES::LogEvent(C::EventName_challenge_click, EventPairs{"click_section", std::to_string(sectionId)}); });
+    Guard("OnClickStageViewSection", [&] {
+        ES::LogEvent(C::EventName_challenge_click, EventPairs{"click_section", std::to_string(sectionId)});
+    });
 }
 
 void SolitaireLogImpl::OnSectionUnlockViewed() {
     Guard("OnSectionUnlockViewed", [] {
-        FL::LogEvent(N::Section_Unlock_Viewed,
-                     {"section_number", std::to_string(StageDataManager::Instance().GetNewestSectionOrdinal())});
+        FL::LogEvent(
+            N::Section_Unlock_Viewed,
+            {"section_number", std::to_string(StageDataManager::Instance().GetNewestSectionOrdinal())});
     });
 }
 

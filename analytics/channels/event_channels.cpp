@@ -1,10 +1,10 @@
 #include "analytics/channels/event_channels.h"
 
-#include <fstream>
-#include <system_error>
-
 #include <fmt/format.h>
+
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "engine/core/process_state.h"
 #include "engine/platform/paths.h"
@@ -40,7 +40,8 @@ std::shared_ptr<JsonLinesEventFile> DefaultFile() {
 std::string UtcStamp() {
     const int64_t ms = KPClock::UtcNowMs();
     const int64_t secOfDay = ((ms / 1000) % 86400 + 86400) % 86400;
-    return fmt::format("{}T{:02d}:{:02d}:{:02d}Z", UtcDateText(ms), secOfDay / 3600, secOfDay / 60 % 60, secOfDay % 60);
+    return fmt::format("{}T{:02d}:{:02d}:{:02d}Z", UtcDateText(ms), secOfDay / 3600, secOfDay / 60 % 60,
+                       secOfDay % 60);
 }
 
 }  // namespace
@@ -86,12 +87,14 @@ bool JsonLinesEventFile::Append(const std::string& channel, const std::string& e
     return false;
 }
 
-AnalyticsStatus JsonLinesAnalyticsChannel::LogEvent(const std::string& event, const std::optional<EventTexts>& params) {
+AnalyticsStatus JsonLinesAnalyticsChannel::LogEvent(const std::string& event,
+                                                    const std::optional<EventTexts>& params) {
     return file_->Append("analytics", event, params) ? AnalyticsStatus::FlurryEventRecorded
-                                                      : AnalyticsStatus::FlurryEventFailed;
+                                                     : AnalyticsStatus::FlurryEventFailed;
 }
 
-void JsonLinesAttributionChannel::LogEvent(const std::string& event, const std::optional<EventTexts>& params) {
+void JsonLinesAttributionChannel::LogEvent(const std::string& event,
+                                           const std::optional<EventTexts>& params) {
     file_->Append("attribution", event, params);
 }
 
@@ -115,7 +118,9 @@ std::shared_ptr<IAttributionChannel> EventChannels::Attribution() {
     return Slots().attribution;
 }
 
-void EventChannels::StartDefaultAnalytics() { SetAnalytics(std::make_shared<JsonLinesAnalyticsChannel>(DefaultFile())); }
+void EventChannels::StartDefaultAnalytics() {
+    SetAnalytics(std::make_shared<JsonLinesAnalyticsChannel>(DefaultFile()));
+}
 
 void EventChannels::StartDefaultAttribution() {
     SetAttribution(std::make_shared<JsonLinesAttributionChannel>(DefaultFile()));

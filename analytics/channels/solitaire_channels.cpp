@@ -20,7 +20,8 @@ void Guarded(const char* channel, const std::string& event, F&& send) {
     try {
         send();
     } catch (const std::exception& e) {
-        KPLog::LogFatal(KPErrorDomain::HandledExeption, std::string(channel) + " " + event + " dropped: " + e.what());
+        KPLog::LogFatal(KPErrorDomain::HandledExeption,
+                        std::string(channel) + " " + event + " dropped: " + e.what());
     } catch (...) {
         KPLog::LogFatal(KPErrorDomain::HandledExeption, std::string(channel) + " " + event + " dropped");
     }
@@ -55,7 +56,8 @@ void SolitaireFlurry::LogEvent(const std::string& event, const EventPairs& pairs
     auto channel = EventChannels::Analytics();
     if (!channel) return;
     Guarded("analytics", event, [&] {
-        channel->LogEvent(event, texts->empty() ? std::nullopt : std::optional<EventTexts>(std::move(*texts)));
+        channel->LogEvent(event,
+                          texts->empty() ? std::nullopt : std::optional<EventTexts>(std::move(*texts)));
     });
 }
 
@@ -75,7 +77,8 @@ void SolitaireAppsFlyer::LogEvent(const std::string& event, const EventPairs& pa
     auto channel = EventChannels::Attribution();
     if (!channel) return;
     Guarded("attribution", event, [&] {
-        channel->LogEvent(event, texts->empty() ? std::nullopt : std::optional<EventTexts>(std::move(*texts)));
+        channel->LogEvent(event,
+                          texts->empty() ? std::nullopt : std::optional<EventTexts>(std::move(*texts)));
     });
 }
 
@@ -85,7 +88,8 @@ void SolitaireAppsFlyer::LogEventOnlyOnce(const std::string& event, const EventP
     EventOnceMarks::Mark(event);
 }
 
-void KPEventLogUtil::LogAppAction(const std::string& action, int flags, const std::optional<EventPairs>& list) {
+void KPEventLogUtil::LogAppAction(const std::string& action, int flags,
+                                  const std::optional<EventPairs>& list) {
     EventTexts params;
     if (list) {
         if (list->size() % 2 != 0) {

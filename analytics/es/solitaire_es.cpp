@@ -27,7 +27,9 @@ constexpr size_t kDebugValueLimit = 500;
 bool IsFreeText(const std::string& key) { return key.rfind(SolitaireES::kFreeTextPrefix, 0) == 0; }
 
 std::string DebugValue(const std::string& key, const EsMap& value) {
-    if (IsFreeText(key)) return "<" + std::to_string(value.is_string() ? value.get_ref<const std::string&>().size() : 0) + " bytes>";
+    if (IsFreeText(key))
+        return "<" + std::to_string(value.is_string() ? value.get_ref<const std::string&>().size() : 0) +
+               " bytes>";
     std::string text = value.is_string() ? value.get<std::string>() : value.dump();
     if (text.size() > kDebugValueLimit) text = text.substr(0, kDebugValueLimit) + "...";
     return text;
@@ -71,7 +73,8 @@ void SolitaireES::LogEvent(const std::string& event, const EsMap& map) {
     if (map.is_object()) {
         for (const auto& [key, value] : map.items()) {
             if (key == "action" || key == "network_state") {
-                KPLog::Log("SolitaireESLog " + event + ": the key " + key + " belongs to the record kit, dropped");
+                KPLog::Log("SolitaireESLog " + event + ": the key " + key +
+                           " belongs to the record kit, dropped");
                 continue;
             }
             if (record.contains(key)) continue;  // a common key keeps its common value
@@ -105,10 +108,10 @@ void SolitaireESCommonDic::SetCommonKeyValues() {
     m[C::key_common_today_rounds] = DailyRoundCounters::GetTodayRoundAmount();
     m[C::key_common_today_win] = DailyRoundCounters::GetTodayWinCount();
     m[C::key_common_today_nomove] = DailyRoundCounters::GetTodayNoMoveAmount();
-    m[C::key_common_total_rounds] =
-        ClassicGames(true, true) + ClassicGames(true, false) + ClassicGames(false, true) + ClassicGames(false, false);
-    m[C::key_common_total_win] =
-        ClassicWins(true, true) + ClassicWins(true, false) + ClassicWins(false, true) + ClassicWins(false, false);
+    m[C::key_common_total_rounds] = ClassicGames(true, true) + ClassicGames(true, false) +
+                                    ClassicGames(false, true) + ClassicGames(false, false);
+    m[C::key_common_total_win] = ClassicWins(true, true) + ClassicWins(true, false) +
+                                 ClassicWins(false, true) + ClassicWins(false, false);
     m[C::key_common_total_nomove] = UserDataDB::Instance().GetTotalFailedRound();
     m[C::key_common_resource_version_code] = KPQuillon::GetConfigVersion();
     int backgroundId = 0;
@@ -238,10 +241,10 @@ ESLogGameEndedProtocol SolitaireESMsgMgr::GetGameEndedProtocol() {
 }
 
 std::string SolitaireESMsgMgr::PageName(LogPageName page) {
-    static const char* const kNames[] = {"login_splash", "game_mainpage", "interstitial_ads", "win_result",
-                                         "nomove_page",  "setting",       "theme",            "onboarding",
-                                         "rate_alert",   "feedback",      "statistics",       "investigation",
-                                         "theme_detailpage", "challenge"};
+    static const char* const kNames[] = {
+        "login_splash", "game_mainpage", "interstitial_ads", "win_result", "nomove_page",
+        "setting",      "theme",         "onboarding",       "rate_alert", "feedback",
+        "statistics",   "investigation", "theme_detailpage", "challenge"};
     const int i = static_cast<int>(page);
     return i >= 0 && i < static_cast<int>(std::size(kNames)) ? kNames[i] : std::to_string(i);
 }
@@ -269,33 +272,50 @@ std::string SolitaireESMsgMgr::GetESValue_roundMode(int scoringMode) {
 std::string SolitaireESMsgMgr::GetESValue_round_type() {
     if (!GameSessionData::Instance().IsDrawOne()) return C::value_random;
     switch (DealStrategyState::Instance().GetRoundTypeForLog()) {
-        case DealStrategyType::win_gurantee: return C::value_win_gurantee;
-        case DealStrategyType::lose_gurantee: return C::value_lose_gurantee;
-        case DealStrategyType::granding: return C::value_granding;
-        case DealStrategyType::package: return C::value_package;
-        default: return C::value_default_mode;
+        case DealStrategyType::win_gurantee:
+            return C::value_win_gurantee;
+        case DealStrategyType::lose_gurantee:
+            return C::value_lose_gurantee;
+        case DealStrategyType::granding:
+            return C::value_granding;
+        case DealStrategyType::package:
+            return C::value_package;
+        default:
+            return C::value_default_mode;
     }
 }
 
 std::string SolitaireESMsgMgr::GetESValue_playerCurrentLevel() {
     switch (DealStrategyState::Instance().GetDifficultyForLog()) {
-        case 1: return C::value_very_easy;
-        case 2: return C::value_easy;
-        case 3: return C::value_normal;
-        case 4: return C::value_hard;
-        case 5: return C::value_very_hard;
-        default: return C::value_default_level;
+        case 1:
+            return C::value_very_easy;
+        case 2:
+            return C::value_easy;
+        case 3:
+            return C::value_normal;
+        case 4:
+            return C::value_hard;
+        case 5:
+            return C::value_very_hard;
+        default:
+            return C::value_default_level;
     }
 }
 
 std::string SolitaireESMsgMgr::GetESValue_roundEndType(int roundEndType) {
     switch (roundEndType) {
-        case 1: return C::value_win;
-        case 2: return C::value_nomove;
-        case 3: return C::value_game_new;
-        case 4: return C::value_game_replay;
-        case 5: return C::value_change_mode;
-        default: return C::value_default;
+        case 1:
+            return C::value_win;
+        case 2:
+            return C::value_nomove;
+        case 3:
+            return C::value_game_new;
+        case 4:
+            return C::value_game_replay;
+        case 5:
+            return C::value_change_mode;
+        default:
+            return C::value_default;
     }
 }
 

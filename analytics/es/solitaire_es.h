@@ -3,11 +3,10 @@
 // then its own keys, and goes to the record pipeline's event kit as one record. The three
 // structured records (game start, game end, page show) and their value texts live here too.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "analytics/channels/solitaire_channels.h"
 #include "config/rows/user_rows.h"
@@ -19,8 +18,9 @@ namespace sol {
 using EsMap = nlohmann::ordered_json;
 
 class SolitaireES {
-public:
-    static constexpr const char* kOddText = "SolitaireESLog LogEvent() the length of parameters should be even!";
+  public:
+    static constexpr const char* kOddText =
+        "SolitaireESLog LogEvent() the length of parameters should be even!";
     // Free text a player typed is cut to this many characters in the record.
     static constexpr size_t kFreeTextLimit = 500;
     static constexpr const char* kFreeTextPrefix = "feedback_text_";
@@ -33,11 +33,11 @@ public:
 };
 
 class SolitaireESCommonDic : public Singleton<SolitaireESCommonDic> {
-public:
+  public:
     void SetCommonKeyValues();
     const EsMap& GetRecordMap() const { return recordMap_; }
 
-private:
+  private:
     EsMap recordMap_ = EsMap::object();
 };
 
@@ -101,7 +101,7 @@ struct ESLogGameEndedProtocol {
 };
 
 class SolitaireESMsgMgr {
-public:
+  public:
     static ESLogGameStartedProtocol GetGameStartProtocol();
     static ESLogGameEndedProtocol GetGameEndedProtocol();
     static ESLogPageShowProtocol GetPageShowProtocol(LogPageName page);

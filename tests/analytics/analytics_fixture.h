@@ -7,11 +7,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "analytics/channels/event_channels.h"
 #include "analytics/record/pm_record_kit.h"
@@ -49,7 +48,7 @@ inline Json TextsJson(const std::optional<EventTexts>& params) {
 }
 
 class RecordingAnalytics : public IAnalyticsChannel {
-public:
+  public:
     explicit RecordingAnalytics(Sent& sent) : sent_(sent) {}
     AnalyticsStatus LogEvent(const std::string& event, const std::optional<EventTexts>& params) override {
         if (failure == Failure::Throw) throw std::runtime_error("analytics service down");
@@ -61,12 +60,12 @@ public:
     }
     Failure failure = Failure::None;
 
-private:
+  private:
     Sent& sent_;
 };
 
 class RecordingAttribution : public IAttributionChannel {
-public:
+  public:
     explicit RecordingAttribution(Sent& sent) : sent_(sent) {}
     void LogEvent(const std::string& event, const std::optional<EventTexts>& params) override {
         if (failure == Failure::Throw) throw std::runtime_error("attribution service down");
@@ -76,12 +75,12 @@ public:
     }
     Failure failure = Failure::None;
 
-private:
+  private:
     Sent& sent_;
 };
 
 class RecordingAb : public IAbTestSubmodule {
-public:
+  public:
     explicit RecordingAb(Sent& sent) : sent_(sent) {}
     void Init(bool, bool, SubmoduleReport) override {}
     void GetAbConfig(std::vector<std::string>&, AbCsvFiles&) override {}
@@ -91,19 +90,20 @@ public:
         if (failure == Failure::Throw) throw std::runtime_error("A/B feed down");
         sent_.Add({{"channel", "ab"}, {"event", action}, {"value", value}});
     }
-    void LogFeatureAction(const std::string& feature, const std::string& action, const AbActionValue& value) override {
+    void LogFeatureAction(const std::string& feature, const std::string& action,
+                          const AbActionValue& value) override {
         if (failure == Failure::Throw) throw std::runtime_error("A/B feed down");
         sent_.Add({{"channel", "ab"}, {"feature", feature}, {"event", action}, {"value", value}});
     }
     Failure failure = Failure::None;
 
-private:
+  private:
     Sent& sent_;
 };
 
 // Collects KPLog lines with their kind.
 class LinesSink : public ILog {
-public:
+  public:
     void Log(const std::string& m) override { Add("L " + m); }
     void LogInfo(const std::string& m) override { Add("I " + m); }
     void LogWarning(const std::string& m) override { Add("W " + m); }
@@ -122,7 +122,7 @@ public:
         return lines_;
     }
 
-private:
+  private:
     void Add(std::string line) {
         std::lock_guard lock(mutex_);
         lines_.push_back(std::move(line));
@@ -132,7 +132,7 @@ private:
 };
 
 class ChannelsTest : public record_test::RecordTest {
-protected:
+  protected:
     void SetUp() override {
         RecordTest::SetUp();
         engine::Settings::ResetForTests();
@@ -184,7 +184,9 @@ protected:
 // The shape of a line: channel, event, and each key with the JSON type of its value, in order.
 inline Json Shape(const Json& line) {
     Json shape = {{"channel", line["channel"]}, {"event", line["event"]}};
-    const Json* body = line.contains("record") ? &line["record"] : line.contains("params") ? &line["params"] : nullptr;
+    const Json* body = line.contains("record")   ? &line["record"]
+                       : line.contains("params") ? &line["params"]
+                                                 : nullptr;
     if (line.contains("feature")) shape["feature"] = line["feature"];
     if (line.contains("value")) shape["value"] = line["value"];
     if (body) {
@@ -209,7 +211,9 @@ inline ::testing::AssertionResult MatchesGolden(const std::vector<Json>& lines, 
     std::ifstream in(file, std::ios::binary);
     const std::string expected(std::istreambuf_iterator<char>(in), {});
     if (expected == actual) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << name << " differs.\nexpected:\n" << expected << "actual:\n" << actual;
+    return ::testing::AssertionFailure() << name << " differs.\nexpected:\n"
+                                         << expected << "actual:\n"
+                                         << actual;
 }
 
 }  // namespace sol::analytics_test

@@ -19,7 +19,7 @@ constexpr int64_t kDay = 86'400'000;
 constexpr int64_t kMorning = 1'773'136'800'000;
 
 class CatalogueTest : public ChannelsTest {
-protected:
+  protected:
     void SetUp() override {
         engine::ProcessState::ResetAll();
         ChannelsTest::SetUp();
@@ -78,7 +78,8 @@ TEST_F(CatalogueTest, GameEndedSendsItsThirtyFiveKeysInOrderWithYesNoTextsAndAFl
     info.BannerShowDuration = 65'432;
     info.BannerRequestTimes = 3;
     info.BannerClickTimes = 1;
-    for (int result : {1, 0, 1}) UserDataDB::Instance().AddRound({2, 4711}, 1, result, 0, 30, 10, "2026-03-10", 0);
+    for (int result : {1, 0, 1})
+        UserDataDB::Instance().AddRound({2, 4711}, 1, result, 0, 30, 10, "2026-03-10", 0);
     Log().GameFinished("");
     const auto records = Records();
     ASSERT_EQ(records.size(), 1u);
@@ -139,9 +140,9 @@ TEST_F(CatalogueTest, GameStartedCarriesTheWinRateOnlyWithTheFirstStartOfALaterD
     ASSERT_EQ(started.size(), 4u);
     for (int i : {0, 1, 3}) EXPECT_FALSE(started[static_cast<size_t>(i)]["params"].contains("WinRate")) << i;
     EXPECT_EQ(started[2]["params"]["WinRate"], "40");
-    EXPECT_EQ(Keys(started[2]["params"]), (std::vector<std::string>{"WinRate", "LastDeal_Anim_Id", "play_rules",
-                                                                    "distribution_method", "Game_Type", "Draw_Type",
-                                                                    "mode"}));
+    EXPECT_EQ(Keys(started[2]["params"]),
+              (std::vector<std::string>{"WinRate", "LastDeal_Anim_Id", "play_rules", "distribution_method",
+                                        "Game_Type", "Draw_Type", "mode"}));
     EXPECT_EQ(Names("attribution"), std::vector<std::string>(4, "Game_Started"));
     // A new user's first and second starts, each once.
     const auto names = Names("analytics");
@@ -152,7 +153,8 @@ TEST_F(CatalogueTest, GameStartedCarriesTheWinRateOnlyWithTheFirstStartOfALaterD
 TEST_F(CatalogueTest, WinRateBuckets) {
     const std::vector<std::pair<double, std::string>> cases = {
         {-3, "0"}, {0, "0"}, {0.1, "20"}, {35, "40"}, {80, "80"}, {80.5, "100"}, {100, "100"}, {140, "100"}};
-    for (const auto& [percent, bucket] : cases) EXPECT_EQ(SolitaireLogImpl::WinRateBucket(percent), bucket) << percent;
+    for (const auto& [percent, bucket] : cases)
+        EXPECT_EQ(SolitaireLogImpl::WinRateBucket(percent), bucket) << percent;
 }
 
 TEST_F(CatalogueTest, GameFinishedSendsRoundActionsForTheFirstFiveGamesAndTheRecordAlways) {
@@ -186,8 +188,11 @@ TEST_F(CatalogueTest, GameFinishedSendsRoundActionsForTheFirstFiveGamesAndTheRec
 }
 
 TEST_F(CatalogueTest, SessionsSendTheirMapsAndTheLifeTimeInHoursWithGrouping) {
-    const std::vector<std::pair<double, std::string>> n2 = {
-        {0, "0.00"}, {0.004, "0.00"}, {1234.5, "1,234.50"}, {1234567.891, "1,234,567.89"}, {999.999, "1,000.00"}};
+    const std::vector<std::pair<double, std::string>> n2 = {{0, "0.00"},
+                                                            {0.004, "0.00"},
+                                                            {1234.5, "1,234.50"},
+                                                            {1234567.891, "1,234,567.89"},
+                                                            {999.999, "1,000.00"}};
     for (const auto& [value, text] : n2) EXPECT_EQ(SolitaireLogImpl::FormatN2(value), text) << value;
 
     Log().SessionStart(true);
@@ -200,9 +205,11 @@ TEST_F(CatalogueTest, SessionsSendTheirMapsAndTheLifeTimeInHoursWithGrouping) {
     EXPECT_EQ(records[0]["record"]["start_type"], "cold");
     EXPECT_EQ(records[1]["record"]["session_duration"], 125);
     EXPECT_EQ(records[1]["record"]["win_rounds"], 1);
-    EXPECT_FALSE(engine::Settings::Instance().HasKey(UserBehaviourCounters::KeyTotalRounds)) << "the counters start over";
+    EXPECT_FALSE(engine::Settings::Instance().HasKey(UserBehaviourCounters::KeyTotalRounds))
+        << "the counters start over";
     // No active time yet: the day and week actions wait for more than their threshold (0).
-    EXPECT_EQ(Names("ab"), (std::vector<std::string>{"main_app_open", "main_app_close", "activate_user_lifetime"}));
+    EXPECT_EQ(Names("ab"),
+              (std::vector<std::string>{"main_app_open", "main_app_close", "activate_user_lifetime"}));
     EXPECT_TRUE(MatchesGolden(records, "sessions.jsonl"));
 }
 
@@ -238,7 +245,8 @@ TEST_F(CatalogueTest, AFailingDataSourceDropsTheOperationsEventsWithOneFatalLine
 
 TEST_F(CatalogueTest, FreeTextIsCutInTheRecordAndNeverShownInTheLog) {
     const std::string typed(700, 'x');
-    Log().FeedbackSubmitClicked(true, Json{{"feedback_choice_3", "2"}, {"feedback_text_9", typed + "secret"}});
+    Log().FeedbackSubmitClicked(true,
+                                Json{{"feedback_choice_3", "2"}, {"feedback_text_9", typed + "secret"}});
     const auto records = Records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0]["event"], "Feedback");
@@ -256,8 +264,8 @@ TEST_F(CatalogueTest, TheLogHookReachesTheOperationByNameWithItsArgumentsByNameO
     EXPECT_TRUE(EventHookRouter::Route("PageShow", {{"page", "statistics"}}));
     EXPECT_TRUE(EventHookRouter::Route("RateAlertStarClicked", {{"type", "First"}, {"star", "4"}}));
     EXPECT_TRUE(EventHookRouter::Route("Move", {{"success", "True"}, {"type", "Drag"}, {"area", "Up"}}));
-    EXPECT_TRUE(EventHookRouter::Route("InvestigationSubmitClick",
-                                       {{"question_id_3", "3"}, {"answer_id_7", "7"}, {"cancelled", "False"}}));
+    EXPECT_TRUE(EventHookRouter::Route(
+        "InvestigationSubmitClick", {{"question_id_3", "3"}, {"answer_id_7", "7"}, {"cancelled", "False"}}));
     EXPECT_TRUE(EventHookRouter::Route("InvestigationSubmitClick", {{"cancelled", "True"}}));
     EXPECT_FALSE(EventHookRouter::Route("NoSuchOperation", {}));
     EventHookRouter::Route("PageShow", {{"page", "nowhere"}});

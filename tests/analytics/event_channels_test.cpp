@@ -16,7 +16,9 @@ TEST_F(ChannelsTest, PairsBecomeAMapWhereTheLastValueWinsAndAnOddCountSendsNothi
     };
     const std::vector<Case> cases = {
         {"no texts", {}, {{"channel", "analytics"}, {"event", "no texts"}}},
-        {"two", {"mode", "Freedom"}, {{"channel", "analytics"}, {"event", "two"}, {"params", {{"mode", "Freedom"}}}}},
+        {"two",
+         {"mode", "Freedom"},
+         {{"channel", "analytics"}, {"event", "two"}, {"params", {{"mode", "Freedom"}}}}},
         {"three", {"mode", "Freedom", "lonely"}, nullptr},
         {"repeated",
          {"a", "1", "b", "2", "a", "3"},
@@ -66,12 +68,12 @@ TEST_F(ChannelsTest, AppActionsPutEventCountFirstAndRefuseOddListsAndCallersEven
     KPEventLogUtil::LogAppAction("odd", 4, EventPairs{"a", "b", "c"});
     KPEventLogUtil::LogAppAction("repeated", 4, EventPairs{"a", "1", "a", "2"});
     KPEventLogUtil::LogAppAction("theirs", 4, EventPairs{"event_count", "9", "k", "v"});
-    EXPECT_EQ(Sent(), (std::vector<Json>{
-                          {{"channel", "analytics"}, {"event", "quillon_enter"}, {"params", {{"event_count", "1"}}}},
-                          {{"channel", "analytics"},
-                           {"event", "theirs"},
-                           {"params", {{"event_count", "1"}, {"k", "v"}}}},
-                      }));
+    EXPECT_EQ(
+        Sent(),
+        (std::vector<Json>{
+            {{"channel", "analytics"}, {"event", "quillon_enter"}, {"params", {{"event_count", "1"}}}},
+            {{"channel", "analytics"}, {"event", "theirs"}, {"params", {{"event_count", "1"}, {"k", "v"}}}},
+        }));
     EXPECT_EQ(sink->Count("F9 The count of params should be even number!"), 1);
     EXPECT_EQ(sink->Count("F9 LogAppAction repeated: repeated parameter a"), 1);
     EXPECT_EQ(sink->Count("the caller's event_count is dropped"), 1);
@@ -105,7 +107,8 @@ TEST_F(ChannelsTest, TheDesktopFileTakesWholeLinesFromManyThreadsAndRotatesAtOne
         threads.emplace_back([t] {
             for (int i = 0; i < kEach; ++i) {
                 if (i % 2)
-                    KPEventLogUtil::LogAppAction("thread_" + std::to_string(t), 4, EventPairs{"i", std::to_string(i)});
+                    KPEventLogUtil::LogAppAction("thread_" + std::to_string(t), 4,
+                                                 EventPairs{"i", std::to_string(i)});
                 else
                     SolitaireAppsFlyer::LogEvent("thread_" + std::to_string(t), {"i", std::to_string(i)});
             }

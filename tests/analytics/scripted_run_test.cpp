@@ -22,7 +22,7 @@ using sol::testing::NoMovesAfterTheDraw;
 using sol::testing::OneCardFromTheWin;
 
 class ScriptedRunTest : public sol::testing::TableTest {
-protected:
+  protected:
     void SetUp() override {
         sol::testing::TableTest::SetUp();
         FastTimings();
@@ -62,7 +62,8 @@ protected:
         }
     }
     void CloseViews() {
-        for (const auto& name : UIViewManager::Instance().OpenedStack()) UIViewManager::Instance().Close(name);
+        for (const auto& name : UIViewManager::Instance().OpenedStack())
+            UIViewManager::Instance().Close(name);
         Frames(30);
     }
     void Open(const char* view) {

@@ -49,14 +49,15 @@ TEST(EventReportsTest, ANewPlayersPlayedSessionLeavesItsReportsAndTheCollectorGe
 
     const auto lines = JsonLines(dir / "analytics.jsonl");
     const auto events = Names(lines, "event");
-    for (const char* name : {"launch_step2_sl", "launch_step4_init", "launch_step6_finish", "Game_Started",
-                             "First_Started"})
+    for (const char* name :
+         {"launch_step2_sl", "launch_step4_init", "launch_step6_finish", "Game_Started", "First_Started"})
         EXPECT_TRUE(Has(events, name)) << name;
     for (const auto& l : lines) EXPECT_FALSE(l.contains("params") && !l["params"].is_object()) << l.dump();
 
     const auto records = RingRecords(dir / "SLFileLog" / "PmKit.data");
     const auto actions = Names(records, "action");
-    for (const char* name : {"launch_step2_sl", "launch_step6_finish", "session_started", "game_ended", "session_end"})
+    for (const char* name :
+         {"launch_step2_sl", "launch_step6_finish", "session_started", "game_ended", "session_end"})
         EXPECT_TRUE(Has(actions, name)) << name;
     for (const auto& r : records) {
         if (r["action"] == "game_ended") EXPECT_EQ(r.size(), 12u + 35u + 2u) << r.dump();
@@ -80,9 +81,9 @@ TEST(EventReportsTest, ANewPlayersPlayedSessionLeavesItsReportsAndTheCollectorGe
     EXPECT_EQ(collector->Rejected(), 0);
     std::vector<std::string> arrived;
     for (const auto& s : stored)
-        if (s["event"].contains("action") && s["event"]["action"].is_string()) arrived.push_back(s["event"]["action"]);
-    for (const char* name : {"session_started", "game_ended"})
-        EXPECT_TRUE(Has(arrived, name)) << name;
+        if (s["event"].contains("action") && s["event"]["action"].is_string())
+            arrived.push_back(s["event"]["action"]);
+    for (const char* name : {"session_started", "game_ended"}) EXPECT_TRUE(Has(arrived, name)) << name;
     server.Stop();
     std::error_code ec;
     fs::remove_all(root, ec);
