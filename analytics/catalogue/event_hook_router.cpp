@@ -1,6 +1,7 @@
 #include "analytics/catalogue/event_hook_router.h"
 
 #include <charconv>
+#include <exception>
 #include <functional>
 #include <unordered_map>
 
@@ -242,7 +243,15 @@ bool EventHookRouter::Route(const std::string& operation, const EventParams& par
         KPLog::LogWarning("event catalogue: no operation " + operation + "; the event is dropped");
         return false;
     }
-    found->second(SolitaireLogImpl::Instance(), params);
+    // The operations guard their data sources; this also keeps a throwing A/B feed or channel of
+    // the smaller operations away from the screen or the table that reported.
+    try {
+        found->second(SolitaireLogImpl::Instance(), params);
+    } catch (const std::exception& e) {
+        KPLog::LogFatal(KPErrorDomain::HandledExeption, "SolitaireLogImpl." + operation + " dropped: " + e.what());
+    } catch (...) {
+        KPLog::LogFatal(KPErrorDomain::HandledExeption, "SolitaireLogImpl." + operation + " dropped");
+    }
     return true;
 }
 

@@ -235,6 +235,9 @@ TEST_F(CatalogueTest, AFailingDataSourceDropsTheOperationsEventsWithOneFatalLine
     UserBehaviourCounters::AddTotalRound();
     EXPECT_NO_THROW(Log().SessionEnd(KPClock::LocalNowMs(), 1000));
     EXPECT_FALSE(engine::Settings::Instance().HasKey(UserBehaviourCounters::KeyTotalRounds));
+    // A smaller operation reached through the log hook: the table that reported goes on.
+    EXPECT_NO_THROW(EventHookRouter::Route("NewGameStartTimer", {}));
+    EXPECT_EQ(sink->Count("F-2 SolitaireLogImpl.NewGameStartTimer dropped: A/B feed down"), 1);
     // The settlement's call: the analytics part fails, the record still goes.
     Played(2);
     EXPECT_NO_THROW(Log().GameFinished("Win"));
