@@ -64,9 +64,13 @@ void AnalyticsModule::Install() {
     GameStrategyManager::Instance().SetGradingListener(
         [](int32_t level) { SolitaireLogImpl::Instance().SetNewGameStrategy(level); });
     // The configuration library's app actions, from its own threads.
-    KPQuillon::SetEventSink([](const std::string& name) {
-        KPEventLogUtil::LogAppAction(name, KPEventLogUtil::PLATFORM_FLURRY, std::nullopt);
-    });
+    KPQuillon::SetEventSink(
+        [](const std::string& name) {
+            KPEventLogUtil::LogAppAction(name, KPEventLogUtil::PLATFORM_FLURRY, std::nullopt);
+        },
+        [](const std::string& name, const std::vector<std::pair<std::string, std::string>>& params) {
+            KPEventLogUtil::LogAppAction(name, KPEventLogUtil::PLATFORM_FLURRY, Flatten(params));
+        });
 
     auto& m = SolitaireLauncher::Modules();
     m.analytics = [](const std::string&) {
