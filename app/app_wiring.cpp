@@ -15,7 +15,7 @@
 #include "core/player/player_data_module.h"
 #include "core/services/quillon_config_values.h"
 #include "effects/audio_manager.h"
-#include "effects/effect_preview_tool.h"
+#include "effects/effect_preview_panel.h"
 #include "effects/impact_manager.h"
 #include "effects/impact_table_effects.h"
 #include "effects/win_anim_list_mgr.h"
@@ -45,6 +45,8 @@
 #include "resources/sprite_atlas_loader.h"
 #include "resources/theme_selection_helper.h"
 #include "resources/update_mgr.h"
+#include "rewards/rewards_module.h"
+#include "rewards/rewards_registration.h"
 #include "table/modes/game_mode_prefs.h"
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/main_area_controller.h"
@@ -227,6 +229,8 @@ bool SmallBoardPicture(int resId, engine::Image* image) {
     return true;
 }
 
+engine::Node* MainCanvas() { return engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag); }
+
 engine::Routine RefreshStageView(engine::Node* view, UIMessagePtr message) {
     auto* map = view ? view->GetComponent<UIStageView>() : nullptr;
     if (map) co_await map->Refresh(std::move(message));
@@ -244,8 +248,10 @@ void AppWiring::RegisterModules() {
     SettingsWiring::Install();
     RegisterStageComponents();
     RegisterStageWinViews();
+    RegisterRewards();
     RegisterConfigServiceSources();
     RegisterDealStrategies();
+    RewardsModule::Install();
 
     auto& m = SolitaireLauncher::Modules();
     m.remoteConfig = StartConfigService;
@@ -267,7 +273,8 @@ void AppWiring::RegisterModules() {
     m.loadingInit = [] { return LoadingMgr::Init(); };
     m.toastInit = [] { return ToastMgr::Init(); };
     m.setLanguage = [] { LocalizationManager::Instance().SetLanguageFromSystem(); };
-    m.refreshGameData = {{"UserDataDB.Init", [] { PlayerDataModule::RefreshGameData(); }, {}}};
+    m.refreshGameData = {{"UserDataDB.Init", [] { PlayerDataModule::RefreshGameData(); }, {}},
+                         {"ItemInventory.ReloadItems", [] { RewardsModule::RefreshGameData(); }, {}}};
     // The event channels and the catalogue: after the game-data steps, which it extends.
     AnalyticsModule::Install();
     // The rewards' clock: the time server is asked here, off the main thread, so its answer is
@@ -312,6 +319,11 @@ void AppWiring::RegisterModules() {
                               {"NetworkTimePanel",
                                [] {
                                    if (KPAppCnfManager::GetInstance().Runtime_Debug()) NetworkTimePanel::Install();
+                               },
+                               {}},
+                              {"EffectPreviewPanel",
+                               [] {
+                                   if (KPAppCnfManager::GetInstance().Runtime_Debug()) EffectPreviewPanel::Install(MainCanvas);
                                },
                                {}},
                               // The stage board of the main page, once the stage data are in.
@@ -453,6 +465,7 @@ void AppWiring::ResetForTests() {
     g_smallBoards.reset();
     StageFlowController::ResetServicesForTests();
     QuillonDebugPanel::Uninstall();
+    EffectPreviewPanel::RemoveForTests();
     PersistenceHooks::ResetForTests();
     RecordPipeline::ResetForTests();
     SolitaireLauncher::ResetModulesForTests();
@@ -468,8 +481,9 @@ void AppWiring::ResetForTests() {
 namespace sol {
 
 void AppWiring::OpenEffectPreview(int tool) {
-    engine::Node* canvas = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag);
-    if (canvas) EffectPreviewTool::Open(canvas, tool);
+    // The panel's own preview, so the overlay's panel replays or closes it.
+    EffectPreviewPanel::UseCanvas(MainCanvas);
+    EffectPreviewPanel::Play(tool);
 }
 
 }  // namespace sol

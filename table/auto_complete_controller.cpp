@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "foundation/log/kp_log.h"
 #include "table/game_area_controller.h"
+#include "table/table_props.h"
 #include "table/table_templates.h"
 #include "config/abtest/solitaire_ab.h"
 #include "ui/ui_hooks.h"
@@ -94,6 +95,7 @@ void AutoCompleteController::OfferAutoComplete() {
     ShowPanel();
     LogFeature("auto_complete_viewed");
     SolitaireGameTableInfo::Instance().SetIsShowAutoComplete(true);
+    ITableProps::Get().OnAutoCompleteShow();
 }
 
 void AutoCompleteController::ShowPanel() {

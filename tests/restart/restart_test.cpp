@@ -53,7 +53,8 @@ TEST(RestartTest, ThreeStartsKeepItemsSettingsAndStatisticsWhileSessionsAndPlayT
         for (const auto& [key, value] : earlier.items()) EXPECT_EQ(settings[key], value) << key;
         if (run == 1) {
             EXPECT_FALSE(items.empty());
-            for (const auto& [id, count] : items) EXPECT_EQ(count, 1) << "item " << id;
+            // One of each starting item; the props also get their default.
+            for (const auto& [id, count] : items) EXPECT_EQ(count, id == 3001 || id == 3002 ? 2 : 1) << "item " << id;
             firstItems = items;
             firstSettings = settings;
             firstPrefs = prefs;

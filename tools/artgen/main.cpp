@@ -268,7 +268,7 @@ void DrawButton(Canvas& c, int x, int y, int w, int h, Color top, Color bottom) 
 }
 
 bool MakeUiAtlas(const fs::path& dir, Fonts& f) {
-  Canvas tex(512, 552);
+  Canvas tex(512, 624);
   std::vector<SpriteRect> sprites;
   tex.FillRoundRect(2, 2, 96, 96, 26, Color::Rgb(250, 250, 252));
   tex.StrokeRoundRect(2, 2, 96, 96, 26, 2, Color::Rgb(214, 218, 224));
@@ -331,6 +331,15 @@ bool MakeUiAtlas(const fs::path& dir, Fonts& f) {
     Canvas g = f.RenderTight(kSans, icon.size, icon.glyph);
     artgen::DrawCentered(tex, g, ix + 36.f, 514.f, Color{1, 1, 1, 1});
     sprites.push_back({icon.name, ix, 478, 72, 72, {0, 0, 0, 0}});
+    ix += 72;
+  }
+  // The props' icons, in a second row.
+  const Icon propIcons[] = {{"icon_magic", "\u2726", 66}, {"icon_video", "\u25B6", 54}};
+  ix = 2;
+  for (const auto& icon : propIcons) {
+    Canvas g = f.RenderTight(kSans, icon.size, icon.glyph);
+    artgen::DrawCentered(tex, g, ix + 36.f, 586.f, Color{1, 1, 1, 1});
+    sprites.push_back({icon.name, ix, 550, 72, 72, {0, 0, 0, 0}});
     ix += 72;
   }
   return WriteAtlas(dir, "ui_common", tex, sprites);
