@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "analytics/ads/ads_module.h"
 #include "analytics/record/pm_record_kit.h"
 #include "analytics/record/record_pipeline.h"
 #include "app/persistence_hooks.h"
@@ -13,6 +14,7 @@
 #include "config/quillon/kp_quillon.h"
 #include "core/deal/strategy/deal_strategy_registry.h"
 #include "core/player/player_data_module.h"
+#include "core/player/solitaire_game_table_info.h"
 #include "core/services/quillon_config_values.h"
 #include "effects/audio_manager.h"
 #include "effects/effect_preview_tool.h"
@@ -55,6 +57,7 @@
 #include "table/modes/stage_win_views.h"
 #include "table/modes/stage_progress_source.h"
 #include "table/auto_complete_controller.h"
+#include "table/banner_ads.h"
 #include "table/game_area_exit_monitor.h"
 #include "table/hint_area_controller.h"
 #include "table/table_layout.h"
@@ -281,6 +284,8 @@ void AppWiring::RegisterModules() {
     m.toastInit = [] { return ToastMgr::Init(); };
     m.setLanguage = [] { LocalizationManager::Instance().SetLanguageFromSystem(); };
     m.refreshGameData = {{"UserDataDB.Init", [] { PlayerDataModule::RefreshGameData(); }, {}}};
+    AdsModule::Install();
+    m.refreshAds = AdsModule::RefreshAdsSteps();
     // The rewards' clock: the time server is asked here, off the main thread, so its answer is
     // likely in when the day is first dated.
     m.refreshGameModule[0] = {{"ImpactManager.InitAllImpactManager",
@@ -461,6 +466,8 @@ bool AppWiring::BackKeyReachesPage() {
 void AppWiring::ResetForTests() {
     Wiring().registered = false;
     Wiring().noticesPending = false;
+    BannerAds::Set(nullptr);
+    SolitaireGameTableInfo::SetBannerShowTimeSource(nullptr);
     g_smallBoards.reset();
     StageFlowController::ResetServicesForTests();
     QuillonDebugPanel::Uninstall();

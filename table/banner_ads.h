@@ -1,6 +1,6 @@
 #pragma once
-// The banner under the table, as the bottom menu needs it. The ad module registers the real
-// banner; until then the stand-in requests nothing and never loads, so the menu's banner
+// The banner under the table, as the bottom menu and the table need it. The ad module registers
+// the real banner; until then the stand-in requests nothing and never loads, so the menu's banner
 // handlers simply never run.
 #include <functional>
 #include <memory>
@@ -22,6 +22,12 @@ class IBannerAds {
     virtual void SetVisible(bool visible) = 0;
     // The banner view-time tracker: paused while the menu covers the banner.
     virtual void PauseViewTime(bool paused) = 0;
+    // The banner has loaded; it counts as seen only while it is on screen.
+    virtual void BannerShown(bool onScreen) = 0;
+    virtual void BannerHidden() = 0;
+    // One game's view time: from the start of a new or restored game to its settlement.
+    virtual void StartViewTime() = 0;
+    virtual void StopViewTime() = 0;
 };
 
 class NoBannerAds : public IBannerAds {
@@ -31,6 +37,10 @@ class NoBannerAds : public IBannerAds {
     void Unsubscribe(const void*) override {}
     void SetVisible(bool) override {}
     void PauseViewTime(bool) override {}
+    void BannerShown(bool) override {}
+    void BannerHidden() override {}
+    void StartViewTime() override {}
+    void StopViewTime() override {}
 };
 
 class BannerAds {

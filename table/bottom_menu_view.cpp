@@ -1,5 +1,7 @@
 #include "table/bottom_menu_view.h"
 
+#include "core/player/solitaire_game_table_info.h"
+#include "core/player/user_behaviour_counters.h"
 #include "core/prefs/game_prefs_store.h"
 #include "core/services/core_services.h"
 #include "engine/scene/node.h"
@@ -293,19 +295,32 @@ void BottomMenuView::RegisterBannerEvents() {
     ads.Subscribe(this, std::move(h));
 }
 
-void BottomMenuView::UpdateBannerVisibility() {
-    BannerAds::Get().SetVisible(menuState != BottomMenuState::Opened && UIViewManager::Instance().HasNoOpenView());
+bool BottomMenuView::UpdateBannerVisibility() {
+    const bool shown = menuState != BottomMenuState::Opened && UIViewManager::Instance().HasNoOpenView();
+    BannerAds::Get().SetVisible(shown);
+    return shown;
 }
 
 void BottomMenuView::OnBannerLoaded() {
     bannerLoaded = true;
-    UpdateBannerVisibility();
+    BannerAds::Get().BannerShown(UpdateBannerVisibility());
+    SolitaireGameTableInfo& info = SolitaireGameTableInfo::Instance();
+    info.AddBannerRequestTimes();
+    info.AddBannerViewedCount();
+    UserBehaviourCounters::AddBannerViewed();
     UIHooks::Get().Log("AdBannerViewed");
 }
 
-void BottomMenuView::OnBannerFailed() { bannerLoaded = false; }
+void BottomMenuView::OnBannerFailed() {
+    bannerLoaded = false;
+    BannerAds::Get().BannerHidden();
+    SolitaireGameTableInfo::Instance().AddBannerRequestTimes();
+}
 
-void BottomMenuView::OnBannerClick() { UIHooks::Get().Log("AdBannerClicked"); }
+void BottomMenuView::OnBannerClick() {
+    SolitaireGameTableInfo::Instance().AddBannerClickTimes();
+    UIHooks::Get().Log("AdBannerClicked");
+}
 
 void BottomMenuView::OnDestroy() {
     engine::Timers::CancelAll(ownerId());

@@ -12,6 +12,7 @@
 #include "resources/game_theme_manager.h"
 #include "resources/theme_usage_stats.h"
 #include "table/auto_complete_controller.h"
+#include "table/banner_ads.h"
 #include "table/bg_animator_controller.h"
 #include "table/bottom_menu_view.h"
 #include "table/game_front_ui.h"
@@ -114,12 +115,14 @@ void GameAreaController::StartNewGame(NewGameMode mode, bool isEnterGameStart) {
     }
     SolitaireGameTableInfo& info = SolitaireGameTableInfo::Instance();
     info.InitInterstitialAs();
+    UIHooks::Get().Log("AdInterstitialChance");
     info.AddInterstitialChanceCount();
     IInterstitialAds& ads = TableServices::Ads();
     if (isEnterGameStart || !ads.IsInterstitialDue("GAME_START")) {
         StartGame(mode);
         return;
     }
+    UIHooks::Get().Log("AdInterstitialRequest");
     info.AddInterstitialRequestCount();
     _isMainOpen = false;
     _currentGameMode = mode;
@@ -132,11 +135,16 @@ void GameAreaController::StartNewGame(NewGameMode mode, bool isEnterGameStart) {
     InterstitialHandlers handlers;
     handlers.shown = [this] {
         UserBehaviourCounters::SetInMainPage(0);
+        UIHooks::Get().Log("PageShow", {{"page", "interstitial_ads"}});
+        UIHooks::Get().Log("AdInterstitialViewed");
         SolitaireGameTableInfo::Instance().AddInterstitialViewedCount();
         OnAdFinish();
     };
     handlers.failed = [this] { OnAdFinish(); };
-    handlers.clicked = [] { SolitaireGameTableInfo::Instance().AddInterstitialClickTimes(); };
+    handlers.clicked = [] {
+        SolitaireGameTableInfo::Instance().AddInterstitialClickTimes();
+        UIHooks::Get().Log("AdInterstitialClicked");
+    };
     ads.ShowInterstitial("GAME_START", handlers);
 }
 
@@ -250,6 +258,7 @@ void GameAreaController::_beforeStartNewGame() {
     if (parts_.autoCompleteController) parts_.autoCompleteController->InitBeforeStartNewGame();
     parts_.operateStarted = false;
     parts_.winPending = false;
+    BannerAds::Get().StartViewTime();
 }
 
 void GameAreaController::OnCardDealt(TableCardView*) {
@@ -324,6 +333,7 @@ void GameAreaController::StartGameWithMemory() {
     parts_.winPending = false;
     if (parts_.autoCompleteController) parts_.autoCompleteController->RecoveryGameCheckAutoComplete();
     UserBehaviourCounters::SetInMainPage(1);
+    BannerAds::Get().StartViewTime();
     _onGameTableReady();
 }
 

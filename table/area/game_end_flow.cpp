@@ -9,6 +9,7 @@
 #include "core/services/core_services.h"
 #include "foundation/log/kp_log.h"
 #include "table/auto_complete_controller.h"
+#include "table/banner_ads.h"
 #include "table/game_area_controller.h"
 #include "table/modes/game_mode_prefs.h"
 #include "table/modes/stage_flow_controller.h"
@@ -70,6 +71,7 @@ void GameEndFlow::OnGameEndSettlement(GameEndReason reason) {
         case GameEndReason::NoMoreMove:
             d.OnNoMoreMoves();
             info.OnGameFail();
+            BannerAds::Get().StopViewTime();
             UserBehaviourCounters::AddTotalRound();
             KPLog::Log("GameFinished Lose");
             break;
@@ -86,11 +88,13 @@ void GameEndFlow::OnGameEndSettlement(GameEndReason reason) {
         case GameEndReason::FlyCardEnd:
             info.OnFlycardAnimationEnd();
             info.OnGameWin();
+            BannerAds::Get().StopViewTime();
             KPLog::Log("GameFinished Win");
             break;
         case GameEndReason::GiveUp:
             d.OnGiveUp();
             info.OnGameGiveUp();
+            BannerAds::Get().StopViewTime();
             UserBehaviourCounters::AddTotalRound();
             KPLog::Log("GameFinished Break");
             break;
