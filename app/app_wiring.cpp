@@ -47,6 +47,7 @@
 #include "resources/sprite_atlas_loader.h"
 #include "resources/theme_selection_helper.h"
 #include "resources/update_mgr.h"
+#include "rewards/rewards_module.h"
 #include "table/modes/game_mode_prefs.h"
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/main_area_controller.h"
@@ -261,6 +262,7 @@ void AppWiring::RegisterModules() {
     RegisterStageWinViews();
     RegisterConfigServiceSources();
     RegisterDealStrategies();
+    RewardsModule::Install();
 
     auto& m = SolitaireLauncher::Modules();
     m.remoteConfig = StartConfigService;
@@ -283,7 +285,8 @@ void AppWiring::RegisterModules() {
     m.loadingInit = [] { return LoadingMgr::Init(); };
     m.toastInit = [] { return ToastMgr::Init(); };
     m.setLanguage = [] { LocalizationManager::Instance().SetLanguageFromSystem(); };
-    m.refreshGameData = {{"UserDataDB.Init", [] { PlayerDataModule::RefreshGameData(); }, {}}};
+    m.refreshGameData = {{"UserDataDB.Init", [] { PlayerDataModule::RefreshGameData(); }, {}},
+                         {"ItemInventory.ReloadItems", [] { RewardsModule::RefreshGameData(); }, {}}};
     AdsModule::Install();
     m.refreshAds = AdsModule::RefreshAdsSteps();
     // The rewards' clock: the time server is asked here, off the main thread, so its answer is
