@@ -30,11 +30,12 @@ std::vector<std::string> AdFatalLines(const std::string& text) {
     return out;
 }
 
+// The run's log, followed by the events the views sent (events.jsonl of the data folder).
 Finished RunGame(const std::string& tag, std::vector<std::string> args) {
     const auto dir = restart::FreshDataDir("ads_" + tag);
     args.insert(args.begin(), {"--frames", "900"});
     Finished f = restart::RunToEnd(dir, args);
-    f.out += f.err;
+    f.out += f.err + restart::ReadAll(dir / "events.jsonl");
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return f;
@@ -45,6 +46,7 @@ TEST(AdsGameTest, TheShippedGameShowsNoAdAndDealsAtOnce) {
     ASSERT_EQ(f.exitCode, 0) << f.out;
     EXPECT_EQ(CountOf(f.out, "GameStartedFinished"), 2);
     EXPECT_EQ(CountOf(f.out, "placeholder up"), 0);
+    EXPECT_EQ(CountOf(f.out, "AdBannerViewed"), 0);
     EXPECT_TRUE(AdFatalLines(f.out).empty()) << AdFatalLines(f.out).front();
 }
 
@@ -55,6 +57,10 @@ TEST(AdsGameTest, WithFillTheNextDealHappensUnderTheLabelledInterstitial) {
     EXPECT_EQ(CountOf(f.out, "-->>interstitial with unit id desktop-interstitial is shown"), 1);
     EXPECT_EQ(CountOf(f.out, "GameStartedFinished"), 2);
     EXPECT_EQ(CountOf(f.out, "interstitial did not answer in time"), 0);
+    EXPECT_EQ(CountOf(f.out, R"("event":"AdInterstitialChance")"), 2);
+    EXPECT_EQ(CountOf(f.out, R"("event":"AdInterstitialRequest")"), 1);
+    EXPECT_EQ(CountOf(f.out, R"("event":"AdInterstitialViewed")"), 1);
+    EXPECT_EQ(CountOf(f.out, R"("event":"AdBannerViewed")"), 1);
     EXPECT_TRUE(AdFatalLines(f.out).empty());
 }
 
