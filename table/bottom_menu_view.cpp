@@ -136,6 +136,8 @@ void BottomMenuView::ResetToClosed() {
         a->Play("Closed");
     }
     BannerAds::Get().SetVisible(false);
+    // Off the table the banner is hidden: its time stops until the menu next closes over it.
+    BannerAds::Get().PauseViewTime(true);
 }
 
 void BottomMenuView::StartTimer() {
