@@ -24,11 +24,17 @@ public:
     std::string kind;
 
     void Update() override {
-        if (done_) return;
         engine::Node* canvas = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag);
         engine::Node* area = canvas ? canvas->Find("GameArea") : nullptr;
         auto* table = area && area->activeInHierarchy() ? area->GetComponent<GameAreaController>() : nullptr;
-        if (!table || table->Data().PlayState() != GamePlayState::STARTED) return;
+        const bool dealt = table && table->Data().PlayState() == GamePlayState::STARTED;
+        // Each finished deal, so a run shows whether the deal waited for the ad.
+        if (dealt && !wasDealt_) {
+            std::printf("ad preview: deal %d\n", ++deals_);
+            std::fflush(stdout);
+        }
+        wasDealt_ = dealt;
+        if (done_ || !dealt) return;
         if (UIViewManager::Instance().GetViewState("UIGuidanceTipView") == UIViewState::Opened) {
             UIViewManager::Instance().GetView("UIGuidanceTipView")->Close();
             return;
@@ -55,6 +61,8 @@ public:
 private:
     static constexpr int kSettleFrames = 60;
     bool done_ = false;
+    bool wasDealt_ = false;
+    int deals_ = 0;
     int settle_ = 0;
 };
 
