@@ -58,7 +58,6 @@
 #include "table/modes/stage_win_views.h"
 #include "table/modes/stage_progress_source.h"
 #include "table/auto_complete_controller.h"
-#include "table/banner_ads.h"
 #include "table/game_area_exit_monitor.h"
 #include "table/hint_area_controller.h"
 #include "table/table_layout.h"
@@ -469,7 +468,6 @@ bool AppWiring::BackKeyReachesPage() {
 void AppWiring::ResetForTests() {
     Wiring().registered = false;
     Wiring().noticesPending = false;
-    BannerAds::Set(nullptr);
     SolitaireGameTableInfo::SetBannerShowTimeSource(nullptr);
     g_smallBoards.reset();
     StageFlowController::ResetServicesForTests();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/services.h"
+
 namespace sol {
 
 struct BannerHandlers {
@@ -13,8 +15,11 @@ struct BannerHandlers {
     std::function<void()> failed;
 };
 
+class NoBannerAds;
+
 class IBannerAds {
   public:
+    using Default = NoBannerAds;
     virtual ~IBannerAds() = default;
     virtual void RequestBannerAdIfEnable() = 0;
     virtual void Subscribe(const void* owner, BannerHandlers handlers) = 0;
@@ -45,17 +50,9 @@ class NoBannerAds : public IBannerAds {
 
 class BannerAds {
   public:
-    static IBannerAds& Get() {
-        if (!Slot()) Slot() = std::make_shared<NoBannerAds>();
-        return *Slot();
-    }
-    static void Set(std::shared_ptr<IBannerAds> ads) { Slot() = std::move(ads); }
-
-  private:
-    static std::shared_ptr<IBannerAds>& Slot() {
-        static std::shared_ptr<IBannerAds> s;
-        return s;
-    }
+    static IBannerAds& Get() { return Services::Get<IBannerAds>(); }
+    // None puts the stand-in back.
+    static void Set(std::shared_ptr<IBannerAds> ads) { Services::Register<IBannerAds>(std::move(ads)); }
 };
 
 }  // namespace sol

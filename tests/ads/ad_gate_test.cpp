@@ -141,13 +141,14 @@ TEST_F(GateTest, EveryAskEndsInShownOrFailed) {
         bool ready;
         bool throws;
         const char* line;
+        const char* error;  // what the failed chain hears
         int shown;
         int failed;
         int requests;  // the next ad is asked for at once unless one is still there
     } cases[] = {
-        {"ready", true, false, "-->>interstitial with unit id inter-1 is shown", 1, 0, 1},
-        {"none", false, false, "-->>no valid interstitial ad in cache pool", 0, 1, 1},
-        {"throws", true, true, "-->>interstitial show error : player gone", 0, 1, 0},
+        {"ready", true, false, "-->>interstitial with unit id inter-1 is shown", "", 1, 0, 1},
+        {"none", false, false, "-->>no valid interstitial ad in cache pool", "no loaded ad", 0, 1, 1},
+        {"throws", true, true, "-->>interstitial show error : player gone", "interstitial show error", 0, 1, 0},
     };
     for (const Case& c : cases) {
         engine::Settings::Instance().DeleteAll();
@@ -158,12 +159,17 @@ TEST_F(GateTest, EveryAskEndsInShownOrFailed) {
         log->Clear();
         TableInterstitialAds table;
         Heard heard;
+        std::string error;
+        const int token =
+            KPInterstitialAd::Instance().AddAdFailedEvent("inter-1", [&](const std::string& e) { error = e; });
         ASSERT_TRUE(table.IsInterstitialDue("GAME_START")) << c.name;
         table.ShowInterstitial("GAME_START", heard.Handlers());
         if (c.ready && !c.throws) fake->Events().interstitialShown.Fire("inter-1");
         EXPECT_EQ(heard.shown, c.shown) << c.name;
         EXPECT_EQ(heard.failed, c.failed) << c.name;
         EXPECT_TRUE(log->Has(c.line)) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+        KPInterstitialAd::Instance().RemoveAdFailedEvent("inter-1", token);
         table.RemoveHandlers();
         EXPECT_EQ(fake->Count("RequestInterstitial inter-1"), c.requests) << c.name;
     }
