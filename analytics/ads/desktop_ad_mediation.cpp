@@ -183,6 +183,13 @@ bool DesktopAdMediation::OpenPlaceholder(const std::string& unit, bool rewarded)
     }
     node->SetAsLastSibling();
     placeholder_ = node;
+    // The back key closes the ad, as on a phone, and reaches nothing beneath it.
+    UIViewManager::Instance().SetBackKeyOverlay([] {
+        auto* service = dynamic_cast<DesktopAdMediation*>(Services::Find<IAdMediation>());
+        if (!service || !service->Placeholder()) return false;
+        service->ClosePlaceholder();
+        return true;
+    });
     showing_ = Showing{unit, rewarded, adSeconds_};
     if (engine::Node* kind = node->Find("ClickArea/Kind"))
         if (auto* t = kind->GetComponent<engine::Text>()) t->text = rewarded ? "Rewarded video" : "Interstitial";

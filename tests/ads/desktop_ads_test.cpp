@@ -75,6 +75,17 @@ TEST_F(DesktopAdsTest, TheVideoPaysAtTheEndOfTheCountdownAndNotWhenClosedEarly) 
     EXPECT_EQ(closed.size(), 2u);
 }
 
+TEST_F(DesktopAdsTest, TheBackKeyClosesTheAdAndReachesNothingBeneath) {
+    DesktopAdMediation& ads = Install(DevAdsMode::Fill, 3);
+    Play("desktop-rewarded");
+    ASSERT_NE(ads.Placeholder(), nullptr);
+    PressBack();
+    EXPECT_EQ(ads.Placeholder(), nullptr);
+    EXPECT_EQ(results, std::vector<bool>{false});
+    // Once it is gone the key is the page's again.
+    EXPECT_FALSE(vm().HandleBackKey());
+}
+
 TEST_F(DesktopAdsTest, NoneFillsNothingAndFailPlaysNothing) {
     for (DevAdsMode mode : {DevAdsMode::None, DevAdsMode::Fail}) {
         results.clear();
