@@ -20,6 +20,8 @@ namespace {
 constexpr int kLabelText = 109301;
 constexpr int kCountdownText = 109303;
 constexpr int kRewardEarnedText = 109305;
+constexpr int kInterstitialText = 109306;
+constexpr int kRewardedText = 109307;
 
 engine::Node* TopCanvas() { return engine::Scene::Instance().FindWithTag("TopCanvas"); }
 
@@ -192,7 +194,7 @@ bool DesktopAdMediation::OpenPlaceholder(const std::string& unit, bool rewarded)
     });
     showing_ = Showing{unit, rewarded, adSeconds_};
     if (engine::Node* kind = node->Find("ClickArea/Kind"))
-        if (auto* t = kind->GetComponent<engine::Text>()) t->text = rewarded ? "Rewarded video" : "Interstitial";
+        if (auto* t = kind->GetComponent<engine::Text>()) t->text = Localized(rewarded ? kRewardedText : kInterstitialText);
     if (engine::Node* c = node->Find("Countdown/Text")) countdown_ = c->GetComponent<engine::Text>();
     if (engine::Node* click = node->Find("ClickArea"))
         if (auto* b = click->GetComponent<engine::Button>())

@@ -55,6 +55,7 @@ TEST_F(DesktopAdsTest, TheVideoPaysAtTheEndOfTheCountdownAndNotWhenClosedEarly) 
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->parent(), top_);
     EXPECT_EQ(TextAt(p, "ClickArea/Label"), "测试广告，不是真实广告");
+    EXPECT_EQ(TextAt(p, "ClickArea/Kind"), "激励视频");
     EXPECT_EQ(TextAt(p, "Countdown/Text"), "3 秒");
     Tap(p->Find("ClickArea"));
     EXPECT_EQ(clicked, std::vector<std::string>{"desktop-rewarded"});
