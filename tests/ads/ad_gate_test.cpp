@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "analytics/ads/ad_config_manager.h"
+#include "analytics/ads/ads_module.h"
 #include "analytics/ads/kp_interstitial_ad.h"
+#include "analytics/ads/kp_mopub_init_manager.h"
 #include "analytics/ads/solitaire_interstitial_ad_manager.h"
 #include "core/game_define.h"
 #include "core/player/solitaire_game_table_info.h"
@@ -241,6 +243,51 @@ TEST_F(GateTest, ChainsArePerUnit) {
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 0);
     EXPECT_TRUE(log->Has("-->>interstitial with unit id inter-2 is expired"));
+}
+
+}  // namespace
+}  // namespace sol::ads_test
+
+namespace sol::ads_test {
+namespace {
+
+TEST_F(AdsTest, TheServiceStartsWithTheRewardedUnitAndTwoNetworksThenLoadsPluginsAndPreloadsOnce) {
+    AdConfigManager::Instance().InitWithRows({Row("interstitial", true)});
+    KPMoPubInitManager::InitMoPub();
+    EXPECT_EQ(fake->config.adUnitId, "reward-1");
+    ASSERT_EQ(fake->config.networks.size(), 2u);
+    EXPECT_EQ(fake->config.networks[0].name, "AppLovin");
+    EXPECT_EQ(fake->config.networks[0].settings.count("sdk_key"), 1u);
+    EXPECT_EQ(fake->config.networks[1].name, "AdMob");
+    EXPECT_EQ(fake->config.networks[1].settings, (AdSettings{{"npa", "1"}}));
+    EXPECT_EQ(fake->Count("RequestInterstitial inter-1"), 0);
+    fake->Events().initialized.Fire("reward-1");
+    fake->Events().initialized.Fire("reward-1");
+    EXPECT_EQ(fake->Count("LoadPlugins 0 banner-1"), 1);
+    EXPECT_EQ(fake->Count("LoadPlugins 1 inter-1"), 1);
+    EXPECT_EQ(fake->Count("LoadPlugins 2 reward-1"), 1);
+    EXPECT_EQ(fake->Count("RequestInterstitial inter-1"), 1);
+}
+
+TEST_F(AdsTest, TheAdsModeComesFromTheSwitchThenTheSettingThenNone) {
+    struct Case {
+        std::optional<DevAdsMode> option;
+        const char* setting;
+        DevAdsMode expected;
+    } cases[] = {
+        {std::nullopt, nullptr, DevAdsMode::None},
+        {std::nullopt, "fill", DevAdsMode::Fill},
+        {std::nullopt, "loud", DevAdsMode::None},
+        {DevAdsMode::Fail, "fill", DevAdsMode::Fail},
+    };
+    for (const Case& c : cases) {
+        engine::Settings::Instance().DeleteAll();
+        if (c.setting) engine::Settings::Instance().SetString(DesktopAdMediation::kModeSetting, c.setting);
+        AdsOptions o;
+        o.mode = c.option;
+        EXPECT_EQ(AdsModule::ChosenMode(o), c.expected) << (c.setting ? c.setting : "-");
+    }
+    EXPECT_TRUE(log->Has("setting dev_ads_mode \"loud\" is no ads mode; no ads"));
 }
 
 }  // namespace
