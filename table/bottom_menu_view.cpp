@@ -1,4 +1,5 @@
 #include "table/bottom_menu_view.h"
+#include "config/abtest/solitaire_ab.h"
 
 #include "core/player/solitaire_game_table_info.h"
 #include "core/player/user_behaviour_counters.h"
@@ -188,8 +189,8 @@ void BottomMenuView::ApplyBottomSprites(const engine::SpritePtr& bar, const engi
 }
 
 void BottomMenuView::RefreshDisplay() {
-    const TablePropStatus& props = TablePropStatus::Get();
-    SetShown(shuffleBtn, props.shuffleEnabled && props.shuffleEntryOnTab);
+    ITableProps& props = ITableProps::Get();
+    SetShown(shuffleBtn, props.IsShuffleEnabled() && props.IsShuffleEntryOnTab());
     const bool challenge = GameModePrefs::Instance().IsChallengeMode();
     SetShown(levelViewBtn, challenge);
     SetShown(newGameBtn, !challenge || StageDataManager::Instance().IsPlayingNewest());
@@ -212,11 +213,12 @@ void BottomMenuView::CentreButtons() {
 }
 
 void BottomMenuView::RefreshShufflePropCount() {
-    const TablePropStatus& props = TablePropStatus::Get();
+    ITableProps& props = ITableProps::Get();
     engine::Text* t = shuffleCountText.get();
-    if (!props.shuffleEntryOnTab || !t) return;
-    t->SetText("x" + std::to_string(props.shuffleCount));
-    t->settings.fontSize = props.shuffleCount > 99 ? ShuffleCountWideSize : ShuffleCountSize;
+    if (!props.IsShuffleEntryOnTab() || !t) return;
+    const int count = props.ShuffleCount();
+    t->SetText("x" + std::to_string(count));
+    t->settings.fontSize = count > 99 ? ShuffleCountWideSize : ShuffleCountSize;
 }
 
 void BottomMenuView::OnSettingClick() {
@@ -232,7 +234,7 @@ void BottomMenuView::OnSettingClick() {
     UIViewManager::Instance().Open("UISettingView", nullptr, [topRef, clockWasRunning](const std::string&) {
         if (TopInfoController* t = topRef.get(); t && clockWasRunning) t->StartTimer();
     });
-    KPLog::Log("ABLogFeatureAction setting_click 1 feature-7dk03denc");
+    SolitaireAb::ABLogFeatureAction("feature-7dk03denc", "setting_click", 1);
 }
 
 void BottomMenuView::OnNewGameClick() {
@@ -266,8 +268,7 @@ void BottomMenuView::OnUndoClick() {
 }
 
 void BottomMenuView::OnShuffleClick() {
-    // The shuffle dialog comes with the props; until then the button is hidden.
-    KPLog::Log("ShufflePropManager.OpenDialogFromMain: the shuffle prop is off");
+    ITableProps::Get().OpenShuffleFromMain();
     if (GameAreaController* table = Table()) table->ResetOvertimeHint();
 }
 

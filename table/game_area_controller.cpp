@@ -8,6 +8,7 @@
 #include "core/prefs/game_prefs_store.h"
 #include "foundation/lifecycle/kpf_session_mgr.h"
 #include "foundation/log/kp_log.h"
+#include "table/table_props.h"
 #include "table/game_end_table_link.h"
 #include "resources/game_theme_manager.h"
 #include "resources/theme_usage_stats.h"
@@ -183,7 +184,7 @@ void GameAreaController::StartGame(NewGameMode mode) {
             ids = parts_.model->CreateNewCards(mode == NewGameMode::Replay ? NewGameMode::Random : mode);
         }
     } else if (mode == NewGameMode::Replay) {
-        KPLog::Log("GameReplay");
+        UIHooks::Get().Log("GameReplay");
         ids = Data().DealCardIds();
         if (!IsPermutationOfDeck(ids)) ids = parts_.model->CreateNewCards(NewGameMode::Random);
     } else {
@@ -237,6 +238,7 @@ void GameAreaController::_startNewGame(const std::vector<int32_t>*) {
     placer_.StartNewGameAnimation();
     if (parts_.topInfoController) parts_.topInfoController->UpdateAllInfo();
     UpdateResetHintBtnStatus();
+    ITableProps::Get().OnNewGameStart();
     if (GameThemeManager* themes = GameThemeManager::Instance()) {
         auto board = themes->GetCurrentBackground();
         ThemeUsageStats::RecordGame(board ? board->id : 0, themes->pokerFront ? themes->pokerFront->id : 0,
@@ -246,7 +248,10 @@ void GameAreaController::_startNewGame(const std::vector<int32_t>*) {
 
 void GameAreaController::_beforeStartNewGame() {
     const GameEndState last = GamePrefsStore::GetLastGameState();
-    if (last == GameEndState::FAIL || last == GameEndState::END) UserBehaviourCounters::SetInMainPage(1);
+    if (last == GameEndState::FAIL || last == GameEndState::END) {
+        UserBehaviourCounters::SetInMainPage(1);
+        UIHooks::Get().Log("PageShow", {{"page", "game_mainpage"}});
+    }
     GamePrefsStore::SetLastGameState(GameEndState::NOT_START);
     Data().SetPlayState(GamePlayState::STARTING);
     RemoveAllMoveHint();
@@ -272,7 +277,7 @@ void GameAreaController::OnCardDealt(TableCardView*) {
 }
 
 void GameAreaController::OnAllCardSendFinish() {
-    KPLog::Log("GameStartedFinished");
+    UIHooks::Get().Log("GameStartedFinished");
     Data().SetPlayState(GamePlayState::STARTED);
     PlaceAllCards(false);
     GetHintController().NeedOverTimeHint = true;
@@ -285,7 +290,7 @@ void GameAreaController::OnAllCardSendFinish() {
 void GameAreaController::_onGameTableReady() {
     if (_isCheckLoginPages) return;
     _isCheckLoginPages = true;
-    KPLog::Log("GameTableReady");
+    UIHooks::Get().Log("GameTableReady");
     TablePromptQueue::Instance().ShowNextPrompt();
 }
 
@@ -308,8 +313,9 @@ void GameAreaController::OnMoveApplied(const MoveRecord&) {
     UpdateGameTopInfoDisplay();
 }
 
-void GameAreaController::OnUndoApplied(const MoveRecord&) {
-    PlaceAllCards(true);
+void GameAreaController::OnUndoApplied(const MoveRecord& record) {
+    // A magic move back re-lays the whole tableau at once: its rows shifted under other cards.
+    PlaceAllCards(record.type != OperationType::MAGIC_OPERATE_CARD);
     UpdateResetHintBtnStatus();
 }
 
@@ -333,6 +339,7 @@ void GameAreaController::StartGameWithMemory() {
     parts_.winPending = false;
     if (parts_.autoCompleteController) parts_.autoCompleteController->RecoveryGameCheckAutoComplete();
     UserBehaviourCounters::SetInMainPage(1);
+    UIHooks::Get().Log("PageShow", {{"page", "game_mainpage"}});
     BannerAds::Get().StartViewTime();
     _onGameTableReady();
 }
@@ -360,7 +367,8 @@ void GameAreaController::OnDragCardBegin(TableCardView*) { TableServices::Effect
 
 void GameAreaController::SessionStart(int) {
     KPLog::Log("---------GameAreaController sessionstart");
-    if (GamePrefsStore::GetLastGameState() == GameEndState::START) KPLog::Log("GameStartTimer");
+    if (GamePrefsStore::GetLastGameState() == GameEndState::START) UIHooks::Get().Log("GameStartTimer");
+    UIHooks::Get().Log("SessionStart", {{"is_cold", "False"}});
 }
 
 void GameAreaController::SessionEnd(int64_t) { KPLog::Log("---------GameAreaController sessionEnd"); }
