@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "analytics/ads/ads_module.h"
 #include "analytics/analytics_module.h"
 #include "analytics/record/record_pipeline.h"
 #include "app/persistence_hooks.h"
@@ -13,6 +14,7 @@
 #include "config/quillon/kp_quillon.h"
 #include "core/deal/strategy/deal_strategy_registry.h"
 #include "core/player/player_data_module.h"
+#include "core/player/solitaire_game_table_info.h"
 #include "core/player/user_data_db.h"
 #include "core/services/quillon_config_values.h"
 #include "effects/audio_manager.h"
@@ -342,6 +344,8 @@ void AppWiring::RegisterModules() {
                          {"ItemInventory.ReloadItems", [] { RewardsModule::RefreshGameData(); }, {}}};
     // The event channels and the catalogue: after the game-data steps, which it extends.
     AnalyticsModule::Install();
+    AdsModule::Install();
+    m.refreshAds = AdsModule::RefreshAdsSteps();
     // The rewards' clock: the time server is asked here, off the main thread, so its answer is
     // likely in when the day is first dated.
     m.refreshGameModule[0] = {{"ImpactManager.InitAllImpactManager",
@@ -560,6 +564,7 @@ bool AppWiring::BackKeyReachesPage() {
 void AppWiring::ResetForTests() {
     Wiring().registered = false;
     Wiring().noticesPending = false;
+    SolitaireGameTableInfo::SetBannerShowTimeSource(nullptr);
     g_smallBoards.reset();
     StageFlowController::ResetServicesForTests();
     QuillonDebugPanel::Uninstall();

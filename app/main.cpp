@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "analytics/ads/ads_module.h"
+#include "app/ad_preview.h"
 #include "app/app_wiring.h"
 #include "app/hint_autoplay.h"
 #include "app/prop_drive.h"
@@ -48,10 +50,21 @@ int main(int argc, char** argv) {
   std::string server;
   // --effect-preview N: once the main page is up, plays win-animation preview tool N over it.
   int effectPreview = 0;
+  // --ads none|fill|fail, --ad-seconds N, --ads-now: the desktop ad stand-in (developers).
+  sol::AdsOptions ads;
+  // --ad-preview banner|interstitial|rewarded (screenshots): enters free play and shows that ad.
+  std::string adPreview;
   // --prop-drive WHAT (tests): once the free-play table rests, one prop step (app/prop_drive.h).
   std::string propDrive;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
+    std::string adsWhy;
+    const auto adsArg = i > 0 ? sol::AdsModule::TakeArgument(argc, argv, &i, &ads, &adsWhy) : sol::AdsModule::Arg::NotOurs;
+    if (adsArg == sol::AdsModule::Arg::Bad) {
+      std::fprintf(stderr, "solitaire: %s\n", adsWhy.c_str());
+      return 2;
+    }
+    if (adsArg == sol::AdsModule::Arg::Taken) continue;
     if (i > 0 && std::strcmp(argv[i], "--exit-at-main-page") == 0) {
       exitAtMainPage = true;
     } else if (i > 0 && std::strcmp(argv[i], "--play-hint-moves") == 0 && i + 1 < argc) {
@@ -62,6 +75,12 @@ int main(int argc, char** argv) {
         return 2;
       }
       hintMoves = static_cast<int>(n);
+    } else if (i > 0 && std::strcmp(argv[i], "--ad-preview") == 0 && i + 1 < argc) {
+      adPreview = argv[++i];
+      if (!sol::AdPreview::IsKind(adPreview)) {
+        std::fprintf(stderr, "solitaire: --ad-preview takes banner, interstitial or rewarded\n");
+        return 2;
+      }
     } else if (i > 0 && std::strcmp(argv[i], "--stage-map") == 0) {
       stageMap = true;
     } else if (i > 0 && std::strcmp(argv[i], "--win-stage-rounds") == 0 && i + 1 < argc) {
@@ -124,7 +143,7 @@ int main(int argc, char** argv) {
                  "solitaire: %s\nusage: solitaire [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] "
                  "[--exit-at-main-page] [--play-hint-moves N] [--drive-settings WHERE[:TAPS]] "
                  "[--pick-themes IDS [--theme-shots DIR]] [--stage-map] [--win-stage-rounds N] "
-                 "[--effect-preview N] [--prop-drive WHAT] [--server URL]\n",
+                 "[--effect-preview N] [--prop-drive WHAT] [--server URL] [--ads none|fill|fail] [--ad-seconds N] [--ads-now] [--ad-preview KIND]\n",
                  error.c_str());
     return 2;
   }
@@ -149,8 +168,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "solitaire: --server %s: %s\n", server.c_str(), why.c_str());
       return 2;
     }
+    sol::AdsModule::Configure(ads);
     sol::AppWiring::RegisterModules();
     sol::AppWiring::BuildFirstScreen();
+    if (!adPreview.empty()) {
+      if (hintMoves < 0) sol::HintAutoplay::Start(0, [] {});
+      sol::AdPreview::Start(adPreview);
+    }
     if (stageMap) sol::StageAutoplay::StartMap();
     if (stageWins >= 0) sol::StageAutoplay::StartWins(stageWins, [&app] { app.RequestQuit(); });
     if (hintMoves >= 0)

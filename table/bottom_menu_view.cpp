@@ -1,6 +1,8 @@
 #include "table/bottom_menu_view.h"
 #include "config/abtest/solitaire_ab.h"
 
+#include "core/player/solitaire_game_table_info.h"
+#include "core/player/user_behaviour_counters.h"
 #include "core/prefs/game_prefs_store.h"
 #include "core/services/core_services.h"
 #include "engine/scene/node.h"
@@ -135,6 +137,8 @@ void BottomMenuView::ResetToClosed() {
         a->Play("Closed");
     }
     BannerAds::Get().SetVisible(false);
+    // Off the table the banner is hidden: its time stops until the menu next closes over it.
+    BannerAds::Get().PauseViewTime(true);
 }
 
 void BottomMenuView::StartTimer() {
@@ -294,19 +298,32 @@ void BottomMenuView::RegisterBannerEvents() {
     ads.Subscribe(this, std::move(h));
 }
 
-void BottomMenuView::UpdateBannerVisibility() {
-    BannerAds::Get().SetVisible(menuState != BottomMenuState::Opened && UIViewManager::Instance().HasNoOpenView());
+bool BottomMenuView::UpdateBannerVisibility() {
+    const bool shown = menuState != BottomMenuState::Opened && UIViewManager::Instance().HasNoOpenView();
+    BannerAds::Get().SetVisible(shown);
+    return shown;
 }
 
 void BottomMenuView::OnBannerLoaded() {
     bannerLoaded = true;
-    UpdateBannerVisibility();
+    BannerAds::Get().BannerShown(UpdateBannerVisibility());
+    SolitaireGameTableInfo& info = SolitaireGameTableInfo::Instance();
+    info.AddBannerRequestTimes();
+    info.AddBannerViewedCount();
+    UserBehaviourCounters::AddBannerViewed();
     UIHooks::Get().Log("AdBannerViewed");
 }
 
-void BottomMenuView::OnBannerFailed() { bannerLoaded = false; }
+void BottomMenuView::OnBannerFailed() {
+    bannerLoaded = false;
+    BannerAds::Get().BannerHidden();
+    SolitaireGameTableInfo::Instance().AddBannerRequestTimes();
+}
 
-void BottomMenuView::OnBannerClick() { UIHooks::Get().Log("AdBannerClicked"); }
+void BottomMenuView::OnBannerClick() {
+    SolitaireGameTableInfo::Instance().AddBannerClickTimes();
+    UIHooks::Get().Log("AdBannerClicked");
+}
 
 void BottomMenuView::OnDestroy() {
     engine::Timers::CancelAll(ownerId());

@@ -52,7 +52,8 @@ class BottomMenuView : public engine::Component {
     void OnAutoCloseTick();
 
     void RegisterBannerEvents();
-    void UpdateBannerVisibility();
+    // True when the banner may show (menu not open, no view open).
+    bool UpdateBannerVisibility();
     void OnBannerLoaded();
     void OnBannerFailed();
     void OnBannerClick();

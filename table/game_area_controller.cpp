@@ -13,6 +13,7 @@
 #include "resources/game_theme_manager.h"
 #include "resources/theme_usage_stats.h"
 #include "table/auto_complete_controller.h"
+#include "table/banner_ads.h"
 #include "table/bg_animator_controller.h"
 #include "table/bottom_menu_view.h"
 #include "table/game_front_ui.h"
@@ -262,6 +263,7 @@ void GameAreaController::_beforeStartNewGame() {
     if (parts_.autoCompleteController) parts_.autoCompleteController->InitBeforeStartNewGame();
     parts_.operateStarted = false;
     parts_.winPending = false;
+    BannerAds::Get().StartViewTime();
 }
 
 void GameAreaController::OnCardDealt(TableCardView*) {
@@ -338,6 +340,7 @@ void GameAreaController::StartGameWithMemory() {
     if (parts_.autoCompleteController) parts_.autoCompleteController->RecoveryGameCheckAutoComplete();
     UserBehaviourCounters::SetInMainPage(1);
     UIHooks::Get().Log("PageShow", {{"page", "game_mainpage"}});
+    BannerAds::Get().StartViewTime();
     _onGameTableReady();
 }
 

@@ -325,6 +325,7 @@ bool UIViewManager::HandleBackKey() {
   int64_t frame = engine::Time::frameCount();
   if (frame == lastBackFrame_) return lastBackTaken_;
   lastBackFrame_ = frame;
+  if (backKeyOverlay_ && backKeyOverlay_()) return lastBackTaken_ = true;
   DropDeadEntries();
   // A view fading in has not reached the stack yet, but the press is still not the page's.
   const bool opening = std::any_of(views_.begin(), views_.end(),

@@ -72,6 +72,9 @@ class UIViewManager : public Singleton<UIViewManager> {
   // behind the views acts only on a press that no view took. Later calls in the same frame give
   // the first call's answer.
   bool HandleBackKey();
+  // Something drawn over every view (a full-screen ad) takes the back key first while it answers
+  // true; none clears it.
+  void SetBackKeyOverlay(std::function<bool()> overlay) { backKeyOverlay_ = std::move(overlay); }
 
   // Every failed open request is also told here (for flows that wait on a view).
   int AddOpenFailedListener(OpenFailedHandler handler);
@@ -107,6 +110,7 @@ class UIViewManager : public Singleton<UIViewManager> {
   int nextListener_ = 1;
   int64_t lastBackFrame_ = -1;
   bool lastBackTaken_ = false;
+  std::function<bool()> backKeyOverlay_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   TemplateLoader loader_;
   engine::prefab::PrefabContext prefabContext_;

@@ -75,6 +75,10 @@ public:
     void RemoveSessionStartListener(int token);
     int AddSessionEndListener(SessionEndListener listener);
     void RemoveSessionEndListener(int token);
+    // Start and end listeners together (a listener that leaks shows here).
+    size_t SessionListenerCount() const {
+        return _arrSessionStartListeners.Size() + _arrSessionEndListeners.Size();
+    }
     int AddApplicationFocusChangeListener(ApplicationFocusChanged listener);
     void RemoveApplicationFocusChangeListener(int token);
 

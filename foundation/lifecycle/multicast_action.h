@@ -37,6 +37,11 @@ public:
         return entries_.empty();
     }
 
+    size_t Size() const {
+        std::lock_guard lock(mutex_);
+        return entries_.size();
+    }
+
     std::vector<Callback> Snapshot() const {
         std::lock_guard lock(mutex_);
         std::vector<Callback> out;

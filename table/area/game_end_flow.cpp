@@ -9,6 +9,7 @@
 #include "core/services/core_services.h"
 #include "foundation/log/kp_log.h"
 #include "table/auto_complete_controller.h"
+#include "table/banner_ads.h"
 #include "table/game_area_controller.h"
 #include "table/modes/game_mode_prefs.h"
 #include "table/modes/stage_flow_controller.h"
@@ -71,6 +72,7 @@ void GameEndFlow::OnGameEndSettlement(GameEndReason reason) {
         case GameEndReason::NoMoreMove:
             d.OnNoMoreMoves();
             info.OnGameFail();
+            BannerAds::Get().StopViewTime();
             UserBehaviourCounters::AddTotalRound();
             UIHooks::Get().Log("GameFinished", {{"finish_type", "Lose"}});
             break;
@@ -88,10 +90,12 @@ void GameEndFlow::OnGameEndSettlement(GameEndReason reason) {
             info.OnFlycardAnimationEnd();
             info.OnGameWin();
             UIHooks::Get().Log("GameFinished", {{"finish_type", "Win"}});
+            BannerAds::Get().StopViewTime();
             break;
         case GameEndReason::GiveUp:
             d.OnGiveUp();
             info.OnGameGiveUp();
+            BannerAds::Get().StopViewTime();
             UserBehaviourCounters::AddTotalRound();
             UIHooks::Get().Log("GameFinished", {{"finish_type", "Break"}});
             break;
