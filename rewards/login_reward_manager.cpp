@@ -44,9 +44,9 @@ const Presentation& PresentationOf(NoticeKind kind) {
   return kPresentations[0];
 }
 
-}  // namespace
+std::string KindText(NoticeKind kind) { return std::to_string(static_cast<int>(kind)); }
 
-std::string NoticeKindName(NoticeKind kind) { return PresentationOf(kind).name; }
+}  // namespace
 
 const std::vector<int>& LoginRewardManager::DefaultRewardTimes() {
   static const std::vector<int> ids = {100001, 100002, 100003, 100004, 100005, 100006, 100007, 100008};
@@ -250,20 +250,20 @@ void LoginRewardManager::SetLoginRewardOpened(bool opened) { KPPreferences::SetI
 bool LoginRewardManager::IsLoginRewardOpened() const { return KPPreferences::GetInt(kOpenedKey, 1) == 1; }
 
 void LoginRewardManager::OnLoginRewardViewed() {
-  UIHooks::Get().Log("LoginRewardViewed", {{"type", NoticeKindName(showType_)}});
+  UIHooks::Get().Log("LoginRewardViewed", {{"kind", KindText(showType_)}});
   SolitaireAb::ABLogFeatureAction(kFeature1, "reward_page_viewed", 1);
   SolitaireAb::ABLogFeatureAction(kFeature2, "rewardpage_showed", 1);
 }
 
 void LoginRewardManager::OnLoginRewardReceived() {
   UIHooks::Get().Log("LoginRewardViewCollectClick",
-                     {{"type", NoticeKindName(showType_)}, {"TotalTimes", std::to_string(GetReceivedCount())}});
+                     {{"kind", KindText(showType_)}, {"received_count", std::to_string(GetReceivedCount())}});
   SolitaireAb::ABLogFeatureAction(kFeature1, "reward_times", 1);
   SolitaireAb::ABLogFeatureAction(kFeature2, "reward_times", 1);
 }
 
 void LoginRewardManager::OnLoginRewardGetClicked() {
-  UIHooks::Get().Log("LoginRewardGetClicked", {{"type", NoticeKindName(showType_)}});
+  UIHooks::Get().Log("LoginRewardGetClicked", {{"kind", KindText(showType_)}});
 }
 
 }  // namespace sol

@@ -16,8 +16,6 @@
 
 namespace sol {
 
-std::string NoticeKindName(NoticeKind kind);
-
 class LoginRewardManager : public Singleton<LoginRewardManager> {
  public:
   static constexpr int kDailyLogin = 1;

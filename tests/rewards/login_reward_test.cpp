@@ -6,6 +6,7 @@
 #include "rewards/activity_mgr.h"
 #include "rewards/login_reward_manager.h"
 #include "tests/player/player_fixture.h"
+#include "ui/ui_hooks.h"
 
 namespace sol {
 namespace {
@@ -96,6 +97,13 @@ TEST_F(LoginRewardTest, ReceivingGrantsTheDropAndMovesTheScheduleOn) {
   At(kNoonUtc);
   ASSERT_EQ(StartAndReceive(), 1);
   LoginRewardManager& m = LoginRewardManager::Instance();
+  // The collect event counts the records when it is sent: after this receipt, one.
+  EventParams sent;
+  UIHooks::Get().logEventArgs = [&](const std::string& name, const EventParams& p) {
+    if (name == "LoginRewardViewCollectClick") sent = p;
+  };
+  m.OnLoginRewardReceived();
+  EXPECT_EQ(sent, (EventParams{{"kind", "0"}, {"received_count", "1"}}));
   EXPECT_EQ(GamePrefsStore::GetLastLoginRewardDayNum(), 1);
   EXPECT_EQ(GamePrefsStore::GetNextLoginRewardDays(), 2);
   EXPECT_EQ(Records(3001).size(), 1u);
