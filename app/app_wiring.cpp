@@ -20,6 +20,7 @@
 #include "effects/impact_table_effects.h"
 #include "effects/win_anim_list_mgr.h"
 #include "effects/win_anim_mgr.h"
+#include "effects/win_anim_picker.h"
 #include "engine/core/process_state.h"
 #include "engine/input/input.h"
 #include "engine/routines/timers.h"
@@ -45,6 +46,9 @@
 #include "resources/sprite_atlas_loader.h"
 #include "resources/theme_selection_helper.h"
 #include "resources/update_mgr.h"
+#include "rewards/sign_in_reward_manager.h"
+#include "rewards/sign_in_view.h"
+#include "rewards/startup_popup_sequencer.h"
 #include "table/modes/game_mode_prefs.h"
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/main_area_controller.h"
@@ -57,6 +61,8 @@
 #include "table/auto_complete_controller.h"
 #include "table/game_area_exit_monitor.h"
 #include "table/hint_area_controller.h"
+#include "table/game_area_controller.h"
+#include "table/game_front_ui.h"
 #include "table/table_layout.h"
 #include "table/table_scene.h"
 #include "ui/loading_mgr.h"
@@ -64,9 +70,9 @@
 #include "ui/localization/localization_manager.h"
 #include "ui/toast_mgr.h"
 #include "ui/ui_registration.h"
+#include "ui/ui_hooks.h"
 #include "ui/ui_startup.h"
 #include "ui/ui_view_manager.h"
-#include "ui/update_notice_entries.h"
 #include "ui/views/ui_winning_deal_view.h"
 #include "ui/views/ui_theme_views.h"
 
@@ -178,28 +184,31 @@ void BuildSplash(engine::Node* parent, SolitaireLauncher* launcher) {
     };
 }
 
-// Until the start-up popup sequence exists: its two update entries, in its order, once the main
-// page is up; the page's buttons wait for them as they will for the sequence.
 struct WiringState {
     bool registered = false;
-    bool noticesPending = false;
 };
 
 WiringState& Wiring() { return engine::ProcessState::Get<WiringState>(); }
 
-engine::Routine ShowUpdateNoticesOnMainPage() {
+// The page's entering event may come while the splash still covers it: the first popup waits
+// for the page to be on screen.
+engine::Routine ShowFirstPopupOnMainPage() {
     co_await engine::WaitUntil([] { return AppWiring::IsMainPageShown(); });
-    auto whatsNew = [] {
-        auto done = [] { Wiring().noticesPending = false; };
-        if (UpdateNoticeEntries::IsWhatsNewDue())
-            UpdateNoticeEntries::OpenWhatsNew(done);
-        else
-            done();
+    StartupPopupSequencer::Instance().ShowNextPopup();
+}
+
+void InstallSignInSources() {
+    auto& s = SignInRewardManager::Sources();
+    s.refreshPropCounts = [] {
+        GameAreaController* table = SettingsWiring::Table();
+        if (GameFrontUI* front = table ? table->FrontUiController() : nullptr) {
+            front->RefreshMagicBondCount();
+            front->RefreshShufflePropCount();
+        }
     };
-    if (UpdateNoticeEntries::IsUpdateVersionDue())
-        UpdateNoticeEntries::OpenUpdateVersion(whatsNew);
-    else
-        whatsNew();
+    s.refreshTableLook = [] {
+        if (GameAreaController* table = SettingsWiring::Table()) table->ResetCardAndBgAppearance(true);
+    };
 }
 
 // The launch report's two times go to the event kit as numbers.
@@ -256,6 +265,7 @@ void AppWiring::RegisterModules() {
     SettingsWiring::Install();
     RegisterStageComponents();
     RegisterStageWinViews();
+    RegisterSignInViews();
     RegisterConfigServiceSources();
     RegisterDealStrategies();
 
@@ -291,7 +301,8 @@ void AppWiring::RegisterModules() {
                                    ImpactTableEffects::Install();
                                },
                                {}}};
-    m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}}};
+    m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}},
+                              {"SignInRewardManager.Init", [] { SignInRewardManager::Instance().Init(); }, {}}};
     // The themes read what the player owns: after the starting items (the starter themes and the
     // defaults) are granted, so a new player's first start finds them.
     m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}},
@@ -320,6 +331,7 @@ void AppWiring::RegisterModules() {
                                    StageDataProgress::Install();
                                },
                                {}},
+                              {"StartupPopupSequencer.Init", [] { StartupPopupSequencer::Instance().Init(); }, {}},
                               {"NetworkTimePanel",
                                [] {
                                    if (KPAppCnfManager::GetInstance().Runtime_Debug()) NetworkTimePanel::Install();
@@ -340,18 +352,19 @@ void AppWiring::RegisterModules() {
                                         engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
                                     SingletonObj::CreateIns<UpdateMgr>(gameObj)->Init();
                                 },
-                                {}},
-                               {"UpdateNotices",
-                                [] {
-                                    engine::Node* gameObj =
-                                        engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
-                                    if (!gameObj) return;
-                                    Wiring().noticesPending = true;
-                                    engine::Routines::Start(gameObj->ownerId(), ShowUpdateNoticesOnMainPage());
-                                },
                                 {}}};
     m.mainAreaRefresh = MainAreaRefresh;
-    MainAreaController::Services().isPopupQueueEmpty = [] { return !Wiring().noticesPending; };
+    MainAreaController::Services().isPopupQueueEmpty = [] { return StartupPopupSequencer::Instance().IsQueueEmpty(); };
+    MainAreaController::Services().showNextPopup = [] {
+        engine::Node* gameObj = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
+        if (gameObj)
+            engine::Routines::Start(gameObj->ownerId(), ShowFirstPopupOnMainPage());
+        else
+            StartupPopupSequencer::Instance().ShowNextPopup();
+    };
+    UIHooks::Get().showNextStartupPopup = [] { StartupPopupSequencer::Instance().ShowNextPopup(); };
+    InstallSignInSources();
+    WinAnimPicker::SetAnimSourceHooks({}, [] { return SignInRewardManager::Instance().IsParticipating(); });
     MainAreaController::Services().levelModeBoard = [](engine::Image* bg) {
         GameThemeManager* themes = GameThemeManager::Instance();
         if (auto sprite = themes ? themes->GetLevelModeBoardTheme() : nullptr) {
@@ -460,7 +473,6 @@ bool AppWiring::BackKeyReachesPage() {
 
 void AppWiring::ResetForTests() {
     Wiring().registered = false;
-    Wiring().noticesPending = false;
     g_smallBoards.reset();
     StageFlowController::ResetServicesForTests();
     QuillonDebugPanel::Uninstall();

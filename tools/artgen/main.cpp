@@ -19,6 +19,7 @@
 
 #include "tools/artgen/aurora.h"
 #include "tools/artgen/canvas.h"
+#include "tools/artgen/sign_in_art.h"
 #include "tools/artgen/sounds.h"
 #include "tools/artgen/video_encode.h"
 #include "tools/artgen/winanim_art.h"
@@ -489,6 +490,7 @@ bool Run(const fs::path& dir) {
   save(MakeDefaultBackground(), "default_bg.png");
   ok = MakeWinAnimAssets(dir) && ok;
   ok = artgen::MakeWinAnimArt(dir) && ok;
+  ok = artgen::MakeSignInArt(dir) && ok;
   ok = MakeUiAtlas(dir, fonts) && ok;
   ok = MakeFxAtlas(dir) && ok;
   ok = WriteSounds(dir) && ok;
