@@ -8,6 +8,7 @@
 
 #include "config/quillon/kp_quillon.h"
 #include "core/prefs/game_prefs_store.h"
+#include "core/services/core_services.h"
 #include "effects/win_anim_list_mgr.h"
 #include "effects/win_anim_picker.h"
 #include "foundation/app_info/kpf_app_info.h"
@@ -127,7 +128,7 @@ std::optional<int> SignInRewardManager::DayNumber(const std::string& text) {
 }
 
 void SignInRewardManager::Init() {
-  if (KPQuillon::GameConfigIntValue("sign_in_bonus_switch", 0) == 0) {
+  if (CoreServices::Config().GetInt("sign_in_bonus_switch", 0) == 0) {
     Prefs::SetSignInReward(0);
   } else if (!IsParticipating() && Sources().isNewUser && Sources().isNewUser()) {
     Prefs::SetSignInReward(1);
@@ -137,7 +138,7 @@ void SignInRewardManager::Init() {
 
 bool SignInRewardManager::IsParticipating() const { return Prefs::IsSignInReward(); }
 
-int SignInRewardManager::GetRoundCount() { return KPQuillon::GameConfigIntValue("login_bonus_rounds", 2); }
+int SignInRewardManager::GetRoundCount() { return CoreServices::Config().GetInt("login_bonus_rounds", 2); }
 
 std::string SignInRewardManager::GetTodayDateText() const {
   return Sources().todayText ? Sources().todayText() : std::string();
@@ -192,7 +193,7 @@ bool SignInRewardManager::IsLastDayOfRound(int day) const {
 }
 
 int SignInRewardManager::GetTodaySignDay() {
-  if (!curRoundRewards_) InitCurRoundRewards();
+  if (!curRoundRewards_ || mapRound_ != Prefs::GetCurSignRound()) InitCurRoundRewards();
   if (!curRoundRewards_) return -1;
   // A stored day whose drop went bad since (or a damaged key) moves on to the next one that can
   // be claimed, so the sign-in never waits on a day it cannot give.
@@ -216,6 +217,8 @@ void SignInRewardManager::InitCurRoundRewards() {
   const int round = Prefs::GetCurSignRound();
   if (GetRoundCount() < round) return;
   if (!curRoundRewards_) curRoundRewards_ = std::make_unique<DayMap>();
+  if (mapRound_ != round) curRoundRewards_->clear();
+  mapRound_ = round;
   const bool fresh = Prefs::GetCurRoundSignInRewards().empty();
   std::vector<ActivityModel> rows = Sources().activities ? Sources().activities() : std::vector<ActivityModel>{};
   rows.erase(std::remove_if(rows.begin(), rows.end(),
@@ -288,7 +291,7 @@ void SignInRewardManager::RecordSignIn(int dropId) {
   if (!ClaimableDayFrom(claimed + 1)) {
     Prefs::SetCurSignRound(Prefs::GetCurSignRound() + 1);
     ClearCurRoundRewards();
-    Prefs::SetNextSignInRewardDays(KPQuillon::GameConfigIntValue("login_bonus_days_between", 0));
+    Prefs::SetNextSignInRewardDays(CoreServices::Config().GetInt("login_bonus_days_between", 0));
     Prefs::SetCurSignDay(1);
   } else {
     Prefs::SetNextSignInRewardDays(1);

@@ -81,6 +81,8 @@ class SignInRewardManager : public Singleton<SignInRewardManager> {
   // The first day of the map at or after `day`; none when the round has no such day.
   std::optional<int> ClaimableDayFrom(int day) const;
   std::unique_ptr<DayMap> curRoundRewards_;
+  // The round the map was built for: a run that outlasts a round builds the next one's.
+  int mapRound_ = 0;
 };
 
 }  // namespace sol
