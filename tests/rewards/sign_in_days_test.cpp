@@ -3,7 +3,7 @@
 #include <set>
 
 #include "core/prefs/game_prefs_store.h"
-#include "rewards_fixture.h"
+#include "sign_in_fixture.h"
 
 namespace rewardstest {
 namespace {
