@@ -46,6 +46,10 @@
 #include "resources/sprite_atlas_loader.h"
 #include "resources/theme_selection_helper.h"
 #include "resources/update_mgr.h"
+#include "rewards/activity_mgr.h"
+#include "rewards/background_gift_manager.h"
+#include "rewards/engagement_views.h"
+#include "rewards/rewards_module.h"
 #include "rewards/sign_in_reward_manager.h"
 #include "rewards/sign_in_view.h"
 #include "rewards/startup_popup_sequencer.h"
@@ -265,9 +269,11 @@ void AppWiring::RegisterModules() {
     SettingsWiring::Install();
     RegisterStageComponents();
     RegisterStageWinViews();
+    RegisterEngagementViews();
     RegisterSignInViews();
     RegisterConfigServiceSources();
     RegisterDealStrategies();
+    RewardsModule::Install();
 
     auto& m = SolitaireLauncher::Modules();
     m.remoteConfig = StartConfigService;
@@ -290,7 +296,8 @@ void AppWiring::RegisterModules() {
     m.loadingInit = [] { return LoadingMgr::Init(); };
     m.toastInit = [] { return ToastMgr::Init(); };
     m.setLanguage = [] { LocalizationManager::Instance().SetLanguageFromSystem(); };
-    m.refreshGameData = {{"UserDataDB.Init", [] { PlayerDataModule::RefreshGameData(); }, {}}};
+    m.refreshGameData = {{"UserDataDB.Init", [] { PlayerDataModule::RefreshGameData(); }, {}},
+                         {"ItemInventory.ReloadItems", [] { RewardsModule::RefreshGameData(); }, {}}};
     // The rewards' clock: the time server is asked here, off the main thread, so its answer is
     // likely in when the day is first dated.
     m.refreshGameModule[0] = {{"ImpactManager.InitAllImpactManager",
@@ -301,8 +308,18 @@ void AppWiring::RegisterModules() {
                                    ImpactTableEffects::Install();
                                },
                                {}}};
+    // The activities read the win count and the unlock switch themselves: the gift and theme
+    // managers come later.
+    m.refreshGameModule[2] = {{"ActivityMgr.Init", [] { ActivityMgr::Instance().Init(); }, {}}};
     m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}},
                               {"SignInRewardManager.Init", [] { SignInRewardManager::Instance().Init(); }, {}}};
+    m.refreshGameModule[5] = {{"BackgroundGiftManager.Init",
+                               [] {
+                                   engine::Node* gameObj =
+                                       engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
+                                   SingletonObj::CreateIns<BackgroundGiftManager>(gameObj)->Init();
+                               },
+                               {}}};
     // The themes read what the player owns: after the starting items (the starter themes and the
     // defaults) are granted, so a new player's first start finds them.
     m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}},

@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config/quillon/kp_quillon.h"
 #include "core/prefs/game_prefs_store.h"
 #include "core/services/core_services.h"
 #include "effects/win_anim_list_mgr.h"
@@ -15,6 +14,9 @@
 #include "foundation/log/kp_log.h"
 #include "foundation/network_time/network_time_helper.h"
 #include "foundation/services.h"
+#include "rewards/activity_mgr.h"
+#include "rewards/drop_manager.h"
+#include "rewards/item_inventory.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_message.h"
 #include "ui/ui_view_manager.h"
@@ -76,17 +78,10 @@ void ToJson(const SignInRewardManager::DayMap& map) {
 
 SignInSources DefaultSources() {
   SignInSources s;
-  s.activities = [] {
-    std::vector<ActivityModel> out;
-    for (ActivityModel& a : KPQuillon::GetTableList<ActivityModel>())
-      if (a.Type == SignInRewardManager::kSevenDayLogin) out.push_back(std::move(a));
-    return out;
-  };
-  s.item = [](int id) -> std::optional<ItemModel> {
-    for (ItemModel& m : KPQuillon::GetTableList<ItemModel>())
-      if (m.id == id) return std::move(m);
-    return std::nullopt;
-  };
+  s.activities = [] { return ActivityMgr::Instance().GetActivityModelsByType(SignInRewardManager::kSevenDayLogin); };
+  s.dropEntries = [](int dropId) { return DropManager::GetDropItemDatas(dropId); };
+  s.drop = [](int dropId) { return DropManager::Drop(dropId); };
+  s.item = [](int id) { return ItemInventory::FindItemModel(id); };
   s.todayText = [] {
     const KPDateTime t = NetworkTimeHelper::Now().local;
     char buf[16];

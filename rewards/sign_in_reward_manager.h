@@ -11,7 +11,7 @@
 
 #include "config/rows/config_rows.h"
 #include "foundation/singleton.h"
-#include "rewards/sign_in_reward_entry.h"
+#include "rewards/drop_manager.h"
 
 namespace sol {
 
