@@ -136,7 +136,7 @@ def reveal_panel():
                  particle("particle3", at(-300, 420, 10, 10), (1, 0.6, 0.2, 1), count=24),
                  particle("particle4", at(300, 420, 10, 10), (0.5, 0.8, 1, 1), count=24),
                  particle("particle5", at(0, 120, 10, 10), (1, 1, 1, 1), burst=False, radius=280,
-                          speed=(10, 40), count=30, loop=True)]
+                          speed=(10, 40), count=30)]
     return node("SignInRewardView", stretch(), [{"type": "SignInRewardView"}, reveal_animator(), {"type": "Button"}], [
         hidden(node("Dim", stretch(), [image(rgb(6, 12, 30, 235), raycast=True)])),
         hidden(node("Light", at(0, 120, 1100, 1100), [image(rgb(255, 214, 120), sprite="glow")])),
@@ -158,10 +158,10 @@ def sign_in_view():
         node("Title", at(0, 700, 1000, 110), text("", 76, rgb(196, 92, 20), True, i18n=TITLE_TEXT))] + cells)
     particles = [particle("particle1_1", at(0, 0, 10, 10), (1, 0.85, 0.3, 1)),
                  particle("particle1_2", at(0, 0, 10, 10), (1, 1, 1, 1), radius=150, speed=(20, 80),
-                          burst=False, count=24, loop=True),
+                          burst=False, count=24),
                  particle("particle2_1", at(0, -500, 10, 10), (1, 0.7, 0.2, 1), radius=420, count=60),
                  particle("particle2_2", at(0, -500, 10, 10), (1, 1, 1, 1), radius=480, speed=(20, 80),
-                          burst=False, count=40, loop=True)]
+                          burst=False, count=40)]
     return node("SignInView", stretch(), [
         {"type": "UIViewSettings", "openAnimationType": 0, "closeAnimationType": 0, "isBackKeyEnabled": True},
         board_animator()], [
