@@ -49,6 +49,7 @@
 #include "rewards/activity_mgr.h"
 #include "rewards/background_gift_manager.h"
 #include "rewards/engagement_views.h"
+#include "rewards/login_reward_manager.h"
 #include "rewards/rewards_module.h"
 #include "rewards/sign_in_reward_manager.h"
 #include "rewards/sign_in_view.h"
@@ -312,6 +313,7 @@ void AppWiring::RegisterModules() {
     // managers come later.
     m.refreshGameModule[2] = {{"ActivityMgr.Init", [] { ActivityMgr::Instance().Init(); }, {}}};
     m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}},
+                              {"LoginRewardManager.Init", [] { LoginRewardManager::GetInstance().Init(); }, {}},
                               {"SignInRewardManager.Init", [] { SignInRewardManager::Instance().Init(); }, {}}};
     m.refreshGameModule[5] = {{"BackgroundGiftManager.Init",
                                [] {
@@ -381,7 +383,7 @@ void AppWiring::RegisterModules() {
     };
     UIHooks::Get().showNextStartupPopup = [] { StartupPopupSequencer::Instance().ShowNextPopup(); };
     InstallSignInSources();
-    WinAnimPicker::SetAnimSourceHooks({}, [] { return SignInRewardManager::Instance().IsParticipating(); });
+    WinAnimPicker::SetSignInSourceHook([] { return SignInRewardManager::Instance().IsParticipating(); });
     MainAreaController::Services().levelModeBoard = [](engine::Image* bg) {
         GameThemeManager* themes = GameThemeManager::Instance();
         if (auto sprite = themes ? themes->GetLevelModeBoardTheme() : nullptr) {
@@ -419,7 +421,13 @@ void AppWiring::RegisterModules() {
     };
     modes.onEnterGame = [] { ImpactManager::Instance().OnEnterGame(); };
     // The audio preload, then the login reward's (which has none).
-    PreLoadAssetsManager::SetExtraPreloadSource([] { return SingletonObj::CreateIns<AudioManager>()->GetPreloadEffect(); });
+    PreLoadAssetsManager::SetExtraPreloadSource([] {
+        std::vector<PreloadEntry> list = SingletonObj::CreateIns<AudioManager>()->GetPreloadEffect();
+        for (const PreloadEntry& e : LoginRewardManager::GetInstance().GetPreloadResId()) list.push_back(e);
+        return list;
+    });
+    // The win animations' source in the logs: today's login reward while the player takes part.
+    WinAnimPicker::SetLoginRewardSourceHook([] { return LoginRewardManager::GetInstance().CanPlayerUseRewaredAnimation(); });
     // The deal information label for testers, over everything (debug builds only).
     modes.debugOverlays = [](engine::Node*) {
         engine::Node* top = engine::Scene::Instance().FindWithTag("TopCanvas");

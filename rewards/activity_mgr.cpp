@@ -6,6 +6,7 @@
 #include "core/prefs/game_prefs_store.h"
 #include "foundation/log/kp_log.h"
 #include "foundation/services.h"
+#include "rewards/drop_manager.h"
 #include "resources/game_theme_manager.h"
 #include "rewards/reward_tables.h"
 #include "ui/game_end_services.h"
@@ -139,8 +140,7 @@ std::optional<ActivityModel> ActivityMgr::GetActivity(int id) const {
 }
 
 void ActivityMgr::DropItem(const std::string& dropIds) const {
-  // The drop manager lands with the item inventory.
-  (void)dropIds;
+  for (int id : RewardTables::ParseIds(dropIds)) DropManager::Drop(id);
 }
 
 }  // namespace sol

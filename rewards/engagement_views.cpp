@@ -2,6 +2,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "rewards/ui_giving_present_view.h"
+#include "rewards/ui_login_reward_views.h"
 
 namespace sol {
 namespace {
@@ -13,6 +14,13 @@ void Bind(const char* name) {
 
 }  // namespace
 
-void RegisterEngagementViews() { Bind<UIGivingPresentView>("UIGivingPresentView"); }
+void RegisterEngagementViews() {
+  Bind<UIGivingPresentView>("UIGivingPresentView");
+  Bind<UILoginRewardView>("UILoginRewardView");
+  Bind<UILoginRewardBoxView>("UILoginRewardBoxView");
+  Bind<UILoginRewardSpinView>("UILoginRewardSpinView");
+  Bind<SpinRewardController>("SpinRewardController");
+  Bind<SpinRewardItem>("SpinRewardItem");
+}
 
 }  // namespace sol

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +16,7 @@
 #include "rewards/activity_mgr.h"
 #include "rewards/drop_manager.h"
 #include "rewards/item_inventory.h"
+#include "rewards/reward_date.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_message.h"
 #include "ui/ui_view_manager.h"
@@ -82,12 +82,7 @@ SignInSources DefaultSources() {
   s.dropEntries = [](int dropId) { return DropManager::GetDropItemDatas(dropId); };
   s.drop = [](int dropId) { return DropManager::Drop(dropId); };
   s.item = [](int id) { return ItemInventory::FindItemModel(id); };
-  s.todayText = [] {
-    const KPDateTime t = NetworkTimeHelper::Now().local;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", t.Year(), t.Month(), t.Day());
-    return std::string(buf);
-  };
+  s.todayText = [] { return RewardDate::Today(); };
   s.internetReachable = [] { return NetworkTimeHelper::IsInternetReachable(); };
   s.isNewUser = [] { return KPFAppInfo::IsNewUser(); };
   // A board that cannot open lets the start-up popups go on.
@@ -109,17 +104,10 @@ SignInSources& SignInRewardManager::Sources() { return engine::ProcessState::Get
 void SignInRewardManager::ResetSourcesForTests() { engine::ProcessState::Reset<SourcesHolder>(); }
 
 std::optional<int> SignInRewardManager::DayNumber(const std::string& text) {
-  if (text.size() < 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  auto num = [&](size_t at, size_t n) -> std::optional<int> {
-    int v = 0;
-    const char* b = text.data() + at;
-    auto [p, ec] = std::from_chars(b, b + n, v);
-    if (ec != std::errc() || p != b + n) return std::nullopt;
-    return v;
-  };
-  auto y = num(0, 4), m = num(5, 2), d = num(8, 2);
-  if (!y || !m || !d || !KPDateTime::IsValidDate(*y, *m, *d)) return std::nullopt;
-  return static_cast<int>(KPDateTime::FromParts(*y, *m, *d).Ticks() / KPDateTime::TicksPerDay);
+  if (text.size() < 10) return std::nullopt;
+  std::optional<int64_t> day = RewardDate::DayNumber(std::string_view(text).substr(0, 10));
+  if (!day) return std::nullopt;
+  return static_cast<int>(*day);
 }
 
 void SignInRewardManager::Init() {

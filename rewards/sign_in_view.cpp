@@ -150,6 +150,7 @@ void SignInView::OnOpening() {
   UIBaseView::OnOpening();
   iconsRequested_ = iconsArrived_ = 0;
   claimStarted_ = false;
+  opened_ = false;
   continued_ = false;
   rewards_ = M::Instance().CurRoundRewards();
   auto* msg = MsgAs<IntViewMessage>();
@@ -262,6 +263,7 @@ void SignInView::StartClaim() {
   // Without an animator the claim still happens: the board then skips its clips.
   if (auto* a = BoardAnimator()) a->SetTrigger("Open");
   M::Instance().ClaimDay(today_);
+  if (!std::exchange(opened_, true)) OnOpened();
 }
 
 void SignInView::OnClaimClick() {

@@ -76,6 +76,10 @@ class SignInView : public UIBaseView {
   bool Init() override;
   void OnOpening() override;
   void OnClosed() override;
+  // The board counts as open once today's claim has started: the back key and anything that
+  // dismisses open views wait for it (at most the 5-second wait).
+  bool HasOpenAnimation() const override { return true; }
+  void PlayOpenAnimation() override {}
 
   bool IsLastDayOfRound(int day) const;
   void OnClaimFinish();
@@ -106,6 +110,7 @@ class SignInView : public UIBaseView {
   int iconsRequested_ = 0;
   int iconsArrived_ = 0;
   bool claimStarted_ = false;
+  bool opened_ = false;
   bool continued_ = false;
   bool bound_ = false;
   engine::TimerId claimTimer_ = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/process_state.h"
+#include "rewards/login_reward_manager.h"
 #include "rewards/sign_in_reward_manager.h"
 #include "ui/ui_message.h"
 #include "ui/ui_view_manager.h"
@@ -11,11 +12,32 @@
 namespace sol {
 namespace {
 
-struct SourcesHolder {
-  StartupPopupSources sources;
-};
-
 void Next() { StartupPopupSequencer::Instance().ShowNextPopup(); }
+
+StartupPopupSources DefaultSources() {
+  StartupPopupSources s;
+  s.loginReward = [] {
+    // A view that closes (or fails) before the call returns goes on through the loop, not by a
+    // second, nested pass.
+    auto inCall = std::make_shared<bool>(true);
+    auto closedInCall = std::make_shared<bool>(false);
+    const bool shown = LoginRewardManager::GetInstance().ShowLoginRewardPopup([inCall, closedInCall] {
+      if (*inCall)
+        *closedInCall = true;
+      else
+        Next();
+    });
+    *inCall = false;
+    return shown && !*closedInCall;
+  };
+  s.isLoginRewardOpened = [] { return LoginRewardManager::GetInstance().IsLoginRewardOpened(); };
+  s.setLoginRewardOpened = [](bool opened) { LoginRewardManager::GetInstance().SetLoginRewardOpened(opened); };
+  return s;
+}
+
+struct SourcesHolder {
+  StartupPopupSources sources = DefaultSources();
+};
 
 }  // namespace
 

@@ -11,7 +11,8 @@ namespace sol {
 
 enum class StartupPopupType { LoginReward = 0, SignInReward = 1, UpdateWhatsNew = 2, UpdateVersion = 3, LoginRewardNotOpenToast = 4 };
 
-// The login rewards' part of the sequence; unset slots answer "not due".
+// The login rewards' part of the sequence (the login-reward manager's by default); unset slots
+// answer "not due".
 struct StartupPopupSources {
   // LoginRewardManager.CheckReward(false): true when it opened a login-reward view.
   std::function<bool()> loginReward;

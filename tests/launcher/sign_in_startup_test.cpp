@@ -120,6 +120,15 @@ protected:
         GamePrefsStore::SetCurSignDay(claimed + 1);
         GamePrefsStore::SetNextSignInRewardDays(1);
     }
+    // The popups before the sign-in: today's login reward (collected) and what's new.
+    void PastTheEarlierPopups(bool shoot = false) {
+        if (Shown() == "UILoginRewardView") {
+            if (shoot) Shoot("login_reward_first");
+            ClickTop("Panel/ReceiveBtn");
+            StepUntil([] { return Shown() != "UILoginRewardView"; }, 240);
+        }
+        if (Shown() == "UIWhatsNewView") ClickTop("Panel/Btn");
+    }
     bool WaitForReveal() {
         return StepUntil([] { return Board() && Board()->Reveal() && Board()->Reveal()->IsRewardOpen(); }, 240);
     }
@@ -130,10 +139,11 @@ protected:
 
 TEST_F(SignInStartupTest, AFreshFolderShowsTheBoardAndRevealThenTheMainPageAnswers) {
     Start(kNoon, nullptr, [&] {
-        EXPECT_EQ(Shown(), "UIWhatsNewView");
+        EXPECT_EQ(Shown(), "UILoginRewardView") << "the login reward comes first";
         EXPECT_FALSE(PageAnswers());
-        ClickTop("Panel/Btn");
-        ASSERT_EQ(Shown(), "SignInView") << "the sign-in follows what's new";
+        PastTheEarlierPopups(true);
+        ASSERT_NE(Board(), nullptr) << "the sign-in follows what's new";
+        EXPECT_EQ(Shown(), "") << "the board opens fully once the claim starts";
         EXPECT_FALSE(PageAnswers());
         SignInView* board = Board();
         ASSERT_TRUE(StepUntil([&] { return board->ClaimStarted(); }, 400)) << "icons in, or 5 s at most";
@@ -147,7 +157,7 @@ TEST_F(SignInStartupTest, AFreshFolderShowsTheBoardAndRevealThenTheMainPageAnswe
         EXPECT_FALSE(Active(root, "Panel/day2/iconBg/mask/count")) << "a card back shows no count";
         EXPECT_TRUE(Active(root, "Panel/day2/iconBg/shadow")) << "but a shadow";
         EXPECT_TRUE(Active(root, "Panel/day7/iconBg/3d"));
-        EXPECT_EQ(ItemInventory::Instance().GetItemCount(3001), 1 + 2) << "the starting one and two granted at the claim";
+        EXPECT_EQ(ItemInventory::Instance().GetItemCount(3001), 1 + 1 + 2) << "the starting one, the login reward's and two granted at the claim";
         Step(60);
         Shoot("sign_in_board");
         ClickTop("ClaimBtn");
@@ -169,8 +179,8 @@ TEST_F(SignInStartupTest, AFreshFolderShowsTheBoardAndRevealThenTheMainPageAnswe
 
 TEST_F(SignInStartupTest, DayThreeOfSevenMarksTheClaimedDays) {
     Start(kNoon, [] { SignedUpTo(2); }, [&] {
-        ClickTop("Panel/Btn");
-        ASSERT_EQ(Shown(), "SignInView");
+        PastTheEarlierPopups();
+        ASSERT_NE(Board(), nullptr);
         SignInView* board = Board();
         ASSERT_EQ(board->Today(), 3);
         ASSERT_TRUE(StepUntil([&] { return board->ClaimStarted(); }, 400));
@@ -199,8 +209,8 @@ TEST_F(SignInStartupTest, DayThreeOfSevenMarksTheClaimedDays) {
 
 TEST_F(SignInStartupTest, TheLastDayShowsItsThemeRewardLastAndUseAppliesIt) {
     Start(kNoon, [] { SignedUpTo(6); }, [&] {
-        ClickTop("Panel/Btn");
-        ASSERT_EQ(Shown(), "SignInView");
+        PastTheEarlierPopups();
+        ASSERT_NE(Board(), nullptr);
         SignInView* board = Board();
         ASSERT_EQ(board->Today(), 7);
         ASSERT_TRUE(StepUntil([&] { return board->ClaimStarted(); }, 400));

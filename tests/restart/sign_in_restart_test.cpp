@@ -7,8 +7,9 @@ namespace {
 
 const fs::path kFakeTime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 
-// Enough frames for the start-up, the board's icons and, at worst, its 5-second wait.
-const std::vector<std::string> kRun = {"--frames", "480"};
+// Each run dismisses the start-up popups as a player would (the board once it has claimed the
+// day), then deals and quits.
+const std::vector<std::string> kRun = {"--play-hint-moves", "0"};
 
 std::vector<std::string> Claims(const fs::path& dir) {
     std::vector<std::string> out;
@@ -23,11 +24,7 @@ int CurSignDay(const fs::path& dir) { return ReadStore(dir / "settings.json").va
 TEST(SignInRestart, TheNextDateOffersDayTwo) {
     if (!fs::exists(kFakeTime)) GTEST_SKIP() << "libfaketime is not installed";
     const fs::path dir = FreshDataDir("sign_in");
-    // The first start shows what's new, which waits for the player; the sign-in comes after it.
-    EXPECT_EQ(RunToEnd(dir, kRun).exitCode, 0);
-    EXPECT_TRUE(Claims(dir).empty());
-
-    // The next start opens the board and claims day 1 as it opens.
+    // The first start: the login reward, what's new, then the board, which claims day 1 as it opens.
     EXPECT_EQ(RunToEnd(dir, kRun).exitCode, 0);
     const std::vector<std::string> first = Claims(dir);
     ASSERT_EQ(first.size(), 1u);

@@ -11,6 +11,7 @@ import os
 W, H = 1242, 2208
 GOLD = (1, 0.87, 0.45, 1)
 DARK = (0.15, 0.2, 0.28, 1)
+NAVY = (0.13, 0.17, 0.32, 1)
 
 
 def node(name, rect=None, components=None, children=None, active=True):
@@ -64,7 +65,7 @@ def sparkles(name, x, y, seed, colour=GOLD, rate=18, loop=True, burst=0, active=
           "shape": {"type": "circle", "radius": 260, "edge": False}, "lifetime": [0.8, 1.6], "speed": [30, 120],
           "size": [18, 40], "rotation": [0, 360], "startColor": [list(colour), [1, 1, 1, 1]], "gravity": -40,
           "colorOverLife": [[0, 1, 1, 1, 0], [0.2, 1, 1, 1, 1], [1, 1, 1, 1, 0]],
-          "sprite": {"atlas": "fx", "name": "star"}, "blend": "add", "seed": seed, "playOnAwake": True}
+          "sprite": {"atlas": "ui_common", "name": "glow"}, "blend": "add", "seed": seed, "playOnAwake": True}
     if burst:
         ps["bursts"] = [{"time": 0, "count": burst}]
     return node(name, at(x, y, 10, 10), [ps], active=active)
@@ -92,8 +93,8 @@ def root(name, animator, children, open_fx=1, close_fx=1):
         {"type": "UIFadeInOutAnimation", "canvasAlpha": 0}, animator], children)
 
 
-def dim():
-    return node("Dim", stretch(), [image((0, 0, 0, 0.6), raycast=True)])
+def dim(alpha=0.65):
+    return node("Dim", stretch(), [image((0, 0, 0, alpha), raycast=True)])
 
 
 def next_day_note(y):
@@ -114,20 +115,20 @@ def icon_pair(y, size=360):
 
 def gift_view():
     panel = node("Panel", at(0, 60, 1000, 1500), [image(sprite="panel", sliced=True)], [
-        node("Title", at(0, 640, 900, 120), text(size=64, color=DARK, bold=True, i18n=102033)),
+        node("Title", at(0, 640, 940, 120), text(size=56, color=DARK, bold=True, i18n=102033)),
         node("Frame", at(0, 110, 560, 960), [image(GOLD, sprite="panel", sliced=True)]),
         node("giftBackgroundImage", at(0, 110, 520, 920), [raw()]),
         node("content", at(0, -440, 900, 90), text(size=44, color=DARK)),
         button("okButton", at(-230, -600, 380, 130), "btn_blue", 1),
         button("refreshBackgroundButton", at(230, -600, 380, 130), "btn_green", 102035),
     ])
-    return root("UIGivingPresentView", fade_animator(), [dim(), sparkles("Sparkles", 0, 200, 3101), panel])
+    return root("UIGivingPresentView", fade_animator(), [dim(), panel, sparkles("Sparkles", 0, 230, 3101, rate=8)])
 
 
 def login_popup():
-    panel = node("Panel", at(0, 40, 980, 1180), [image(sprite="panel_dark", sliced=True)], [
+    panel = node("Panel", at(0, 40, 980, 1180), [image(NAVY, sprite="panel", sliced=True)], [
         node("Title", at(0, 480, 900, 110), text(size=66, color=GOLD, bold=True, i18n=102050)),
-        node("Desc", at(0, 380, 900, 80), text(size=42, color=(0.9, 0.93, 1, 1), i18n=102053)),
+        node("Desc", at(0, 380, 900, 80), text(size=42, color=(0.9, 0.93, 1, 1), i18n=102059)),
         *icon_pair(90),
         node("AnimID", at(0, -150, 600, 60), text(size=36)),
         next_day_note(-250),
@@ -181,7 +182,7 @@ def box_view():
             "fade_out": clip(0.25, [{"path": "", "property": "float:canvasAlpha", "keys": [[0, 1], [0.25, 0]]}],
                              [{"time": 0.25, "function": "OnClosed"}]),
         }}}
-    children = [dim(), node("back", stretch(), [image((0, 0, 0, 0), raycast=True), {"type": "Button"}]),
+    children = [dim(0.88), node("back", stretch(), [image((0, 0, 0, 0), raycast=True), {"type": "Button"}]),
                 node("Title", at(0, 720, 1000, 120), text(size=70, color=GOLD, bold=True, i18n=102050)),
                 node("descText", at(0, 560, 1000, 90), text(size=46, i18n=102053)),
                 p1, holder, reward, p2, node("Note", at(0, -520, 900, 200), children=[next_day_note(0)])]
@@ -203,12 +204,10 @@ def spin_item():
 
 
 def spin_view():
-    # No clipping in the engine: the covers above and below the window hide the rest of the reel.
-    reel = node("Reel", at(0, 120, 360, 340), [image((0.05, 0.08, 0.16, 1), sprite="panel_dark", sliced=True)], [
+    # No clipping in the engine: the controller fades the items out away from the window.
+    reel = node("Reel", at(0, 120, 380, 1000), [image((0.05, 0.08, 0.16, 1), sprite="panel", sliced=True)], [
         node("container", at(0, 0, 300, 300)),
-        node("CoverTop", at(0, 170 + 600, 560, 1200), [image((0.12, 0.1, 0.2, 1))]),
-        node("CoverBottom", at(0, -170 - 600, 560, 1200), [image((0.12, 0.1, 0.2, 1))]),
-        node("Window", at(0, 0, 340, 330), [image((1, 0.87, 0.45, 0.25), sprite="panel", sliced=True)]),
+        node("Window", at(0, 0, 360, 340), [image((1, 0.87, 0.45, 0.3), sprite="panel", sliced=True)]),
     ])
     groups = [node("particleNode%d" % g, at(0, 120, 10, 10), children=[
         sparkles("p%d_%d" % (g, i), (i - 1) * 120, 0, 5000 + g * 10 + i, loop=g != 3, burst=30 if g == 3 else 0)
@@ -242,9 +241,9 @@ def spin_view():
             "fade_out": clip(0.25, [{"path": "", "property": "float:canvasAlpha", "keys": [[0, 1], [0.25, 0]]}],
                              [{"time": 0.25, "function": "OnClosed"}]),
         }}}
-    frame = node("Frame", at(0, 120, 560, 1160), [image(sprite="panel", sliced=True)], [
+    frame = node("Frame", at(0, 120, 560, 1160), [image(NAVY)], [
         node("Lights", stretch(), [image((1, 0.87, 0.45, 0.35), sprite="panel", sliced=True)])])
-    children = [dim(), frame, reel, reward, *groups,
+    children = [dim(0.88), frame, reel, reward, *groups,
                 node("Title", at(0, 860, 1000, 120), text(size=70, color=GOLD, bold=True, i18n=102050)),
                 node("descText", at(0, 720, 1000, 90), text(size=46, i18n=102056)),
                 node("particleButton", at(0, -620, 10, 10), children=[sparkles("glow", 0, 0, 5101, rate=10)], active=False),
