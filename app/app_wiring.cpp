@@ -15,7 +15,7 @@
 #include "core/player/player_data_module.h"
 #include "core/services/quillon_config_values.h"
 #include "effects/audio_manager.h"
-#include "effects/effect_preview_tool.h"
+#include "effects/effect_preview_panel.h"
 #include "effects/impact_manager.h"
 #include "effects/impact_table_effects.h"
 #include "effects/win_anim_list_mgr.h"
@@ -253,6 +253,8 @@ bool SmallBoardPicture(int resId, engine::Image* image) {
     return true;
 }
 
+engine::Node* MainCanvas() { return engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag); }
+
 engine::Routine RefreshStageView(engine::Node* view, UIMessagePtr message) {
     auto* map = view ? view->GetComponent<UIStageView>() : nullptr;
     if (map) co_await map->Refresh(std::move(message));
@@ -354,6 +356,11 @@ void AppWiring::RegisterModules() {
                               {"NetworkTimePanel",
                                [] {
                                    if (KPAppCnfManager::GetInstance().Runtime_Debug()) NetworkTimePanel::Install();
+                               },
+                               {}},
+                              {"EffectPreviewPanel",
+                               [] {
+                                   if (KPAppCnfManager::GetInstance().Runtime_Debug()) EffectPreviewPanel::Install(MainCanvas);
                                },
                                {}},
                               // The stage board of the main page, once the stage data are in.
@@ -501,6 +508,7 @@ void AppWiring::ResetForTests() {
     g_smallBoards.reset();
     StageFlowController::ResetServicesForTests();
     QuillonDebugPanel::Uninstall();
+    EffectPreviewPanel::RemoveForTests();
     PersistenceHooks::ResetForTests();
     RecordPipeline::ResetForTests();
     SolitaireLauncher::ResetModulesForTests();
@@ -516,8 +524,9 @@ void AppWiring::ResetForTests() {
 namespace sol {
 
 void AppWiring::OpenEffectPreview(int tool) {
-    engine::Node* canvas = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag);
-    if (canvas) EffectPreviewTool::Open(canvas, tool);
+    // The panel's own preview, so the overlay's panel replays or closes it.
+    EffectPreviewPanel::UseCanvas(MainCanvas);
+    EffectPreviewPanel::Play(tool);
 }
 
 }  // namespace sol

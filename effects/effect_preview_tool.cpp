@@ -55,10 +55,13 @@ EffectPreviewTool* EffectPreviewTool::Open(engine::Node* canvas, int tool) {
 }
 
 void EffectPreviewTool::ClearCards() {
-    // The cards go at once, so a second enabling never shows two sets.
+    // The cards go at once, wherever the effect moved them, so a second enabling never shows two sets.
     engine::Routines::StopAll(ownerId());
     engine::Tweens::KillAll(ownerId());
     anim_.reset();
+    std::vector<TableCardView*> made;
+    node()->GetComponentsInChildren(made, true);
+    for (TableCardView* v : made) engine::Destroy(v->node());
     if (panel_) engine::Destroy(panel_);
     panel_ = nullptr;
     cards_.clear();

@@ -43,9 +43,9 @@ class NestedGrant {
     if (d.cut) return;
     if (d.depth > ItemInventory::MaxGrantDepth) {
       d.cut = true;
-      KPLog::LogFatal(kDomain, "ItemInventory.AddItem: item {0} is granted {1} grants deep; the item and drop tables "
-                               "form a cycle, the grant stops here",
-                      itemId, d.depth);
+      KPLog::LogFatal(kDomain, "ItemInventory.AddItem: item {0} is nested deeper than {1} grants; the item and drop "
+                               "tables form a cycle, the grant stops here",
+                      itemId, ItemInventory::MaxGrantDepth);
     }
   }
   ~NestedGrant() {

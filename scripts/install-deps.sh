@@ -11,6 +11,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev libfaketime
   fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei
+  xvfb xdotool x11-apps
 )
 missing=()
 for p in "${PKGS[@]}"; do

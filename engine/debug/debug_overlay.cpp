@@ -71,8 +71,11 @@ void DebugOverlay::Render() {
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   auto panels = panels_;  // a panel may add or remove panels
-  for (auto& p : panels) {
-    if (ImGui::Begin(p.title.c_str())) p.draw();
+  for (size_t i = 0; i < panels.size(); ++i) {
+    // Cascaded at first, so every panel's title bar shows.
+    const float at = 10.f + 28.f * static_cast<float>(i);
+    ImGui::SetNextWindowPos(ImVec2(at, at), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin(panels[i].title.c_str())) panels[i].draw();
     ImGui::End();
   }
   ImGui::Render();

@@ -310,7 +310,9 @@ struct HttpWorker {
 
   Response Result(HttpTransfer& t, ErrorKind kind, std::string text) {
     Response r;
-    r.status = t.status;
+    // An interim answer (100 Continue to a large body) is not the answer: a transfer that ends
+    // after one has none.
+    r.status = t.status >= 200 ? t.status : 0;
     r.error = kind;
     r.errorText = std::move(text);
     r.headers = std::move(t.headers);

@@ -51,9 +51,9 @@ bool SLRecordUploader::AddUploadItem(const std::string& kitId, const std::string
         if (kitId.empty()) throw std::invalid_argument("sumpline上传kit为空");
         if (content.empty()) throw std::invalid_argument("sumpline上传content为空");
         if (!_Recorder) throw std::runtime_error("the upload queue is not open");
-        const int held = _Recorder->RecordCount();
         _Recorder->WriteRecord(SLUploadItem{kitId, content}.ToJson());
-        KPLog::Log(FormatComposite("sumpline-加入一条上传记录，还剩{0}等待上传", {std::to_string(std::min(held + 1, kCount))}));
+        // Counted after the write: a large item may have evicted more than one.
+        KPLog::Log(FormatComposite("sumpline-加入一条上传记录，还剩{0}等待上传", {std::to_string(_Recorder->RecordCount())}));
         return true;
     } catch (const std::exception& e) {
         engine::LogError(std::string("temp_error sumpline-写入上传项失败:") + e.what());
@@ -98,7 +98,7 @@ void SLRecordUploader::TryUploadNextAsync(const Resolve& resolve, std::shared_pt
         engine::net::Http::SendFromAnyThread(
             std::move(request), [this, loop, text, url, callback](const engine::net::Response& r) {
                 const bool ok = r.ok() && r.status >= 200 && r.status < 300;
-                std::string why = ok ? r.body : (r.status ? "HTTP " + std::to_string(r.status) : r.errorText);
+                std::string why = ok ? r.body : r.errorText;
                 loop->Post([this, text, url, status = r.status, ok, why, callback] {
                     Finish(text, url, status, ok, why, callback);
                 });

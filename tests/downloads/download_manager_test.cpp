@@ -88,9 +88,13 @@ TEST_F(DownloadManagerTest, AResumableItemKeepsWhatTheNetworkCutAndAsksForTheRes
   const std::string url = server_->Publish("big_1", body);
   const auto part = des.string() + "." + sol::KPCSVUtil::MD5EncryptString(url) + ".part";
   server_->Fault("/res/big_1:cut=60%,times=1");
+  // The resumed answer pauses after its first bytes, so a frame reports progress mid-body however
+  // loaded the machine is (a fast transfer can end between two frames).
+  server_->Fault("/res/big_1:stall=1024@0.5,times=1");
   Outcome out;
   auto item = MakeItem<sol::KPResumableDownloader>(url, des, out);
   item->Retries = 0;
+  item->NoResponseTimeout = 5;  // well above the pause
   item->Start();
   ASSERT_TRUE(RunUntil([&] { return Ended(item); }));
   EXPECT_EQ(out.failures, 1);
@@ -108,8 +112,13 @@ TEST_F(DownloadManagerTest, AResumableItemKeepsWhatTheNetworkCutAndAsksForTheRes
   EXPECT_EQ(*engine::platform::ReadFile(des), body);
   EXPECT_FALSE(std::filesystem::exists(part));
   EXPECT_EQ(server_->server->Seen().back().range, "bytes=" + std::to_string(held) + "-");
-  ASSERT_FALSE(out.progress.empty());
-  EXPECT_GE(out.progress.back(), 60) << "progress counts the bytes already held";
+  // 0 until the answer names its length; from then on the bytes already held count.
+  std::vector<int> answered;
+  for (int p : out.progress)
+    if (p > 0) answered.push_back(p);
+  ASSERT_FALSE(answered.empty()) << "no frame saw the resumed body arrive";
+  EXPECT_GE(answered.front(), 60) << "progress counts the bytes already held";
+  EXPECT_TRUE(std::is_sorted(answered.begin(), answered.end()));
 
   // An answer that refuses the range (the part is wrong) deletes it; the next start begins at 0.
   net_test::WriteAll(part, body + "tail");

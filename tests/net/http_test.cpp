@@ -193,6 +193,26 @@ TEST_F(HttpTest, TimeOutAndAbortEndTheRequest) {
     EXPECT_EQ(req->response().error, ErrorKind::Aborted);
     EXPECT_TRUE(called) << "the answer arrives through Update";
   }
+  {
+    // A large body is let in with a 100 Continue; the time-out after it leaves no answer.
+    content_server::ContentServer slow(server_->root);
+    slow.Post("/slow", [](content_server::Exchange& ex) { ex.res.status = 200; });
+    ASSERT_TRUE(slow.Start());
+    std::string why;
+    slow.AddFault(*content_server::ParseFault("/slow:delay=3", &why));
+    RequestOptions o = Quick(slow.BaseUrl() + "/slow");
+    o.method = "POST";
+    o.body = Pattern(2 * 1024 * 1024);
+    o.headers = {{"Content-Type", "application/octet-stream"}};
+    o.timeoutSeconds = 1;
+    o.stallSeconds = 10;
+    o.retries = 0;
+    auto r = Fetch(o);
+    EXPECT_EQ(r.error, ErrorKind::Timeout);
+    EXPECT_EQ(r.status, 0);
+    Http::Shutdown();
+    slow.Stop();
+  }
 }
 
 }  // namespace

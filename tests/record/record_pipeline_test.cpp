@@ -300,16 +300,15 @@ TEST_F(PipelineTest, UploadsOfAKitThatJoinsLateWaitForItThenGoInOrder) {
 }
 
 TEST_F(PipelineTest, AnItemEvictedWhileItWasSentDoesNotTakeTheNextOneWithIt) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under AddressSanitizer the queue is still not empty 90 s after both uploads arrived; open
-    // finding, followed up outside the sanitizer run.
-    GTEST_SKIP() << "the upload queue does not drain under AddressSanitizer (open finding)";
-#endif
     // Two records each longer than half the upload queue: the second evicts the first while it is
     // in flight, and the first one's answer must not remove the second.
     Fault("/collect/es:delay=0.5,times=1");
     auto kit = Kit("Big", 1);
-    Start({kit});
+    // The collector needs seconds to decrypt 11 MB under the sanitizers: with the short time-out
+    // of the other tests every attempt would end before its answer and the item would never leave.
+    SLUploadOptions o = FastUploads();
+    o.totalSeconds = 120;
+    Start({kit}, o);
     const std::string pad(11 * 1000 * 1000, 'p');
     SLLoopThread::Instance().AddRecordMsg("Big", {{"n", 0}, {"pad", pad}});
     // Encrypting 11 MB is slow under the sanitizers.

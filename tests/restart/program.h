@@ -157,6 +157,14 @@ inline std::map<int, int> ItemCounts(const fs::path& dataDir) {
     return counts;
 }
 
+// The unlock status of a theme resource in the user database; -1 when it has no row.
+inline int UnlockStatus(const fs::path& dataDir, int resId) {
+    SQLite::Database db(UserDb(dataDir).string(), SQLite::OPEN_READONLY);
+    SQLite::Statement q(db, "SELECT Status FROM UnlockModel WHERE Id = ?");
+    q.bind(1, resId);
+    return q.executeStep() ? q.getColumn(0).getInt() : -1;
+}
+
 // The free-play saved table's record text, or none. Reads beside a running program.
 inline std::optional<std::string> SavedFreePlayTable(const fs::path& dataDir) {
     try {

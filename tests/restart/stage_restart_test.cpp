@@ -34,10 +34,11 @@ TEST(StageRestartTest, WonRoundsSurviveRestartsThroughSectionAndChapterUnlocks) 
     }
     const nlohmann::json prefs = ReadStore(dir / "kp_default_prefs");
     EXPECT_EQ(prefs.value("stage_mode_newest_sectionId", 0), 201);
-    // Each opened section (102, 103 and the next chapter's 201) gave its background item once.
+    // Each opened section (102, 103 and the next chapter's 201) gave its background item, which
+    // unlocks the section's board (13005 of 201 a new player owns already) and is not counted.
     const std::map<int, int> items = ItemCounts(dir);
-    for (int item : {2102, 2103, 2104}) EXPECT_EQ(items.count(item) ? items.at(item) : 0, 1) << item;
-    EXPECT_EQ(items.count(2105), 0u);
+    for (int item : {2102, 2103, 2104, 2105}) EXPECT_EQ(items.count(item), 0u) << item;
+    for (int board : {13002, 13003, 13005}) EXPECT_EQ(UnlockStatus(dir, board), 1) << board;
     fs::remove_all(dir);
 }
 

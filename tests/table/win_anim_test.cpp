@@ -4,6 +4,8 @@
 #include <map>
 
 #include "effects/card_projection.h"
+#include "effects/effect_preview_panel.h"
+#include "effects/effect_preview_tool.h"
 #include "effects/fly_card_anims.h"
 #include "effects/win_anim_board_effect.h"
 #include "effects/win_anim_cards.h"
@@ -391,6 +393,59 @@ TEST_F(WinAnimTest, AStopKillsOnlyTheAnimationsTweensAndTheNextDealFindsEveryCar
         EXPECT_EQ(v->node()->GetComponent<engine::Animator>(), nullptr);
     }
     EXPECT_TRUE(CardsAtRest());
+}
+
+// The debug overlay's preview panel: each tool plays on cards of its own over the canvas, a replay
+// replaces the cards instead of adding a second set, and a close takes the preview away.
+TEST_F(WinAnimTest, ThePreviewPanelPlaysEachToolAloneReplacesItsCardsAndCloses) {
+    params[31005] = params[31004];  // the previews' own documents: the path and the board
+    params[31006] = R"({"Board": [{"position": [0, 0], "pictures": [[0, 0], [100, 0]]}]})";
+    engine::Node* canvas = engine::Node::Create("Canvas", nullptr);
+    canvas->rect().Stretch();
+    EffectPreviewPanel::Install([canvas] { return canvas; });
+    EXPECT_EQ(EffectPreviewPanel::Lines(), std::vector<std::string>{"No preview open"});
+    for (int unknown : {0, 6, 12}) EXPECT_EQ(EffectPreviewPanel::Play(unknown), nullptr) << unknown;
+    EXPECT_TRUE(log->Contains("effect preview: no tool 12"));
+
+    EffectPreviewTool* first = nullptr;
+    for (const auto& entry : EffectPreviewPanel::Tools()) {
+        SCOPED_TRACE(entry.tool);
+        std::vector<engine::Ref<TableCardView>> before;
+        if (EffectPreviewTool* open = EffectPreviewPanel::Current())
+            for (TableCardView* v : open->Cards()) before.emplace_back(v);
+        EffectPreviewTool* t = EffectPreviewPanel::Play(entry.tool);
+        ASSERT_NE(t, nullptr);
+        if (!first) first = t;
+        EXPECT_EQ(t, first) << "one preview, enabled again";
+        EXPECT_EQ(EffectPreviewPanel::Selected(), entry.tool);
+        EXPECT_EQ(t->Cards().size(), 52u);
+        Frames(1);
+        for (const auto& old : before) EXPECT_FALSE(old) << "the last enabling's cards are gone";
+        std::vector<TableCardView*> shown;
+        t->node()->GetComponentsInChildren(shown, true);
+        EXPECT_EQ(shown.size(), 52u);
+        EXPECT_EQ(EffectPreviewPanel::Lines()[0], "Tool " + std::to_string(entry.tool) + ": " + entry.name);
+        int f = 0;
+        while (!t->Ended() && f++ < 30 * 60) Frames(1);
+        if (entry.tool == 11) {
+            // The 3D effect loops: the win's time limit ends it, the preview runs until replaced.
+            EXPECT_EQ(EffectPreviewPanel::Lines()[1].rfind("Playing, Time ", 0), 0u) << EffectPreviewPanel::Lines()[1];
+            continue;
+        }
+        EXPECT_TRUE(t->Ended());
+        EXPECT_EQ(EffectPreviewPanel::Lines()[1].rfind("Ended, Time ", 0), 0u) << EffectPreviewPanel::Lines()[1];
+        EXPECT_GT(t->TimeTotal(), 0);
+    }
+    EXPECT_EQ(table->node()->Find("PoleObj"), nullptr) << "the table's own cards are not touched";
+
+    engine::Ref<engine::Node> preview(first->node());
+    EffectPreviewPanel::Close();
+    EXPECT_EQ(EffectPreviewPanel::Current(), nullptr);
+    EXPECT_EQ(EffectPreviewPanel::Lines(), std::vector<std::string>{"No preview open"});
+    Frames(1);
+    EXPECT_FALSE(preview);
+    EXPECT_NE(EffectPreviewPanel::Play(3), nullptr) << "a close lets the next play open a new one";
+    EffectPreviewPanel::RemoveForTests();
 }
 
 TEST(BezierPathEnds, EachRuleAtAndPastTheEnd) {
