@@ -247,5 +247,40 @@ TEST_F(SignInStartupTest, TheLastDayShowsItsThemeRewardLastAndUseAppliesIt) {
     engine::ProcessState::ResetAll();
 }
 
+TEST_F(SignInStartupTest, UseNowAppliesTheRewardOnShowNotTheListsLast) {
+    Start(kNoon, [] { SignedUpTo(1); }, [&] {
+        PastTheEarlierPopups();
+        SignInView* board = Board();
+        ASSERT_NE(board, nullptr);
+        ASSERT_EQ(board->Today(), 2);
+        ASSERT_TRUE(StepUntil([&] { return board->ClaimStarted(); }, 400));
+        // Day 2 gives a card back; a table background joins it, so the day holds two theme
+        // rewards: the first (the card back) moves last and the background shows first.
+        auto* day = &(*SignInRewardManager::Instance().CurRoundRewards())[2];
+        SignInRewardEntry background{300102, 2001, 1, 2, 3};
+        background.value = 13002;
+        day->push_back(background);
+        ItemInventory::Instance().AddItem(2001, 1);  // as the drop would grant it
+        Step(60);
+        ClickTop("ClaimBtn");
+        ASSERT_TRUE(WaitForReveal());
+        SignInRewardView* reveal = board->Reveal();
+        ASSERT_EQ(reveal->Current()->itemId, 2001);
+        EXPECT_EQ(reveal->Shown()->back().itemId, 2002);
+        Step(40);
+        Click(reveal->node()->Find("UseBtn"));
+        GameThemeManager* themes = GameThemeManager::Instance();
+        ASSERT_NE(themes, nullptr);
+        EXPECT_TRUE(StepUntil([&] { return themes->GetCurrentBackground() && themes->GetCurrentBackground()->id == 13002; }, 120))
+            << "the background on show was applied";
+        // The card back follows and waits for the player; a tap ends the reveal.
+        ASSERT_TRUE(StepUntil([&] { return reveal->ShownIndex() == 2 && reveal->IsRewardOpen(); }, 120));
+        Step(40);
+        Click(reveal->node()->Find("OKBtn"));
+        ASSERT_TRUE(StepUntil([] { return Shown().empty(); }, 240));
+        EXPECT_TRUE(PageAnswers());
+    });
+}
+
 }  // namespace
 }  // namespace sol::testing
