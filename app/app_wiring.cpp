@@ -13,9 +13,12 @@
 #include "config/quillon/kp_quillon.h"
 #include "core/deal/strategy/deal_strategy_registry.h"
 #include "core/player/player_data_module.h"
+#include "core/player/user_data_db.h"
 #include "core/services/quillon_config_values.h"
 #include "effects/audio_manager.h"
+#include "effects/effect_assets.h"
 #include "effects/effect_preview_panel.h"
+#include "effects/effect_preview_tool.h"
 #include "effects/impact_manager.h"
 #include "effects/impact_table_effects.h"
 #include "effects/win_anim_list_mgr.h"
@@ -51,6 +54,7 @@
 #include "rewards/engagement_views.h"
 #include "rewards/login_reward_manager.h"
 #include "rewards/rewards_module.h"
+#include "rewards/rewards_registration.h"
 #include "rewards/sign_in_reward_manager.h"
 #include "rewards/sign_in_view.h"
 #include "rewards/startup_popup_sequencer.h"
@@ -123,9 +127,34 @@ engine::Node* LoadArea(const std::string& resource, engine::Node* canvas) {
     return nullptr;
 }
 
+// The views' particles (the stage win pages) draw from the effects' atlas as the effects do.
+engine::Routine LoadEffectSpritesForViews() {
+    auto atlas = std::make_shared<std::shared_ptr<engine::assets::SpriteAtlasAsset>>();
+    auto answered = std::make_shared<bool>(false);
+    AssetsCache::Instance().GetAssetsOfType(
+        EffectAssets::FxAtlasResId, engine::assets::AssetType::Object,
+        [atlas, answered](engine::assets::AssetPtr a) {
+            *atlas = engine::assets::As<engine::assets::SpriteAtlasAsset>(a);
+            *answered = true;
+        },
+        true);
+    while (!*answered) co_await engine::NextFrame{};
+    if (!*atlas) {
+        KPLog::Log("no effects atlas for the views; their particles draw as plain squares");
+        co_return;
+    }
+    engine::prefab::PrefabContext ctx = UIViewManager::Instance().prefabContext();
+    ctx.sprite = [fx = *atlas, ui = ctx.sprite](std::string_view name, std::string_view sprite) -> engine::SpritePtr {
+        if (name == "fx") return fx->GetSprite(sprite);
+        return ui ? ui(name, sprite) : nullptr;
+    };
+    UIViewManager::Instance().SetPrefabContext(std::move(ctx));
+}
+
 engine::Routine UIAreaRefresh(engine::Node* ui) {
     UIViewManager::Instance().SetUIRoot(ui);
     co_await LoadUISprites();
+    co_await LoadEffectSpritesForViews();
     co_await engine::NextFrame{};
 }
 
@@ -255,6 +284,37 @@ bool SmallBoardPicture(int resId, engine::Image* image) {
 
 engine::Node* MainCanvas() { return engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag); }
 
+// Every section the player has reached owns its board. A section opened without its item (a
+// chapter added after all were finished, data of an older build) would otherwise keep the player
+// out of the challenge with the board-missing toast: its item is granted now.
+void GrantReachedSectionBoards() {
+    StageDataManager& stages = StageDataManager::Instance();
+    const StageProgressId newest = stages.GetNewestPosition();
+    std::vector<const SectionData*> reached;
+    bool found = false;
+    for (const ChapterData& chapter : stages.GetChapterList()) {
+        for (const SectionData& section : chapter.sections) {
+            reached.push_back(&section);
+            found = chapter.id == newest.chapterId && section.id == newest.sectionId;
+            if (found) break;
+        }
+        if (found) break;
+    }
+    if (!found) return;  // a position the tables do not hold: nothing is known to be reached
+    bool granted = false;
+    for (const SectionData* section : reached) {
+        const int board = stages.GetSectionBackgroundResId(section->id);
+        const auto unlock = UserDataDB::Instance().GetUnlock(board);
+        if (board <= 0 || (unlock && unlock->Status == 1)) continue;
+        KPLog::LogWarning("section " + std::to_string(section->id) + " was reached without its board " +
+                          std::to_string(board) + "; its item " + std::to_string(section->bgItemId) + " is granted");
+        InitialItemsGranter::GrantItem(section->bgItemId, 1);
+        granted = true;
+    }
+    if (GameThemeManager* themes = GameThemeManager::Instance(); themes && granted)
+        themes->InitStageBackground(stages.GetSectionBackgroundResId(stages.CurrentSectionId()));
+}
+
 engine::Routine RefreshStageView(engine::Node* view, UIMessagePtr message) {
     auto* map = view ? view->GetComponent<UIStageView>() : nullptr;
     if (map) co_await map->Refresh(std::move(message));
@@ -272,6 +332,7 @@ void AppWiring::RegisterModules() {
     SettingsWiring::Install();
     RegisterStageComponents();
     RegisterStageWinViews();
+    RegisterRewards();
     RegisterEngagementViews();
     RegisterSignInViews();
     RegisterConfigServiceSources();
@@ -342,6 +403,7 @@ void AppWiring::RegisterModules() {
                               {"StageDataManager.Init",
                                [] {
                                    StageDataManager::Instance().Init();
+                                   GrantReachedSectionBoards();
                                    StageDataManager::InstallPositionSource();
                                    LoadSmallBoardPictures();
                                    PlayerLevelManager::SetLevelExpSource([](int level) -> std::optional<int> {
@@ -399,6 +461,21 @@ void AppWiring::RegisterModules() {
         }
     };
     GameThemeManager::Services().playMode = [] { return static_cast<int>(GameModeState::Instance().PlayMode); };
+    // The challenge table wears the current section's board, the main page the newest section's.
+    GameThemeManager::Services().sectionBackgroundResId = [](int sectionId) {
+        return StageDataManager::Instance().GetSectionBackgroundResId(sectionId);
+    };
+    GameThemeManager::Services().currentSectionId = [] { return StageDataManager::Instance().CurrentSectionId(); };
+    StageDataManager::SetStageBackgroundSink([](int resId) {
+        if (GameThemeManager* themes = GameThemeManager::Instance()) themes->InitStageBackground(resId);
+    });
+    StageFlowController::Services().loadLevelModeBoard = [] {
+        GameThemeManager* themes = GameThemeManager::Instance();
+        if (!themes) return;
+        engine::Node* canvas = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag);
+        engine::Node* table = canvas ? canvas->Find("GameArea") : nullptr;
+        engine::Routines::Start(table ? table->ownerId() : themes->ownerId(), themes->LoadLevelModeBoardTheme());
+    };
     StageFlowController::Services().loadingColor = [](int resId) {
         GameThemeManager* themes = GameThemeManager::Instance();
         return themes ? themes->GetBackgroundDefaultColor(resId) : engine::Color::FromRGBA8(58, 96, 74);

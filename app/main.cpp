@@ -11,6 +11,7 @@
 
 #include "app/app_wiring.h"
 #include "app/hint_autoplay.h"
+#include "app/prop_drive.h"
 #include "app/stage_autoplay.h"
 #include "app/theme_autopick.h"
 #include "app/persistence_hooks.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
   std::string server;
   // --effect-preview N: once the main page is up, plays win-animation preview tool N over it.
   int effectPreview = 0;
+  // --prop-drive WHAT (tests): once the free-play table rests, one prop step (app/prop_drive.h).
+  std::string propDrive;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
     if (i > 0 && std::strcmp(argv[i], "--exit-at-main-page") == 0) {
@@ -98,6 +101,12 @@ int main(int argc, char** argv) {
     } else if (i > 0 && std::strcmp(argv[i], "--drive-settings") == 0 && i + 1 < argc) {
       settingsDrive = argv[++i];
       driveSettings = true;
+    } else if (i > 0 && std::strcmp(argv[i], "--prop-drive") == 0 && i + 1 < argc) {
+      propDrive = argv[++i];
+      if (!sol::PropDrive::IsStep(propDrive)) {
+        std::fprintf(stderr, "solitaire: --prop-drive needs shuffle-use, shuffle-get, magic-use, magic-get, shuffle, magic or stuck\n");
+        return 2;
+      }
     } else if (i > 0 && std::strcmp(argv[i], "--server") == 0) {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         std::fprintf(stderr, "solitaire: --server needs an address\n");
@@ -115,13 +124,14 @@ int main(int argc, char** argv) {
                  "solitaire: %s\nusage: solitaire [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] "
                  "[--exit-at-main-page] [--play-hint-moves N] [--drive-settings WHERE[:TAPS]] "
                  "[--pick-themes IDS [--theme-shots DIR]] [--stage-map] [--win-stage-rounds N] "
-                 "[--effect-preview N] [--server URL]\n",
+                 "[--effect-preview N] [--prop-drive WHAT] [--server URL]\n",
                  error.c_str());
     return 2;
   }
   // With --frames given, a hint run goes on to the frame limit after its moves, so the screenshot
   // shows what the game did next (a win's screens, a dead end's prompt).
-  const bool runToFrameLimit = hintMoves >= 0 && options->frames > 1;
+  if (!propDrive.empty() && hintMoves < 0) hintMoves = 0;
+  const bool runToFrameLimit = hintMoves >= 0 && (options->frames > 1 || !propDrive.empty());
   if ((exitAtMainPage || hintMoves >= 0 || themePicks || driveSettings || stageWins >= 0) && options->headless &&
       options->frames <= 1)
     options->frames = 100000;
@@ -144,7 +154,8 @@ int main(int argc, char** argv) {
     if (stageMap) sol::StageAutoplay::StartMap();
     if (stageWins >= 0) sol::StageAutoplay::StartWins(stageWins, [&app] { app.RequestQuit(); });
     if (hintMoves >= 0)
-      sol::HintAutoplay::Start(hintMoves, [&app, runToFrameLimit] {
+      sol::HintAutoplay::Start(hintMoves, [&app, runToFrameLimit, propDrive] {
+        if (!propDrive.empty()) sol::PropDrive::Run(propDrive, [&app] { app.RequestQuit(); });
         if (!runToFrameLimit) app.RequestQuit();
       });
     if (themePicks) {

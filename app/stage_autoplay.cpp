@@ -6,8 +6,11 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "foundation/launcher/solitaire_launcher.h"
 #include "foundation/log/kp_log.h"
+#include "resources/game_theme_manager.h"
+#include "table/bg_animator_controller.h"
 #include "table/game_area_controller.h"
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/main_area_controller.h"
@@ -103,12 +106,24 @@ private:
         table->OnFlyCardAnimationEnd();
     }
 
+    // The board the table shows, and only when its picture is the themes' board of the mode: -1
+    // when the table is not up or shows another picture.
+    static int TableBoard() {
+        engine::Node* area = CanvasChild("GameArea");
+        auto* bg = area ? area->GetComponentInChildren<BgAnimatorController>(true) : nullptr;
+        GameThemeManager* themes = GameThemeManager::Instance();
+        if (!bg || !bg->gameBackground() || !themes) return -1;
+        engine::Image* shown = bg->backLayer();
+        if (!shown || !shown->sprite || shown->sprite != themes->GetBoardTheme()) return -1;
+        return bg->gameBackground()->id;
+    }
+
     void Finish(const char* why) {
         done_ = true;
         if (why) KPLog::LogWarning(std::string("stage autoplay stopped: ") + why);
         StageDataManager& s = StageDataManager::Instance();
-        std::printf("stage: current %s newest %s won %d\n", Position(s.GetCurrentPosition()).c_str(),
-                    Position(s.GetNewestPosition()).c_str(), won_);
+        std::printf("stage: current %s newest %s won %d board %d\n", Position(s.GetCurrentPosition()).c_str(),
+                    Position(s.GetNewestPosition()).c_str(), won_, TableBoard());
         std::fflush(stdout);
         if (quit) quit();
     }

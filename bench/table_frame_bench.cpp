@@ -1,6 +1,7 @@
 // Frame cost of the playable table: update microseconds per frame (median and 99th percentile)
-// while the deal flies, while a 10-card run is dragged, while auto-complete sends the cards home
-// and while the bottom menu's clips play, and the offscreen render of the dealt table.
+// while the deal flies, while a 10-card run is dragged, while auto-complete sends the cards home,
+// while the bottom menu's clips play and while a 40-card shuffle gathers and deals out, and the
+// offscreen render of the dealt table.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -29,7 +30,9 @@
 #include "foundation/log/kp_log.h"
 #include "foundation/prefs/kp_preferences.h"
 #include "engine/assets/builtin_resources.h"
+#include "rewards/shuffle_prop_manager.h"
 #include "table/auto_complete_controller.h"
+#include "table/shuffle_animation.h"
 #include "table/bottom_menu_view.h"
 #include "table/game_area_controller.h"
 #include "table/table_templates.h"
@@ -235,6 +238,69 @@ void BM_MenuClipFrame(benchmark::State& state) {
     Report(state, us);
 }
 BENCHMARK(BM_MenuClipFrame)->Iterations(3000);
+
+// Aces to threes on the foundations; the other 40 cards dealt as a new game would (28 in the
+// columns, the top of each face up) and 12 in the stock, so a shuffle animates 40 cards.
+std::string FortyCardShuffleTable() {
+    std::string solitaire, faceUp, hint, all;
+    int id = 12;
+    for (int c = 0; c < 7; ++c) {
+        if (c) {
+            solitaire += "|";
+            faceUp += "|";
+        }
+        for (int r = 0; r <= c; ++r, ++id) {
+            solitaire += (r ? "," : "") + std::to_string(id);
+            faceUp += (r ? "," : "") + std::string(r == c ? "1" : "0");
+        }
+    }
+    for (; id < 52; ++id) hint += (hint.empty() ? "" : ",") + std::to_string(id);
+    for (int i = 0; i < 52; ++i) all += (i ? "|" : "") + std::to_string(i);
+    nlohmann::ordered_json t = {{"hint", hint},       {"reveal", ""},           {"solitaire", solitaire},
+                                {"result", "0,4,8|1,5,9|2,6,10|3,7,11"},        {"moveCount", "0"},
+                                {"score", "0"},       {"time", "0"},            {"gameStatus", "PLAYING"},
+                                {"solitaireFaceUp", faceUp},                    {"cardids", all},
+                                {"difficult", "-1"},  {"handId", "-1"},         {"drawCount", "1"},
+                                {"scoreLedger", nlohmann::ordered_json::object()},
+                                {"scoreMode", "classic"}, {"stockResetCount", "0"}};
+    return t.dump();
+}
+
+// Frames of a 40-card shuffle's gather (its first 0.5 s) and deal-out (its last second); the
+// wiggle between them is not counted.
+void BM_ShuffleGatherAndDealOutFrame(benchmark::State& state) {
+    Env env;
+    const std::string table = FortyCardShuffleTable();
+    sol::ShufflePropManager& shuffle = sol::ShufflePropManager::Instance();
+    shuffle.Init(env.table);
+    constexpr size_t kGatherFrames = 30, kDealOutFrames = 60;
+    std::vector<double> us, run;
+    auto keep = [&] {
+        if (run.size() < kGatherFrames + kDealOutFrames) return;
+        us.insert(us.end(), run.begin(), run.begin() + kGatherFrames);
+        us.insert(us.end(), run.end() - kDealOutFrames, run.end());
+    };
+    for (auto _ : state) {
+        if (!shuffle.IsBusy()) {
+            state.PauseTiming();
+            keep();
+            run.clear();
+            if (!env.table->Model().Restore(table)) {
+                state.SkipWithError("the 40-card table does not restore");
+                return;
+            }
+            env.table->RecoveryCards();
+            if (sol::ShuffleAnimation::AnimationList(env.table->Data()).size() != 40 || !shuffle.Use()) {
+                state.SkipWithError("no 40-card shuffle");
+                return;
+            }
+            state.ResumeTiming();
+        }
+        run.push_back(env.TimedFrame());
+    }
+    Report(state, us);
+}
+BENCHMARK(BM_ShuffleGatherAndDealOutFrame)->Iterations(3000)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Software renders of the dealt table at 1242 x 2208: drawn whole (nothing kept from the frame
 // before), a frame in which one card moves, and a frame in which nothing changed.

@@ -29,36 +29,31 @@ bool IsWinAnimReward(const SignInRewardEntry& e) {
   return e.itemType == 2 && (e.itemSubType == 5 || e.itemSubType == 6);
 }
 
+struct Presentation {
+  NoticeKind kind;
+  const char* name;
+  const char* view;
+};
+constexpr Presentation kPresentations[] = {{NoticeKind::popup, "popup", "UILoginRewardView"},
+                                           {NoticeKind::gift, "gift", "UILoginRewardBoxView"},
+                                           {NoticeKind::marquee, "marquee", "UILoginRewardSpinView"}};
+
+const Presentation& PresentationOf(NoticeKind kind) {
+  for (const Presentation& p : kPresentations)
+    if (p.kind == kind) return p;
+  return kPresentations[0];
+}
+
 }  // namespace
 
-std::string NoticeKindName(NoticeKind kind) {
-  switch (kind) {
-    case NoticeKind::gift:
-      return "gift";
-    case NoticeKind::marquee:
-      return "marquee";
-    case NoticeKind::popup:
-      break;
-  }
-  return "popup";
-}
+std::string NoticeKindName(NoticeKind kind) { return PresentationOf(kind).name; }
 
 const std::vector<int>& LoginRewardManager::DefaultRewardTimes() {
   static const std::vector<int> ids = {100001, 100002, 100003, 100004, 100005, 100006, 100007, 100008};
   return ids;
 }
 
-std::string LoginRewardManager::ViewName(NoticeKind kind) {
-  switch (kind) {
-    case NoticeKind::gift:
-      return "UILoginRewardBoxView";
-    case NoticeKind::marquee:
-      return "UILoginRewardSpinView";
-    case NoticeKind::popup:
-      break;
-  }
-  return "UILoginRewardView";
-}
+std::string LoginRewardManager::ViewName(NoticeKind kind) { return PresentationOf(kind).view; }
 
 const std::vector<ActivityModel>& LoginRewardManager::AllRewards() {
   if (!allRewards_) {
@@ -110,12 +105,9 @@ void LoginRewardManager::CheckVersionCompatible() {
 
 void LoginRewardManager::InitShowType() {
   const std::string type = CoreServices::Config().GetString("flycard_login_bonus_type", "popup");
-  if (type == "gift")
-    showType_ = NoticeKind::gift;
-  else if (type == "marquee")
-    showType_ = NoticeKind::marquee;
-  else
-    showType_ = NoticeKind::popup;
+  showType_ = NoticeKind::popup;
+  for (const Presentation& p : kPresentations)
+    if (type == p.name) showType_ = p.kind;
 }
 
 std::vector<std::string> LoginRewardManager::Records() const {

@@ -1,8 +1,8 @@
 #include "rewards/reward_tables.h"
 
-#include <charconv>
-
 #include "config/quillon/kp_quillon.h"
+#include "foundation/csv/record_schema.h"
+#include "rewards/bar_numbers.h"
 
 namespace sol {
 namespace {
@@ -15,12 +15,8 @@ std::optional<T> ById(const std::vector<T>& rows, int id) {
 }
 
 std::optional<int> ReadInt(std::string_view piece) {
-  while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
-  while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
-  if (piece.empty()) return std::nullopt;
   int v = 0;
-  const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), v);
-  if (ec != std::errc{} || end != piece.data() + piece.size()) return std::nullopt;
+  if (!cell::ParseInt32(piece, v)) return std::nullopt;
   return v;
 }
 
@@ -33,21 +29,13 @@ std::optional<BackgroundConfigModel> RewardTables::Image(int id) {
   return ById(KPQuillon::GetTableList<BackgroundConfigModel>(), id);
 }
 
-std::vector<int> RewardTables::ParseIds(std::string_view text, char separator) {
+std::vector<int> RewardTables::ParseIds(std::string_view text) {
   std::vector<int> out;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(separator, start);
-    if (end == std::string_view::npos) end = text.size();
-    if (auto v = ReadInt(text.substr(start, end - start))) out.push_back(*v);
-    start = end + 1;
-  }
+  for (std::string_view piece : SplitBar(text))
+    if (auto v = ReadInt(piece)) out.push_back(*v);
   return out;
 }
 
-std::optional<int> RewardTables::FirstId(std::string_view text, char separator) {
-  return ReadInt(text.substr(0, text.find(separator)));
-}
-
+std::optional<int> RewardTables::FirstId(std::string_view text) { return ReadInt(SplitBar(text).front()); }
 
 }  // namespace sol

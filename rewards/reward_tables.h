@@ -17,9 +17,9 @@ class RewardTables {
 
   // Every piece of a "|"-separated text that reads as a whole decimal int, in order; pieces that
   // do not read are left out.
-  static std::vector<int> ParseIds(std::string_view text, char separator = '|');
+  static std::vector<int> ParseIds(std::string_view text);
   // The first piece of the text as an int, none when it does not read.
-  static std::optional<int> FirstId(std::string_view text, char separator = '|');
+  static std::optional<int> FirstId(std::string_view text);
 };
 
 }  // namespace sol

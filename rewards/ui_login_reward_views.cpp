@@ -103,7 +103,7 @@ void UILoginRewardViewBase::ShowNextDayNote(const std::string& notePath) {
   if (engine::Node* num = note->Find("NextDayNum")) {
     num->SetActive(n > 1);
     if (auto* t = num->GetComponent<engine::Text>())
-      t->SetText(LocalizationManager::Instance().GetFormattedText(102057, {std::to_string(n)}));
+      t->SetText(LocalizationManager::Instance().GetFormattedText(kNextDaysTextId, {std::to_string(n)}));
   }
   if (engine::Node* tomorrow = note->Find("NextDayTommorrow")) tomorrow->SetActive(n == 1);
 }

@@ -20,6 +20,7 @@ class UILoginRewardViewBase : public UIBaseView {
  public:
   static constexpr int kIconBgResId = 17001;
   static constexpr int kIconBg3dResId = 17002;
+  static constexpr int kNextDaysTextId = 102157;
   // How long a custom close waits for its clip before it closes anyway.
   static constexpr double kCloseFallbackSeconds = 1.5;
 

@@ -6,11 +6,11 @@ import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-# Each folder may include its own rank and lower ones; folders sharing a rank may not include
-# each other.
+# Each folder may include its own rank and lower ones: the subsystems in their order of
+# dependency (rewards grant win animations; the ads pay rewards), then the program.
 RANKS = {
     "engine": 0, "foundation": 1, "config": 2, "core": 3, "resources": 4, "ui": 5, "table": 6,
-    "effects": 7, "rewards": 7, "analytics": 7, "app": 8,
+    "effects": 7, "rewards": 8, "analytics": 9, "app": 10,
 }
 FREE = {"tools", "tests", "bench", "fuzz"}
 SOURCES = {".h", ".hpp", ".cpp", ".cc", ".inc"}

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "foundation/log/kp_log.h"
 #include "table/game_area_controller.h"
+#include "table/table_props.h"
 #include "table/table_templates.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_view_manager.h"
@@ -96,6 +97,7 @@ void AutoCompleteController::OfferAutoComplete() {
     KPLog::Log(std::string("AutoCompViewed ") + RowOf(style).name);
     LogFeature("auto_complete_viewed");
     SolitaireGameTableInfo::Instance().SetIsShowAutoComplete(true);
+    ITableProps::Get().OnAutoCompleteShow();
 }
 
 void AutoCompleteController::ShowPanel() {

@@ -184,8 +184,8 @@ void BottomMenuView::ApplyBottomSprites(const engine::SpritePtr& bar, const engi
 }
 
 void BottomMenuView::RefreshDisplay() {
-    const TablePropStatus& props = TablePropStatus::Get();
-    SetShown(shuffleBtn, props.shuffleEnabled && props.shuffleEntryOnTab);
+    ITableProps& props = ITableProps::Get();
+    SetShown(shuffleBtn, props.IsShuffleEnabled() && props.IsShuffleEntryOnTab());
     const bool challenge = GameModePrefs::Instance().IsChallengeMode();
     SetShown(levelViewBtn, challenge);
     SetShown(newGameBtn, !challenge || StageDataManager::Instance().IsPlayingNewest());
@@ -208,11 +208,12 @@ void BottomMenuView::CentreButtons() {
 }
 
 void BottomMenuView::RefreshShufflePropCount() {
-    const TablePropStatus& props = TablePropStatus::Get();
+    ITableProps& props = ITableProps::Get();
     engine::Text* t = shuffleCountText.get();
-    if (!props.shuffleEntryOnTab || !t) return;
-    t->SetText("x" + std::to_string(props.shuffleCount));
-    t->settings.fontSize = props.shuffleCount > 99 ? ShuffleCountWideSize : ShuffleCountSize;
+    if (!props.IsShuffleEntryOnTab() || !t) return;
+    const int count = props.ShuffleCount();
+    t->SetText("x" + std::to_string(count));
+    t->settings.fontSize = count > 99 ? ShuffleCountWideSize : ShuffleCountSize;
 }
 
 void BottomMenuView::OnSettingClick() {
@@ -262,8 +263,7 @@ void BottomMenuView::OnUndoClick() {
 }
 
 void BottomMenuView::OnShuffleClick() {
-    // The shuffle dialog comes with the props; until then the button is hidden.
-    KPLog::Log("ShufflePropManager.OpenDialogFromMain: the shuffle prop is off");
+    ITableProps::Get().OpenShuffleFromMain();
     if (GameAreaController* table = Table()) table->ResetOvertimeHint();
 }
 

@@ -8,6 +8,7 @@
 #include "core/prefs/game_prefs_store.h"
 #include "foundation/lifecycle/kpf_session_mgr.h"
 #include "foundation/log/kp_log.h"
+#include "table/table_props.h"
 #include "table/game_end_table_link.h"
 #include "resources/game_theme_manager.h"
 #include "resources/theme_usage_stats.h"
@@ -229,6 +230,7 @@ void GameAreaController::_startNewGame(const std::vector<int32_t>*) {
     placer_.StartNewGameAnimation();
     if (parts_.topInfoController) parts_.topInfoController->UpdateAllInfo();
     UpdateResetHintBtnStatus();
+    ITableProps::Get().OnNewGameStart();
     if (GameThemeManager* themes = GameThemeManager::Instance()) {
         auto board = themes->GetCurrentBackground();
         ThemeUsageStats::RecordGame(board ? board->id : 0, themes->pokerFront ? themes->pokerFront->id : 0,
@@ -299,8 +301,9 @@ void GameAreaController::OnMoveApplied(const MoveRecord&) {
     UpdateGameTopInfoDisplay();
 }
 
-void GameAreaController::OnUndoApplied(const MoveRecord&) {
-    PlaceAllCards(true);
+void GameAreaController::OnUndoApplied(const MoveRecord& record) {
+    // A magic move back re-lays the whole tableau at once: its rows shifted under other cards.
+    PlaceAllCards(record.type != OperationType::MAGIC_OPERATE_CARD);
     UpdateResetHintBtnStatus();
 }
 

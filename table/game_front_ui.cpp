@@ -27,15 +27,16 @@ void GameFrontUI::Init(GameAreaController* table) {
     ShufflePropBtn = At<engine::Button>(root, "ShufflePropNode/Btn");
     MagicBondCountText = At<engine::Text>(root, "MagicBondNode/Btn/Count");
     ShufflePropCountText = At<engine::Text>(root, "ShufflePropNode/Btn/Count");
-    const TablePropStatus& props = TablePropStatus::Get();
+    ITableProps& props = ITableProps::Get();
+    props.OnFrontPanelInit(this, table);
     engine::Ref<GameFrontUI> self(this);
-    if (props.magicBondOpen) {
+    if (props.IsMagicBondOpen()) {
         RefreshMagicBondCount();
         if (auto* b = MagicBondBtn.get()) b->AddListener([self] {
                 if (auto* f = self.get()) f->OnMagicBondClick();
             });
     }
-    if (props.shuffleEnabled && props.shuffleEntryOnBoard) {
+    if (props.IsShuffleEnabled() && props.IsShuffleEntryOnBoard()) {
         RefreshShufflePropCount();
         if (auto* b = ShufflePropBtn.get()) b->AddListener([self] {
                 if (auto* f = self.get()) f->OnShufflePropClick();
@@ -45,20 +46,20 @@ void GameFrontUI::Init(GameAreaController* table) {
 }
 
 void GameFrontUI::RefreshDisplay() {
-    const TablePropStatus& props = TablePropStatus::Get();
-    if (engine::Node* n = MagicBondNode.get()) n->SetActive(props.magicBondOpen);
-    if (engine::Node* n = ShufflePropNode.get()) n->SetActive(props.shuffleEnabled && props.shuffleEntryOnBoard);
+    ITableProps& props = ITableProps::Get();
+    if (engine::Node* n = MagicBondNode.get()) n->SetActive(props.IsMagicBondOpen());
+    if (engine::Node* n = ShufflePropNode.get()) n->SetActive(props.IsShuffleEnabled() && props.IsShuffleEntryOnBoard());
 }
 
 void GameFrontUI::RefreshMagicBondCount() {
-    if (auto* t = MagicBondCountText.get()) t->SetText(std::to_string(TablePropStatus::Get().magicBondCount));
+    if (auto* t = MagicBondCountText.get()) t->SetText(std::to_string(ITableProps::Get().MagicBondCount()));
 }
 
 void GameFrontUI::RefreshShufflePropCount() {
-    const TablePropStatus& props = TablePropStatus::Get();
-    if (props.shuffleEntryOnBoard) {
-        if (auto* t = ShufflePropCountText.get()) t->SetText("x" + std::to_string(props.shuffleCount));
-    } else if (props.shuffleEntryOnTab) {
+    ITableProps& props = ITableProps::Get();
+    if (props.IsShuffleEntryOnBoard()) {
+        if (auto* t = ShufflePropCountText.get()) t->SetText("x" + std::to_string(props.ShuffleCount()));
+    } else if (props.IsShuffleEntryOnTab()) {
         BottomMenuController::Instance().RefreshShuffleCount();
     }
 }
@@ -81,12 +82,12 @@ void GameFrontUI::SetMagicBondVisible(bool visible) { SetNodeVisible(MagicBondNo
 void GameFrontUI::SetShufflePropVisible(bool visible) { SetNodeVisible(ShufflePropNode.get(), visible); }
 
 void GameFrontUI::OnMagicBondClick() {
-    KPLog::Log("MagicBondPropManager.OpenDialog: the magic bond prop is off");
+    ITableProps::Get().OpenMagicBondFromMain();
     if (table_) table_->ResetOvertimeHint();
 }
 
 void GameFrontUI::OnShufflePropClick() {
-    KPLog::Log("ShufflePropManager.OpenDialogFromMain: the shuffle prop is off");
+    ITableProps::Get().OpenShuffleFromMain();
     if (table_) table_->ResetOvertimeHint();
 }
 

@@ -205,6 +205,47 @@ void TableCardView::DoRevealAndMoveAction(Vec2 position) {
     s.OnComplete([this] { AllMoveEndCallback(); });
 }
 
+void TableCardView::DoShuffleFlipMoveAction(Vec2 position, float seconds, bool endBack, std::function<void()> done) {
+    engine::Sequence s = NewSequence(position, endBack);
+    isMoving = true;
+    SetRootParentTop();
+    const float half = TIME_SEND_CARD_REVEAL / 2;
+    s.Insert(0, MoveTween(position, seconds));
+    s.Insert(0, ScaleXTween(0, half));
+    s.InsertCallback(half, [this, endBack] { ApplyFaceNow(endBack); });
+    engine::Node* n = node();
+    s.Insert(half, Tweens::Value(ownerId(), 0, 1, half, [n](float x) {
+                       n->rect().scale.x = x;
+                   }).SetEase(engine::Ease::Linear));
+    s.OnComplete([this, done = std::move(done)] {
+        currentTween = {};
+        isMoving = false;
+        if (done) done();
+    });
+}
+
+void TableCardView::DoShuffleWiggleAction(Vec2 centre, float delay, std::function<void()> done) {
+    engine::Sequence s = NewSequence(centre, tweenBack_);
+    isMoving = true;
+    engine::Node* n = node();
+    auto leg = [this, n](Vec2 from, Vec2 to, float seconds) {
+        return Tweens::Move(ownerId(), Float2{from.x, from.y}, Float2{to.x, to.y}, seconds,
+                            [n](Float2 p) { n->rect().anchoredPosition = {p.x, p.y}; })
+            .SetEase(engine::Ease::OutCubic);
+    };
+    const Vec2 left{centre.x - kWiggleReach, centre.y};
+    const Vec2 right{centre.x + kWiggleReach, centre.y};
+    s.AppendInterval(delay);
+    s.Append(leg(centre, left, 0.3f));
+    s.Append(leg(left, right, 0.3f));
+    s.Append(leg(right, centre, 0.1f));
+    s.OnComplete([this, done = std::move(done)] {
+        currentTween = {};
+        isMoving = false;
+        if (done) done();
+    });
+}
+
 void TableCardView::UnDoRevealAndMoveAction(Vec2 position) {
     engine::Sequence s = NewSequence(position, true);
     const float d = TIME_REVEAL / 3 * 1.2f;

@@ -29,6 +29,7 @@ class TableCardView : public CardView, public engine::Component {
     static inline float TIME_SEND_CARD_REVEAL = 0.16f;
     static inline float TIME_SEND_CARD_MOVE = 0.16f;
     static inline float TIME_SEND_CARD_INTERVAL = 0.06f;
+    static constexpr float kWiggleReach = 50;
     // Canvas pixels between the pointer-down and the pointer that make a press a drag.
     static constexpr float kDragThreshold = 24;
     // GetOriginalPosition's answer for a stock card, which has no resting place of its own.
@@ -73,6 +74,11 @@ class TableCardView : public CardView, public engine::Component {
     void DoFlipFrontCardAction() { FlipCard(true); }
     void DoFlipBackCardAction() { FlipCard(false); }
     void DoMoveSendCardAction(engine::Vec2 position, bool isLast, float delay);
+    // The shuffle: flies to `position` over `seconds` while it turns over once, showing its back
+    // (or, when `endBack` is false, its face) from the middle of the turn; `done` runs on landing.
+    void DoShuffleFlipMoveAction(engine::Vec2 position, float seconds, bool endBack, std::function<void()> done);
+    // One wiggle pass about `centre`: left, right and back, starting after `delay`.
+    void DoShuffleWiggleAction(engine::Vec2 centre, float delay, std::function<void()> done);
     // Stops the running tween and leaves the card whole: scale 1 and the face it logically has.
     void KillTween();
     void OnDragRelease();

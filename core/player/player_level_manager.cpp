@@ -187,6 +187,13 @@ void InitialItemsGranter::SetInitRowsSource(std::function<std::vector<InitRow>()
 
 void InitialItemsGranter::SetAddItemHandler(std::function<void(int, int)> handler) { S().addItem = std::move(handler); }
 
+void InitialItemsGranter::GrantItem(int id, int count) {
+    if (S().addItem)
+        S().addItem(id, count);
+    else
+        AddItemToStacks(id, count);
+}
+
 void InitialItemsGranter::GrantInitialItems() {
     const std::vector<InitRow> rows = S().initRows ? S().initRows() : InitRowsFromConfig();
     std::vector<int> granted;
@@ -217,11 +224,7 @@ void InitialItemsGranter::GrantInitialItems() {
     for (const InitRow& row : rows) {
         if (std::find(granted.begin(), granted.end(), row.id) != granted.end()) continue;
         granted.push_back(row.id);
-        if (S().addItem) {
-            S().addItem(row.id, row.num);
-        } else {
-            AddItemToStacks(row.id, row.num);
-        }
+        GrantItem(row.id, row.num);
         added = true;
     }
     if (added) GamePrefsStore::SetString(GrantedKey, nlohmann::json(granted).dump());

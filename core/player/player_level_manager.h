@@ -76,6 +76,9 @@ public:
     // Rows of the starting-items table; the item grant of the rewards module.
     static void SetInitRowsSource(std::function<std::vector<InitRow>()> source);
     static void SetAddItemHandler(std::function<void(int id, int count)> handler);
+    // One grant: the rewards module's when it registered one, else the player's stacks, or for
+    // an executable theme item the resource its effect names becomes owned.
+    static void GrantItem(int id, int count);
 };
 
 

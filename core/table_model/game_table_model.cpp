@@ -407,8 +407,35 @@ bool GameTableModel::Undo() {
             data_.AddScore(ScoreOperation2::Undo_Reset_Card, nullptr);
             break;
         }
-        case OperationType::OPERATE_CARD:
         case OperationType::MAGIC_OPERATE_CARD: {
+            // The prop turned a face-down card up where it helped: it goes back, face down, to
+            // the row it was taken from; no score was paid for it.
+            auto& cols = data_.TableauColumns();
+            if (r.cardList.empty()) break;
+            CardView* card = r.cardList.back();
+            if (r.oldColumnIndex < 0 || r.oldColumnIndex >= static_cast<int>(cols.size()) || r.rowIndex < 0) {
+                return broken("source");
+            }
+            Pile* now = card->positionStatus == CardAreaType::SOLITAIRE ? PileOf(CardAreaType::SOLITAIRE, card->column)
+                                                                         : nullptr;
+            auto at = now ? std::find(now->begin(), now->end(), card) : Pile::iterator{};
+            if (!now || at == now->end()) return broken("card not in the tableau");
+            now->erase(at);
+            Pile& source = cols[static_cast<size_t>(r.oldColumnIndex)];
+            const size_t insertAt = std::min(source.size(), static_cast<size_t>(r.rowIndex));
+            source.insert(source.begin() + static_cast<std::ptrdiff_t>(insertAt), card);
+            card->ShowBack();
+            for (int c = 0; c < static_cast<int>(cols.size()); ++c) {
+                Pile& col = cols[static_cast<size_t>(c)];
+                for (size_t i = 0; i < col.size(); ++i) {
+                    col[i]->column = c;
+                    col[i]->row = static_cast<int32_t>(i);
+                    col[i]->positionStatus = CardAreaType::SOLITAIRE;
+                }
+            }
+            break;
+        }
+        case OperationType::OPERATE_CARD: {
             Pile* target = PileOf(r.positionStatus, r.columnIndex);
             Pile* source = PileOf(r.oldPositionStatus, r.oldColumnIndex);
             if (!target || !source || target->size() < r.cardList.size() || r.cardList.empty()) {
@@ -421,10 +448,7 @@ bool GameTableModel::Undo() {
             if (r.isNextCardBottom && r.oldPositionStatus == CardAreaType::SOLITAIRE && !source->empty()) {
                 source->back()->ShowBack();
             }
-            size_t insertAt = source->size();
-            if (r.type == OperationType::MAGIC_OPERATE_CARD && r.rowIndex >= 0) {
-                insertAt = std::min(source->size(), static_cast<size_t>(r.rowIndex));
-            }
+            const size_t insertAt = source->size();
             const bool faceDown = r.oldPositionStatus == CardAreaType::HINT;
             source->insert(source->begin() + static_cast<std::ptrdiff_t>(insertAt), r.cardList.begin(),
                            r.cardList.end());

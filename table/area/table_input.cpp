@@ -8,6 +8,7 @@
 #include "table/bottom_menu_view.h"
 #include "table/game_area_controller.h"
 #include "table/table_layout.h"
+#include "table/table_props.h"
 #include "table/table_services.h"
 #include "table/top_info_controller.h"
 #include "table/undo_controller.h"
@@ -15,7 +16,7 @@
 namespace sol {
 bool TableInput::AcceptsCardInput() const {
     return parts_.model && parts_.model->AcceptsInput() && !parts_.winPending &&
-           IsLiveState(area_.Data().PlayState());
+           IsLiveState(area_.Data().PlayState()) && !ITableProps::Get().IsBusy();
 }
 
 void TableInput::OnEveryBeforeMoveCard() {

@@ -1,10 +1,13 @@
 #include "table/modes/main_area_controller.h"
 
 #include "engine/anim/animator.h"
+#include "engine/assets/builtin_resources.h"
+#include "engine/prefab/prefab.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "foundation/log/kp_log.h"
 #include "foundation/services.h"
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/stage_data_manager.h"
@@ -42,6 +45,7 @@ void AddButton(engine::Node* parent, const char* name, const char* caption, floa
 
 engine::Node* MainAreaController::BuildMainArea(engine::Node* canvas) {
     using namespace engine;
+    if (Node* area = FromTemplate(canvas)) return area;
     Node* area = Node::Create("MainArea", canvas);
     area->rect().Stretch();
     Node* bg = Node::Create("Bg", area);
@@ -71,6 +75,35 @@ engine::Node* MainAreaController::BuildMainArea(engine::Node* canvas) {
     return area;
 }
 
+engine::Node* MainAreaController::FromTemplate(engine::Node* canvas) {
+    auto asset = engine::assets::As<engine::assets::JsonAsset>(
+        engine::assets::BuiltinResources::Load(kTemplate, engine::assets::AssetType::Prefab));
+    std::string why = "missing";
+    if (asset) {
+        if (auto prefab = engine::prefab::Prefab::FromJson(asset->document, &why)) {
+            engine::Node* area = prefab->Instantiate(canvas, UIViewManager::Instance().prefabContext());
+            const char* needed[] = {"Bg", "Button1", "Button2", "Button3", "Button4"};
+            bool complete = area != nullptr;
+            for (const char* name : needed) complete = complete && area->Find(name);
+            if (complete) {
+                area->SetName("MainArea");
+                area->AddComponent<MainAreaController>();
+                return area;
+            }
+            why = "a child is missing";
+            if (area) {
+                // Out of the way at once: the plain page takes the name.
+                area->SetName("MainAreaDropped");
+                area->SetActive(false);
+                engine::Destroy(area);
+            }
+        }
+    }
+    // The page is the way into every mode: without its template it is built plainly, unanimated.
+    KPLog::LogFatal(KPErrorDomain::KPErrorDomain_UI, std::string(kTemplate) + " not used (" + why + "); the page is built without it");
+    return nullptr;
+}
+
 engine::Routine MainAreaController::Refresh() {
     struct Binding {
         const char* name;
@@ -89,6 +122,13 @@ engine::Routine MainAreaController::Refresh() {
     co_await engine::NextFrame{};
     refreshed_ = true;
     if (auto* animator = node()->GetComponent<engine::Animator>()) {
+        engine::Ref<MainAreaController> self(this);
+        animator->SetEventHandler("TriggerEventOnEnterAnimFinish", [self] {
+            if (auto* page = self.get()) page->TriggerEventOnEnterAnimFinish();
+        });
+        animator->SetEventHandler("TriggerEventOnInAnimFinish", [self] {
+            if (auto* page = self.get()) page->TriggerEventOnInAnimFinish();
+        });
         animator->SetTrigger("Init");
     } else {
         // Without clips nothing would call the page's events: the start-up popups start at once.
@@ -101,6 +141,10 @@ void MainAreaController::RefreshBg() {
     engine::Node* bg = node()->Find("Bg");
     auto* image = bg ? bg->GetComponent<engine::Image>() : nullptr;
     if (image && Services().levelModeBoard) Services().levelModeBoard(image);
+}
+
+void MainAreaController::Trigger(const char* name) {
+    if (auto* animator = node()->GetComponent<engine::Animator>()) animator->SetTrigger(name);
 }
 
 void MainAreaController::TriggerEventOnInAnimFinish() {

@@ -30,18 +30,21 @@ struct MainAreaServices {
 class MainAreaController : public engine::Component {
 public:
     static constexpr const char* kSettingView = "UISettingView";
+    static constexpr const char* kTemplate = "ui/MainArea.prefab";
 
     static MainAreaServices& Services();
     static void ResetServicesForTests();
     // The page's objects ("Bg", a title, "Button1" to "Button4") under the canvas, with this
-    // controller; the launcher names it "MainArea".
+    // controller: from its template with the page's animator, else built plainly.
     static engine::Node* BuildMainArea(engine::Node* canvas);
+    // The template's page, or null (logged) when it is missing, broken or lacks a child.
+    static engine::Node* FromTemplate(engine::Node* canvas);
 
     engine::Routine Refresh();
     void RefreshBg();
-    void Show() {}
-    void Hide() {}
-    void TriggerEventOnEnterAnimFinish() {}
+    void Show() { Trigger("Show"); }
+    void Hide() { Trigger("Hide"); }
+    void TriggerEventOnEnterAnimFinish() { Trigger("Enter"); }
     void TriggerEventOnInAnimFinish();
 
     void OnChallengeClick();
@@ -53,6 +56,7 @@ public:
 
 private:
     bool CanTap() const;
+    void Trigger(const char* name);
     void Event(MainAreaEntry entry);
     bool refreshed_ = false;
 };

@@ -1,7 +1,7 @@
 #include "table/modes/stage_flow_controller.h"
 
+#include "core/player/player_level_manager.h"
 #include "core/player/solitaire_game_table_info.h"
-#include "core/player/user_data_db.h"
 #include "core/services/core_services.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -53,10 +53,11 @@ UnlockKind StageFlowController::SettleWin() {
     SolitaireGameTableInfo::Instance().SetLevelModeProcessResult(static_cast<int>(result));
     if (result == UnlockKind::UnlockChapter || result == UnlockKind::UnlockSection) {
         if (auto section = StageDataManager::LoadSectionData(Stages().CurrentSectionId())) {
+            // The item's effect makes the section's board owned, so the themes can hand it over.
             if (auto& grant = Services().grantBackgroundItem)
                 grant(section->bgItemId);
             else
-                UserDataDB::Instance().AddItem(section->bgItemId, 1);
+                InitialItemsGranter::GrantItem(section->bgItemId, 1);
         }
         if (auto& load = Services().loadLevelModeBoard) load();
         if (result == UnlockKind::UnlockChapter) Log("OnChapterUnLocked", Stages().CurrentChapterId());

@@ -21,7 +21,7 @@ struct StageFlowServices {
     std::function<bool(int resId)> backgroundUsable;
     // The theme manager's stage board of the newest section, loaded on the table after a win.
     std::function<void()> loadLevelModeBoard;
-    // The background item granted when a section or chapter opens; the player's stacks when unset.
+    // The background item granted when a section or chapter opens; the start-up grant's path when unset.
     std::function<void(int itemId)> grantBackgroundItem;
     // The section's small picture on an image; false when there is none.
     std::function<bool(int resId, engine::Image* image)> smallPicture;

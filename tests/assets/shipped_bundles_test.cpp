@@ -75,7 +75,7 @@ TEST_F(ShippedBundlesTest, EveryResourceRowLoadsFromItsBundle) {
     EXPECT_EQ(preview->texture->width(), 512);
     EXPECT_EQ(preview->texture->height(), 256);
   }
-  for (int id : {14001, 14002, 14003}) {
+  for (int id : {14001, 14002, 14003, 14007, 14008, 14009}) {
     auto bottom = As<engine::assets::SpriteAtlasAsset>(loaded[id]);
     ASSERT_TRUE(bottom) << id;
     EXPECT_TRUE(bottom->GetSprite("bottom_bg"));
@@ -83,7 +83,7 @@ TEST_F(ShippedBundlesTest, EveryResourceRowLoadsFromItsBundle) {
   }
   auto small = As<engine::assets::SpriteAtlasAsset>(loaded[91000]);
   ASSERT_TRUE(small);
-  for (const char* n : {"small_bg_0", "small_bg_1", "small_bg_2"}) EXPECT_TRUE(small->GetSprite(n)) << n;
+  for (const char* n : {"small_bg_0", "small_bg_1", "small_bg_2", "small_bg_6", "small_bg_7", "small_bg_8"}) EXPECT_TRUE(small->GetSprite(n)) << n;
   // The board only the server publishes: picture, bottom atlas and thumbnail atlas.
   auto remoteSmall = As<engine::assets::SpriteAtlasAsset>(loaded[91001]);
   ASSERT_TRUE(remoteSmall);
@@ -134,7 +134,7 @@ TEST_F(ShippedBundlesTest, ThemeRowsNameShippedResources) {
   std::set<int> ids;
   for (const auto& r : tables_->res) ids.insert(r.id);
   auto image = ReadCsv("config_image.csv");
-  ASSERT_EQ(image.size(), 15u);
+  ASSERT_EQ(image.size(), 18u);
   for (const auto& r : image) {
     EXPECT_TRUE(ids.count(std::stoi(r[0]))) << r[0];
     int related1 = std::stoi(r[7]), related2 = std::stoi(r[8]);
@@ -192,6 +192,37 @@ TEST_F(ShippedBundlesTest, ResourceIdsOfTheTablesAreShippedAndOpen) {
   Frames(100);
   for (int id : named) EXPECT_TRUE(loaded[id]) << id << " does not open";
   EXPECT_EQ(FatalCount(""), 0);
+}
+
+// A section whose background item names no packaged board keeps the player out of it (the
+// challenge table cannot wear it): every section's item is an executable theme item whose effect
+// is a packaged board row.
+TEST_F(ShippedBundlesTest, EverySectionsBackgroundItemNamesAPackagedBoard) {
+  std::map<int, int> bundleOf;
+  std::set<int> packaged;
+  for (const auto& r : tables_->res) bundleOf[r.id] = r.bundle;
+  for (const auto& b : tables_->bundles)
+    if (b.locate == 1) packaged.insert(b.id);
+  std::map<int, int> boardType;
+  for (const auto& r : ReadCsv("config_image.csv")) boardType[std::stoi(r[0])] = std::stoi(r[3]);
+  std::map<int, std::vector<std::string>> items;
+  for (const auto& r : ReadContentCsv("item.csv")) items[std::stoi(r[0])] = r;
+  std::set<int> boards;
+  const auto sections = ReadContentCsv("section.csv");
+  ASSERT_FALSE(sections.empty());
+  for (const auto& s : sections) {
+    SCOPED_TRACE("section " + s[0]);
+    ASSERT_TRUE(items.count(std::stoi(s[1])));
+    const auto& item = items[std::stoi(s[1])];
+    ASSERT_GE(item.size(), 6u);
+    EXPECT_EQ(item[1], "2");
+    EXPECT_EQ(item[2], "3");
+    const int board = std::stoi(item[5]);
+    EXPECT_EQ(boardType.count(board) ? boardType[board] : -1, 2) << board;
+    EXPECT_TRUE(packaged.count(bundleOf[board])) << board << " is not packaged";
+    boards.insert(board);
+  }
+  for (int drawn : {13007, 13008, 13009}) EXPECT_TRUE(boards.count(drawn)) << drawn << " is some section's board";
 }
 
 // What a theme screen and the table ask of every packaged theme row, asked the way they ask it:
@@ -268,7 +299,7 @@ TEST_F(ShippedBundlesTest, EveryPackagedThemeOpensThroughTheAssetsCache) {
   }
   EXPECT_GE(fronts, 4);
   EXPECT_GE(backs, 4);
-  EXPECT_GE(boards, 5);
+  EXPECT_GE(boards, 8);
   EXPECT_EQ(videos, 1);
   EXPECT_EQ(FatalCount(""), 0);
 }

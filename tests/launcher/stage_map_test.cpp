@@ -1,12 +1,21 @@
 // The stage map's states and card places, and the stage flow's answers after a win.
 #include "launcher_fixture.h"
 #include "core/player/solitaire_game_table_info.h"
+#include "core/services/core_services.h"
 #include "table/modes/game_mode_prefs.h"
 #include "table/modes/stage_flow_controller.h"
 #include "table/modes/stage_map_view.h"
 
 namespace sol::testing {
 namespace {
+
+// The remote stage switch; every other key answers its default.
+struct SwitchConfig : DefaultConfigValues {
+    int GetInt(std::string_view key, int d) const override {
+        return jump && key == StageFlowController::kJumpSwitch ? *jump : d;
+    }
+    std::optional<int> jump;
+};
 
 class StageMapTest : public ::testing::Test {
 protected:
@@ -72,21 +81,29 @@ TEST_F(StageMapTest, FlowAnswersByResultJumpSwitchAndMode) {
     auto& flow = StageFlowController::Instance();
     struct Case {
         UnlockKind result;
+        int jumpSwitch;  // -1: unset (on by default)
         bool showUnlock, oldReplay, toMap;
     };
-    // The jump switch is on by default.
     const Case cases[] = {
-        {UnlockKind::UnlockRound, false, false, false},   {UnlockKind::UnlockSection, true, false, false},
-        {UnlockKind::UnlockChapter, false, false, true},  {UnlockKind::UnlockOldRound, false, true, false},
-        {UnlockKind::UnlockOldSection, false, true, false}, {UnlockKind::UnlockOldChapter, false, true, false},
-        {UnlockKind::AllFinish, false, false, true},      {UnlockKind::none, false, false, false},
+        {UnlockKind::UnlockRound, -1, false, false, false},      {UnlockKind::UnlockSection, -1, true, false, false},
+        {UnlockKind::UnlockChapter, -1, false, false, true},     {UnlockKind::UnlockOldRound, -1, false, true, false},
+        {UnlockKind::UnlockOldSection, -1, false, true, false},  {UnlockKind::UnlockOldChapter, -1, false, true, false},
+        {UnlockKind::AllFinish, -1, false, false, true},         {UnlockKind::none, -1, false, false, false},
+        // Jump switch 0: a chapter's unlock shows the panel and stays off the map.
+        {UnlockKind::UnlockChapter, 0, true, false, false},      {UnlockKind::UnlockSection, 0, true, false, false},
+        {UnlockKind::AllFinish, 0, false, false, true},          {UnlockKind::UnlockChapter, 1, false, false, true},
     };
     for (const Case& c : cases) {
+        auto config = std::make_shared<SwitchConfig>();
+        if (c.jumpSwitch >= 0) config->jump = c.jumpSwitch;
+        CoreServices::SetConfig(config);
         SolitaireGameTableInfo::Instance().SetLevelModeProcessResult(static_cast<int>(c.result));
-        EXPECT_EQ(flow.ShouldShowSectionUnlock(), c.showUnlock) << static_cast<int>(c.result);
-        EXPECT_EQ(flow.IsOldStageReplay(), c.oldReplay) << static_cast<int>(c.result);
-        EXPECT_EQ(flow.ShouldReturnToStageView(), c.toMap) << static_cast<int>(c.result);
+        const std::string row = std::to_string(static_cast<int>(c.result)) + " jump " + std::to_string(c.jumpSwitch);
+        EXPECT_EQ(flow.ShouldShowSectionUnlock(), c.showUnlock) << row;
+        EXPECT_EQ(flow.IsOldStageReplay(), c.oldReplay) << row;
+        EXPECT_EQ(flow.ShouldReturnToStageView(), c.toMap) << row;
     }
+    CoreServices::SetConfig(std::make_shared<SwitchConfig>());
     GameModePrefs::Instance().SetFreedomMode();
     EXPECT_FALSE(flow.ShouldReturnToStageView()) << "only the challenge mode goes back to the map";
 }

@@ -54,8 +54,9 @@ TEST(RestartTest, ThreeStartsKeepItemsSettingsAndStatisticsWhileSessionsAndPlayT
         for (const auto& [key, value] : earlier.items()) EXPECT_EQ(settings[key], value) << key;
         if (run == 1) {
             EXPECT_FALSE(items.empty());
-            // The starting items, and the two magic bonds of the first sign-in day.
-            for (const auto& [id, count] : items) EXPECT_EQ(count, id == 3001 ? 1 + 2 : 1) << "item " << id;
+            // One of each starting item, the props' defaults, and the two magic bonds of the first
+            // sign-in day.
+            for (const auto& [id, count] : items) EXPECT_EQ(count, id == 3001 ? 2 + 2 : id == 3002 ? 2 : 1) << "item " << id;
             firstItems = items;
             firstSettings = settings;
             firstPrefs = prefs;

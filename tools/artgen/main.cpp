@@ -220,6 +220,25 @@ Canvas MakeWoodBoard(const BoardTheme& t, int w = 1242, int h = 2208) {
   return c;
 }
 
+// Polished slate: soft veins from layered noise over a dark stone, with the same vignette as the
+// felts so the cards stay readable at the edges.
+Canvas MakeStoneBoard(const BoardTheme& t, int w = 1242, int h = 2208) {
+  Canvas c(w, h);
+  float cx = w / 2.f, cy = h * 0.42f, maxd = std::sqrt(cx * cx + (h - cy) * (h - cy));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float n = 0.5f * Noise(x * 0.004f, y * 0.004f, 41) + 0.3f * Noise(x * 0.012f, y * 0.012f, 43) +
+                0.2f * Noise(x * 0.05f, y * 0.05f, 47);
+      float vein = 1 - std::min(1.f, std::fabs(std::sin((x * 0.003f + y * 0.0015f + n * 3.2f) * 6.2831853f)) * 6);
+      float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) / maxd;
+      Color col = t.centre.Lerp(t.edge, std::clamp(0.25f + 0.6f * (n - 0.5f) + d * d * 1.2f, 0.f, 1.f));
+      col = col.Lerp(Color{1, 1, 1, 1}, 0.10f * vein);
+      col.a = 1;
+      c.Set(x, y, col);
+    }
+  return c;
+}
+
 Canvas MakeDefaultBackground() {
   Canvas c(1242, 2208);
   Color top = Color::Rgb(36, 98, 138), bottom = Color::Rgb(12, 36, 66);
@@ -269,7 +288,7 @@ void DrawButton(Canvas& c, int x, int y, int w, int h, Color top, Color bottom) 
 }
 
 bool MakeUiAtlas(const fs::path& dir, Fonts& f) {
-  Canvas tex(512, 552);
+  Canvas tex(512, 624);
   std::vector<SpriteRect> sprites;
   tex.FillRoundRect(2, 2, 96, 96, 26, Color::Rgb(250, 250, 252));
   tex.StrokeRoundRect(2, 2, 96, 96, 26, 2, Color::Rgb(214, 218, 224));
@@ -332,6 +351,15 @@ bool MakeUiAtlas(const fs::path& dir, Fonts& f) {
     Canvas g = f.RenderTight(kSans, icon.size, icon.glyph);
     artgen::DrawCentered(tex, g, ix + 36.f, 514.f, Color{1, 1, 1, 1});
     sprites.push_back({icon.name, ix, 478, 72, 72, {0, 0, 0, 0}});
+    ix += 72;
+  }
+  // The props' icons, in a second row.
+  const Icon propIcons[] = {{"icon_magic", "\u2726", 66}, {"icon_video", "\u25B6", 54}};
+  ix = 2;
+  for (const auto& icon : propIcons) {
+    Canvas g = f.RenderTight(kSans, icon.size, icon.glyph);
+    artgen::DrawCentered(tex, g, ix + 36.f, 586.f, Color{1, 1, 1, 1});
+    sprites.push_back({icon.name, ix, 550, 72, 72, {0, 0, 0, 0}});
     ix += 72;
   }
   return WriteAtlas(dir, "ui_common", tex, sprites);
@@ -471,14 +499,14 @@ bool Run(const fs::path& dir) {
     save(back, "back_" + std::to_string(i + 1) + ".png");
   }
 
-  // Packaged boards: felts 1-3, walnut 5 and the video board 6 (its still is its first frame).
-  // Thumbnails are named by the board's picture index.
+  // Packaged boards: felts 1-3, walnut 5, the video board 6 (its still is its first frame), and
+  // the stage sections' felts 7-8 and slate 9. Thumbnails are named by the board's picture index.
   const BoardTheme boards[] = {{Color::Rgb(26, 68, 122), Color::Rgb(8, 31, 61)},
                                {Color::Rgb(44, 128, 72), Color::Rgb(14, 60, 34)},
                                {Color::Rgb(122, 38, 60), Color::Rgb(46, 12, 26)}};
   const BoardTheme walnut{Color::Rgb(150, 98, 60), Color::Rgb(52, 30, 17)};
   const BoardTheme aurora{artgen::AuroraCentre(), artgen::AuroraEdge()};
-  Canvas thumbs(1024, 768);
+  Canvas thumbs(1024, 1152);
   std::vector<SpriteRect> thumbRects;
   auto addBoard = [&](int n, int picIndex, const Canvas& board, const BoardTheme& theme) {
     save(board, "background_" + std::to_string(n) + ".png");
@@ -492,6 +520,12 @@ bool Run(const fs::path& dir) {
   Canvas still(1242, 2208);
   artgen::DrawAurora(still, 0);
   addBoard(6, 5, still, aurora);
+  const BoardTheme plum{Color::Rgb(104, 52, 120), Color::Rgb(36, 14, 46)};
+  const BoardTheme amber{Color::Rgb(168, 104, 30), Color::Rgb(62, 32, 8)};
+  const BoardTheme slate{Color::Rgb(84, 96, 108), Color::Rgb(22, 26, 32)};
+  addBoard(7, 6, MakeBoard(plum), plum);
+  addBoard(8, 7, MakeBoard(amber), amber);
+  addBoard(9, 8, MakeStoneBoard(slate), slate);
   ok = WriteAtlas(dir, "small_bg", thumbs, thumbRects) && ok;
 
   // A board published only by the server: its picture, bottom atlas and thumbnail atlas.

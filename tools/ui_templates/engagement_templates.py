@@ -8,39 +8,13 @@ The child paths, triggers and animation events are the views' contract; keep the
 import json
 import os
 
-W, H = 1242, 2208
+from prefab_parts import at, image, node, stretch
+from prefab_parts import button as parts_button
+from prefab_parts import text as parts_text
+
 GOLD = (1, 0.87, 0.45, 1)
 DARK = (0.15, 0.2, 0.28, 1)
 NAVY = (0.13, 0.17, 0.32, 1)
-
-
-def node(name, rect=None, components=None, children=None, active=True):
-    n = {"name": name, "rect": rect or stretch()}
-    if components:
-        n["components"] = components
-    if children:
-        n["children"] = children
-    if not active:
-        n["active"] = False
-    return n
-
-
-def stretch():
-    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
-
-
-def at(x, y, w, h):
-    return {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5], "anchoredPosition": [x, y],
-            "sizeDelta": [w, h]}
-
-
-def image(color=(1, 1, 1, 1), sprite=None, raycast=False, sliced=False):
-    c = {"type": "Image", "color": list(color), "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = {"atlas": "ui_common", "name": sprite}
-        if sliced:
-            c["imageType"] = "sliced"
-    return c
 
 
 def raw(color=(1, 1, 1, 1)):
@@ -48,16 +22,11 @@ def raw(color=(1, 1, 1, 1)):
 
 
 def text(value="", size=48, color=(1, 1, 1, 1), bold=False, i18n=None):
-    t = [{"type": "Text", "text": value, "fontSize": size, "color": list(color), "alignH": "center",
-          "alignV": "middle", "bold": bold, "raycastTarget": False, "wrap": True}]
-    if i18n:
-        t.append({"type": "LocalizationText", "I18N": i18n})
-    return t
+    return parts_text(value, size, color, bold, i18n, wrap=True)
 
 
 def button(name, rect, sprite, i18n, size=58):
-    return node(name, rect, [image(sprite=sprite, raycast=True, sliced=True), {"type": "Button"}],
-                [node("Text", stretch(), text(size=size, bold=True, i18n=i18n))])
+    return parts_button(name, rect, sprite, i18n, size)
 
 
 def sparkles(name, x, y, seed, colour=GOLD, rate=18, loop=True, burst=0, active=True):
@@ -242,12 +211,12 @@ def spin_view():
                              [{"time": 0.25, "function": "OnClosed"}]),
         }}}
     frame = node("Frame", at(0, 120, 560, 1160), [image(NAVY)], [
-        node("Lights", stretch(), [image((1, 0.87, 0.45, 0.35), sprite="panel", sliced=True)])])
+        node("Lights", stretch(), [image((1, 0.87, 0.45, 0.12), sprite="panel", sliced=True)])])
     children = [dim(0.88), frame, reel, reward, *groups,
                 node("Title", at(0, 860, 1000, 120), text(size=70, color=GOLD, bold=True, i18n=102050)),
                 node("descText", at(0, 720, 1000, 90), text(size=46, i18n=102056)),
                 node("particleButton", at(0, -620, 10, 10), children=[sparkles("glow", 0, 0, 5101, rate=10)], active=False),
-                button("spinBtn", at(0, -620, 460, 150), "btn_orange", 102058, 64),
+                button("spinBtn", at(0, -620, 460, 150), "btn_orange", 102158, 64),
                 node("Note", at(0, -800, 900, 200), children=[next_day_note(0)])]
     return node("UILoginRewardSpinView", stretch(), [
         {"type": "UIViewSettings", "openAnimationType": 2, "closeAnimationType": 2, "isBackKeyEnabled": True},

@@ -7,54 +7,7 @@ The child paths are the views' contract; keep them when moving things around."""
 import json
 import os
 
-W, H = 1242, 2208
-
-
-def node(name, rect=None, components=None, children=None):
-    n = {"name": name, "rect": rect or stretch()}
-    if components:
-        n["components"] = components
-    if children:
-        n["children"] = children
-    return n
-
-
-def stretch(l=0, b=0, r=0, t=0):
-    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [(l - r) / 2, (b - t) / 2],
-            "sizeDelta": [-(l + r), -(b + t)]}
-
-
-def at(x, y, w, h, anchor=(0.5, 0.5), pivot=None):
-    r = {"anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": [x, y], "sizeDelta": [w, h]}
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-def image(color=(1, 1, 1, 1), sprite=None, raycast=False, sliced=False):
-    c = {"type": "Image", "color": list(color), "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = {"atlas": "ui_common", "name": sprite}
-        if sliced:
-            c["imageType"] = "sliced"
-    return c
-
-
-def text(value="", size=48, color=(1, 1, 1, 1), bold=False, i18n=None, align="center"):
-    t = [{"type": "Text", "text": value, "fontSize": size, "color": list(color), "alignH": align,
-          "alignV": "middle", "bold": bold, "raycastTarget": False}]
-    if i18n:
-        t.append({"type": "LocalizationText", "I18N": i18n})
-    return t
-
-
-def rgb(r, g, b, a=255):
-    return (round(r / 255, 3), round(g / 255, 3), round(b / 255, 3), round(a / 255, 3))
-
-
-def button(name, rect, sprite, i18n, size=60):
-    return node(name, rect, [image(sprite=sprite, raycast=True, sliced=True), {"type": "Button"}],
-                [node("Text", stretch(), text(size=size, bold=True, i18n=i18n))])
+from prefab_parts import H, W, at, button, image, node, rgb, stretch, text
 
 
 # --- the stage map ---------------------------------------------------------------------------
@@ -177,6 +130,58 @@ def info_row(name, label_id, y):
     ])
 
 
+# --- particles (engine fx; sprites of the effects atlas "fx") ---------------------------------
+
+def particles(**effect):
+    e = {"type": "ParticleSystem", "playOnAwake": False, "blend": "add", "space": "local"}
+    e.update(effect)
+    return e
+
+
+def fx(name):
+    return {"atlas": "fx", "name": name}
+
+
+# What the page's clips and the slider start: a shower of paper, rays of light behind the title,
+# stars, the chapter's burst, two side bursts, and sparks running with the slider.
+PARTICLES = {
+    "Paper": particles(duration=3.0, maxParticles=90, bursts=[{"time": 0, "count": 70}],
+                       shape={"type": "box", "size": [1000, 10]}, lifetime=[2.2, 3.0], speed=[350, 750],
+                       size=[7, 12], rotation=[0, 360], angularVelocity=[-300, 300],
+                       startColor=[[1, 0.82, 0.3, 1], [0.45, 0.85, 1, 1]], gravity=700, drag=1.2,
+                       colorOverLife=[[0, 1, 1, 1, 1], [0.8, 1, 1, 1, 1], [1, 1, 1, 1, 0]],
+                       sprite=fx("ribbon"), blend="alpha", seed=2101),
+    "light": particles(duration=1.2, maxParticles=6, bursts=[{"time": 0, "count": 3, "cycles": 2, "interval": 0.4}],
+                       lifetime=[0.9, 1.1], speed=[0, 0], size=[420, 560],
+                       startColor=[[1, 0.92, 0.6, 0.16]],
+                       sizeOverLife=[[0, 0.6], [1, 1.1]], colorOverLife=[[0, 1, 1, 1, 0], [0.3, 1, 1, 1, 1], [1, 1, 1, 1, 0]],
+                       sprite=fx("glow_large"), seed=2102),
+    "star": particles(duration=1.4, maxParticles=40, bursts=[{"time": 0, "count": 24}],
+                      shape={"type": "circle", "radius": 60}, lifetime=[0.8, 1.3], speed=[120, 420],
+                      size=[24, 48], rotation=[0, 360], angularVelocity=[-180, 180],
+                      startColor=[[1, 0.9, 0.45, 1], [1, 1, 1, 1]], drag=2,
+                      sizeOverLife=[[0, 1], [1, 0.3]], colorOverLife=[[0, 1, 1, 1, 1], [1, 1, 1, 1, 0]],
+                      sprite=fx("star"), seed=2103),
+    "chapter": particles(duration=1.0, maxParticles=60, bursts=[{"time": 0, "count": 48}],
+                         shape={"type": "circle", "radius": 20, "edge": True}, lifetime=[0.6, 1.0],
+                         speed=[380, 700], size=[14, 26], startColor=[[1, 0.7, 0.3, 1], [1, 0.95, 0.6, 1]],
+                         drag=2.5, sizeOverLife=[[0, 1], [1, 0.2]],
+                         colorOverLife=[[0, 1, 1, 1, 1], [1, 1, 1, 1, 0]], sprite=fx("dot"), seed=2104),
+    "particle4": particles(duration=1.0, maxParticles=50, bursts=[{"time": 0, "count": 36}],
+                           shape={"type": "cone", "angle": 35, "radius": 10}, lifetime=[0.7, 1.2],
+                           speed=[300, 620], size=[16, 30], rotation=[0, 360],
+                           startColor=[[0.6, 1, 0.5, 1], [1, 0.85, 0.35, 1]], gravity=520, drag=0.8,
+                           sizeOverLife=[[0, 1], [1, 0.4]], colorOverLife=[[0, 1, 1, 1, 1], [1, 1, 1, 1, 0]],
+                           sprite=fx("star"), seed=2105),
+    "SliderParticle": particles(duration=1.0, loop=True, rate=60, maxParticles=100,
+                                shape={"type": "line", "length": 740}, lifetime=[0.4, 0.8], speed=[30, 120],
+                                size=[20, 36], startColor=[[1, 1, 0.75, 1], [0.7, 1, 0.6, 1]],
+                                sizeOverLife=[[0, 1], [1, 0.2]],
+                                colorOverLife=[[0, 1, 1, 1, 0], [0.2, 1, 1, 1, 1], [1, 1, 1, 1, 0]],
+                                sprite=fx("glow"), seed=2106),
+}
+
+
 def win_page(page):
     content = [
         node("SliderTitle", at(0, -40 if page == 1 else 40, 800, 90), text("", 60, bold=True, color=rgb(255, 224, 138))),
@@ -186,7 +191,6 @@ def win_page(page):
                 node("Fill", {"anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
                               "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}, [image(rgb(120, 210, 90))])]),
         ]),
-        node("SliderParticle", at(0, -140 if page == 1 else -60, 760, 44), [image(rgb(255, 255, 200, 60))]),
     ]
     if page == 1:
         content.insert(0, node("InfoCover", at(0, 220, 800, 330), [image(rgb(0, 0, 0, 60))], [
@@ -210,11 +214,21 @@ def win_page(page):
                 node("GameBackground", stretch(), [image(rgb(58, 96, 74))])])]),
         button("Button", at(0, 90, 520, 150, anchor=(0.5, 0)), "btn_orange", 102109),
     ])
-    particles = [node("Particle_WinPage", stretch(), [], [node(n, at(0, 300, 10, 10)) for n in
-                                                          ["Paper", "light", "star", "chapter"]])] if page == 1 else []
-    particles += [node("particle4_1", at(-300, 400, 10, 10)), node("particle4_2", at(300, 400, 10, 10))]
-    for p in particles:
-        p["active"] = False
+    places = {"Paper": (0, 450), "light": (0, 420), "star": (0, 420), "chapter": (0, -140)}
+    effects = [node("Particle_WinPage", stretch(), [], [node(n, at(*places[n], 10, 10), [PARTICLES[n]]) for n in
+                                                        ["Paper", "light", "star", "chapter"]])] if page == 1 else []
+    side = [node("particle4_%d" % (k + 1), at(x, 400, 10, 10), [PARTICLES["particle4"]]) for k, x in
+            enumerate((-300, 300))]
+    side[0]["rect"]["rotation"] = 30
+    side[1]["rect"]["rotation"] = -30
+    effects += side
+    # The pages find the slider's sparks at their root; they lie over the slider.
+    effects.append(node("SliderParticle", at(0, -140 if page == 1 else -60, 760, 44), [PARTICLES["SliderParticle"]]))
+    # The emitters start off and are switched on by the clips' events; the container of the
+    # first page's emitters stays on, or its emitters could never show.
+    for p in effects:
+        if "children" not in p:
+            p["active"] = False
         for c in p.get("children", []):
             c["active"] = False
     unlock_page = node("UnlockPage", stretch(), [], [unlock_panel])
@@ -224,7 +238,7 @@ def win_page(page):
         {"type": "UIViewSettings", "openAnimationType": 0, "closeAnimationType": 0, "isBackKeyEnabled": False},
         win_animator(page),
     ], [node("Dim", stretch(), [image(rgb(0, 0, 0, 170), raycast=True)]), win,
-        unlock_page] + particles)
+        unlock_page] + effects)
 
 
 def write(path, doc):
