@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "analytics/record/pm_record_kit.h"
+#include "analytics/analytics_module.h"
 #include "analytics/record/record_pipeline.h"
 #include "app/persistence_hooks.h"
 #include "app/settings_wiring.h"
@@ -245,18 +245,6 @@ void InstallSignInSources() {
     };
 }
 
-// The launch report's two times go to the event kit as numbers.
-nlohmann::ordered_json LaunchRecord(const LaunchParams& params) {
-    nlohmann::ordered_json record = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : params) {
-        if (key == "launch_init_time" || key == "launch_total_time")
-            record[key] = std::strtoll(value.c_str(), nullptr, 10);
-        else
-            record[key] = value;
-    }
-    return record;
-}
-
 // The section cards' small pictures until the theme manager hands them out: the packaged
 // thumbnail atlas, one picture per board in the boards' order.
 constexpr int kSmallBoardAtlasResId = 91000;
@@ -342,7 +330,6 @@ void AppWiring::RegisterModules() {
     auto& m = SolitaireLauncher::Modules();
     m.remoteConfig = StartConfigService;
     m.recordPipeline = RecordPipeline::Start;
-    m.recordEvent = [](const std::string& name, const LaunchParams& params) { PmRecordKit::Log(name, LaunchRecord(params)); };
     m.libManagers = [](engine::Node* holder) {
         // The player data listen before the cold start, so the launch counts as a session.
         PlayerDataModule::Install();
@@ -362,6 +349,8 @@ void AppWiring::RegisterModules() {
     m.setLanguage = [] { LocalizationManager::Instance().SetLanguageFromSystem(); };
     m.refreshGameData = {{"UserDataDB.Init", [] { PlayerDataModule::RefreshGameData(); }, {}},
                          {"ItemInventory.ReloadItems", [] { RewardsModule::RefreshGameData(); }, {}}};
+    // The event channels and the catalogue: after the game-data steps, which it extends.
+    AnalyticsModule::Install();
     // The rewards' clock: the time server is asked here, off the main thread, so its answer is
     // likely in when the day is first dated.
     m.refreshGameModule[0] = {{"ImpactManager.InitAllImpactManager",

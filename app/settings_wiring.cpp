@@ -1,14 +1,9 @@
 #include "app/settings_wiring.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "core/game/game_session_data.h"
 #include "core/prefs/game_prefs_store.h"
 #include "effects/impact_manager.h"
 #include "engine/audio/audio_system.h"
-#include "engine/platform/paths.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "foundation/launcher/solitaire_launcher.h"
@@ -50,27 +45,8 @@ void SettingsWiring::ApplySound() {
     audio.SetMusicVolume(volume);
 }
 
-bool SettingsWiring::AppendEventLine(const std::filesystem::path& file, const std::string& event,
-                                     const EventParams& params) {
-    nlohmann::ordered_json line = {{"event", event}, {"params", nlohmann::ordered_json::object()}};
-    for (const auto& [key, value] : params) line["params"][key] = value;
-    std::ofstream out(file, std::ios::app | std::ios::binary);
-    if (!out) return false;
-    // A typed text may hold anything; invalid UTF-8 is replaced rather than failing the line.
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    out.flush();
-    return static_cast<bool>(out);
-}
-
 void SettingsWiring::Install() {
     auto& hooks = UIHooks::Get();
-    hooks.logEventArgs = [](const std::string& event, const EventParams& params) {
-        static bool warned = false;
-        if (!AppendEventLine(engine::platform::DataDir() / kEventFile, event, params) && !warned) {
-            warned = true;
-            KPLog::LogWarning(std::string("events: cannot append to ") + kEventFile);
-        }
-    };
     hooks.playMode = [] { return static_cast<int>(GameModeState::Instance().PlayMode); };
     hooks.isLeftHandMode = [] { return HandModeManager::IsLeftHandMode(); };
     hooks.toggleHandMode = [] {

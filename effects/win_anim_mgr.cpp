@@ -14,6 +14,7 @@
 #include "resources/update_mgr.h"
 #include "table/table_card_view.h"
 #include "ui/ui_view_manager.h"
+#include "ui/ui_hooks.h"
 
 namespace sol {
 namespace {
@@ -138,7 +139,7 @@ void WinAnimMgr::RunDoneNow() {
 void WinAnimMgr::OnWinAnimBegin(int id) {
     GameSessionData::Instance().SetWinAnimId(id);
     GameSessionData::Instance().SetLastWinAnimId(id);
-    KPLog::Log("CardFlyViewed " + std::to_string(id));
+    UIHooks::Get().Log("CardFlyViewed", {{"anim_id", std::to_string(id)}});
     if (flyCardBegin) flyCardBegin();
 }
 
@@ -148,7 +149,7 @@ void WinAnimMgr::OnWinAnimEnd() {
     if (done) done();
     // After a stop the animation is retired already and may be the caller (its fade-out hook).
     if (curAnim) retired_ = std::move(curAnim);
-    KPLog::Log("CardFlyEnded");
+    UIHooks::Get().Log("CardFlyEnded");
     isPlaying = false;
 }
 
@@ -193,7 +194,7 @@ void WinAnimMgr::StopWinAnim() {
 void WinAnimMgr::SkipAnim() {
     // A second skip, or one after the end, would stop the closing fade.
     if (!isPlaying) return;
-    KPLog::Log("CardFlySkipped " + std::to_string(animId));
+    UIHooks::Get().Log("CardFlySkipped", {{"anim_id", std::to_string(animId)}});
     GamePrefsStore::MarkFlyAnimSkipped(animId);
     auto done = std::move(done_);
     done_ = nullptr;

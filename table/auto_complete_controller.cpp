@@ -9,6 +9,7 @@
 #include "table/game_area_controller.h"
 #include "table/table_props.h"
 #include "table/table_templates.h"
+#include "config/abtest/solitaire_ab.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_view_manager.h"
 #include "ui/widgets/ui_event_trigger_helper.h"
@@ -41,9 +42,7 @@ const StyleRow& RowOf(ClickAreaKind style) {
 
 std::string RemoteStyleName() { return CoreServices::Config().GetString("default_autocomplete", "Button2"); }
 
-void LogFeature(const char* action) {
-    KPLog::Log(std::string("ABLogFeatureAction ") + action + " 1 feature-7dktxpisf");
-}
+void LogFeature(const char* action) { SolitaireAb::ABLogFeatureAction("feature-7dktxpisf", action, 1); }
 
 }  // namespace
 
@@ -92,9 +91,8 @@ void AutoCompleteController::CheckAutoComplete() {
 void AutoCompleteController::OfferAutoComplete() {
     if (!gameArea || gameArea->Data().PlayState() != GamePlayState::PLAYING) return;
     if (isDeclined || isPanelShown || isPanelLoading) return;
-    UIHooks::Get().Log("OnAutoCompleteViewed");
+    UIHooks::Get().Log("OnAutoCompleteViewed", {{"style", std::to_string(static_cast<int>(style))}});
     ShowPanel();
-    KPLog::Log(std::string("AutoCompViewed ") + RowOf(style).name);
     LogFeature("auto_complete_viewed");
     SolitaireGameTableInfo::Instance().SetIsShowAutoComplete(true);
     ITableProps::Get().OnAutoCompleteShow();
@@ -184,11 +182,10 @@ void AutoCompleteController::OnCancelClicked() { OnUndo(); }
 
 void AutoCompleteController::OnAutoCompleteClicked() {
     if (!CanAutoComplete()) return;
-    KPLog::Log(std::string("AutoCompClicked ") + RowOf(style).name);
     LogFeature("auto_complete_clicked");
     SolitaireGameTableInfo::Instance().SetIsClickAutoComplete(true);
     BeginAutoComplete();
-    UIHooks::Get().Log("OnAutoCompleteClicked");
+    UIHooks::Get().Log("OnAutoCompleteClicked", {{"style", std::to_string(static_cast<int>(style))}});
 }
 
 void AutoCompleteController::OnAllCardCollected() {

@@ -1,4 +1,5 @@
 #include "table/bottom_menu_view.h"
+#include "config/abtest/solitaire_ab.h"
 
 #include "core/prefs/game_prefs_store.h"
 #include "core/services/core_services.h"
@@ -229,7 +230,7 @@ void BottomMenuView::OnSettingClick() {
     UIViewManager::Instance().Open("UISettingView", nullptr, [topRef, clockWasRunning](const std::string&) {
         if (TopInfoController* t = topRef.get(); t && clockWasRunning) t->StartTimer();
     });
-    KPLog::Log("ABLogFeatureAction setting_click 1 feature-7dk03denc");
+    SolitaireAb::ABLogFeatureAction("feature-7dk03denc", "setting_click", 1);
 }
 
 void BottomMenuView::OnNewGameClick() {

@@ -115,12 +115,14 @@ void GameAreaController::StartNewGame(NewGameMode mode, bool isEnterGameStart) {
     }
     SolitaireGameTableInfo& info = SolitaireGameTableInfo::Instance();
     info.InitInterstitialAs();
+    UIHooks::Get().Log("AdInterstitialChance");
     info.AddInterstitialChanceCount();
     IInterstitialAds& ads = TableServices::Ads();
     if (isEnterGameStart || !ads.IsInterstitialDue("GAME_START")) {
         StartGame(mode);
         return;
     }
+    UIHooks::Get().Log("AdInterstitialRequest");
     info.AddInterstitialRequestCount();
     _isMainOpen = false;
     _currentGameMode = mode;
@@ -133,11 +135,16 @@ void GameAreaController::StartNewGame(NewGameMode mode, bool isEnterGameStart) {
     InterstitialHandlers handlers;
     handlers.shown = [this] {
         UserBehaviourCounters::SetInMainPage(0);
+        UIHooks::Get().Log("PageShow", {{"page", "interstitial_ads"}});
+        UIHooks::Get().Log("AdInterstitialViewed");
         SolitaireGameTableInfo::Instance().AddInterstitialViewedCount();
         OnAdFinish();
     };
     handlers.failed = [this] { OnAdFinish(); };
-    handlers.clicked = [] { SolitaireGameTableInfo::Instance().AddInterstitialClickTimes(); };
+    handlers.clicked = [] {
+        SolitaireGameTableInfo::Instance().AddInterstitialClickTimes();
+        UIHooks::Get().Log("AdInterstitialClicked");
+    };
     ads.ShowInterstitial("GAME_START", handlers);
 }
 
@@ -176,7 +183,7 @@ void GameAreaController::StartGame(NewGameMode mode) {
             ids = parts_.model->CreateNewCards(mode == NewGameMode::Replay ? NewGameMode::Random : mode);
         }
     } else if (mode == NewGameMode::Replay) {
-        KPLog::Log("GameReplay");
+        UIHooks::Get().Log("GameReplay");
         ids = Data().DealCardIds();
         if (!IsPermutationOfDeck(ids)) ids = parts_.model->CreateNewCards(NewGameMode::Random);
     } else {
@@ -240,7 +247,10 @@ void GameAreaController::_startNewGame(const std::vector<int32_t>*) {
 
 void GameAreaController::_beforeStartNewGame() {
     const GameEndState last = GamePrefsStore::GetLastGameState();
-    if (last == GameEndState::FAIL || last == GameEndState::END) UserBehaviourCounters::SetInMainPage(1);
+    if (last == GameEndState::FAIL || last == GameEndState::END) {
+        UserBehaviourCounters::SetInMainPage(1);
+        UIHooks::Get().Log("PageShow", {{"page", "game_mainpage"}});
+    }
     GamePrefsStore::SetLastGameState(GameEndState::NOT_START);
     Data().SetPlayState(GamePlayState::STARTING);
     RemoveAllMoveHint();
@@ -265,7 +275,7 @@ void GameAreaController::OnCardDealt(TableCardView*) {
 }
 
 void GameAreaController::OnAllCardSendFinish() {
-    KPLog::Log("GameStartedFinished");
+    UIHooks::Get().Log("GameStartedFinished");
     Data().SetPlayState(GamePlayState::STARTED);
     PlaceAllCards(false);
     GetHintController().NeedOverTimeHint = true;
@@ -278,7 +288,7 @@ void GameAreaController::OnAllCardSendFinish() {
 void GameAreaController::_onGameTableReady() {
     if (_isCheckLoginPages) return;
     _isCheckLoginPages = true;
-    KPLog::Log("GameTableReady");
+    UIHooks::Get().Log("GameTableReady");
     TablePromptQueue::Instance().ShowNextPrompt();
 }
 
@@ -327,6 +337,7 @@ void GameAreaController::StartGameWithMemory() {
     parts_.winPending = false;
     if (parts_.autoCompleteController) parts_.autoCompleteController->RecoveryGameCheckAutoComplete();
     UserBehaviourCounters::SetInMainPage(1);
+    UIHooks::Get().Log("PageShow", {{"page", "game_mainpage"}});
     _onGameTableReady();
 }
 
@@ -353,7 +364,8 @@ void GameAreaController::OnDragCardBegin(TableCardView*) { TableServices::Effect
 
 void GameAreaController::SessionStart(int) {
     KPLog::Log("---------GameAreaController sessionstart");
-    if (GamePrefsStore::GetLastGameState() == GameEndState::START) KPLog::Log("GameStartTimer");
+    if (GamePrefsStore::GetLastGameState() == GameEndState::START) UIHooks::Get().Log("GameStartTimer");
+    UIHooks::Get().Log("SessionStart", {{"is_cold", "False"}});
 }
 
 void GameAreaController::SessionEnd(int64_t) { KPLog::Log("---------GameAreaController sessionEnd"); }

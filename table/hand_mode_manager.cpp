@@ -34,8 +34,7 @@ void HandModeManager::SetLeftHandMode(bool left) {
 
 void HandModeManager::ToggleHandMode() {
     SetLeftHandMode(!leftHand_);
-    KPLog::Log(std::string("LeftHandModeSwitched ") + (leftHand_ ? "1" : "0"));
-    UIHooks::Get().Log("LeftHandModeSwitched");
+    UIHooks::Get().Log("LeftHandModeSwitched", {{"is_on", leftHand_ ? "True" : "False"}});
 }
 
 int HandModeManager::AddHandModeChangedListener(Listener listener) {

@@ -142,7 +142,10 @@ void KPQuillon::SetRemoteConfigSubmodule(std::shared_ptr<IRemoteConfigSubmodule>
 }
 void KPQuillon::SetAbTestSubmodule(std::shared_ptr<IAbTestSubmodule> s) { Instance()._abTest = std::move(s); }
 void KPQuillon::SetDelayScheduler(DelayScheduler s) { Instance()._scheduler = std::move(s); }
-void KPQuillon::SetEventSink(EventSink s) { Instance()._eventSink = std::move(s); }
+void KPQuillon::SetEventSink(EventSink s, EventWithParamsSink withParams) {
+    Instance()._eventSink = std::move(s);
+    Instance()._eventWithParamsSink = std::move(withParams);
+}
 void KPQuillon::SetApplicationVersion(std::string v) { Instance()._applicationVersion = std::move(v); }
 void KPQuillon::SetRemoteConfigUrl(std::string url) { Instance()._remoteConfigUrl = std::move(url); }
 
@@ -304,7 +307,10 @@ void KPQuillon::_Initialize(Action finishAction) {
         auto ab = std::make_shared<KPABTestManager>();
         ab->SetRegisteredTables(names);
         ab->SetTableCheck(_tableTextCheck);
-        if (_eventSink) ab->SetEventSink([sink = _eventSink](const std::string& name, const AbEventParams&) { sink(name); });
+        if (_eventWithParamsSink)
+            ab->SetEventSink(_eventWithParamsSink);
+        else if (_eventSink)
+            ab->SetEventSink([sink = _eventSink](const std::string& name, const AbEventParams&) { sink(name); });
         _abTest = ab;
     }
 

@@ -41,6 +41,9 @@ class KPQuillon {
     // Runs `action` on the main thread after `ms` milliseconds (0: at once, before returning).
     using DelayScheduler = std::function<void(int ms, Action action)>;
     using EventSink = std::function<void(const std::string& eventName)>;
+    // The A/B module's events keep their text parameters ("timeout") when this one is set.
+    using EventWithParamsSink =
+        std::function<void(const std::string& eventName, const std::vector<std::pair<std::string, std::string>>&)>;
 
     static KPQuillon& Instance();
     static void ResetForTests();
@@ -50,7 +53,7 @@ class KPQuillon {
     static void SetRemoteConfigSubmodule(std::shared_ptr<IRemoteConfigSubmodule> submodule);
     static void SetAbTestSubmodule(std::shared_ptr<IAbTestSubmodule> submodule);
     static void SetDelayScheduler(DelayScheduler scheduler);
-    static void SetEventSink(EventSink sink);
+    static void SetEventSink(EventSink sink, EventWithParamsSink withParams = {});
     static void SetApplicationVersion(std::string version);
     // Base address of the remote tables for the built-in remote submodule (empty: offline).
     static void SetRemoteConfigUrl(std::string url);
@@ -265,6 +268,7 @@ class KPQuillon {
     std::shared_ptr<IAbTestSubmodule> _abTest;
     DelayScheduler _scheduler;
     EventSink _eventSink;
+    EventWithParamsSink _eventWithParamsSink;
     std::string _applicationVersion;
     std::string _remoteConfigUrl;
     TableTextCheck _tableTextCheck;

@@ -27,12 +27,29 @@ const std::vector<std::vector<const char*>> kStepNames = {
 const std::vector<std::vector<int>> kStepProgress = {{10}, {12}, {19}, {20, 30, 22, 95, 32, 85}, {99}, {100}, {100}};
 
 LaunchParams ReportParams(bool firstLaunch, int32_t stepTime, int32_t totalTime) {
-    return {{"launch_type", firstLaunch ? "first" : "not_first"},
-            {"launch_init_time", std::to_string(stepTime)},
-            {"launch_total_time", std::to_string(totalTime)}};
+    return {{{"launch_type", std::string(firstLaunch ? "first" : "not_first")},
+             {"launch_init_time", int64_t{stepTime}},
+             {"launch_total_time", int64_t{totalTime}}}};
+}
+
+std::string ValueText(const LaunchParams::Value& value) {
+    if (const auto* number = std::get_if<int64_t>(&value)) return std::to_string(*number);
+    return std::get<std::string>(value);
 }
 
 }  // namespace
+
+std::vector<std::pair<std::string, std::string>> LaunchParams::Texts() const {
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const auto& [key, value] : values) texts.emplace_back(key, ValueText(value));
+    return texts;
+}
+
+std::string LaunchParams::Text(const std::string& key) const {
+    for (const auto& [k, value] : values)
+        if (k == key) return ValueText(value);
+    return {};
+}
 
 SolitaireLaunchModules& SolitaireLauncher::Modules() { return Services::Get<SolitaireLaunchModules>(); }
 

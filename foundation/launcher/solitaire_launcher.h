@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "foundation/launcher/kp_launcher.h"
@@ -18,7 +20,16 @@ class Node;
 
 namespace sol {
 
-using LaunchParams = std::map<std::string, std::string>;
+// A launch report's parameters in their report order, each a text or an integer (the event kit
+// sends the times as numbers, the analytics channel as texts).
+struct LaunchParams {
+    using Value = std::variant<std::string, int64_t>;
+    std::vector<std::pair<std::string, Value>> values;
+
+    std::vector<std::pair<std::string, std::string>> Texts() const;
+    // The value of key as text; empty when absent.
+    std::string Text(const std::string& key) const;
+};
 
 // One named module step: a plain action, or a frame-stepped routine run to its end.
 struct LaunchStep {

@@ -8,6 +8,7 @@
 #include "table/table_layout.h"
 #include "table/table_services.h"
 #include "table/table_theme.h"
+#include "ui/ui_hooks.h"
 
 namespace sol {
 
@@ -57,7 +58,7 @@ void CardPlacer::InitCardDisplay() {
 }
 
 void CardPlacer::StartNewGameAnimation() {
-    KPLog::Log("NewGameStartSendCard");
+    UIHooks::Get().Log("NewGameStartSendCard");
     const auto& cols = area_.Data().TableauColumns();
     int n = 0;
     for (int r = 0; r < TableLayout::ColumnCount; ++r) {

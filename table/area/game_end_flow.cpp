@@ -17,6 +17,7 @@
 #include "ui/app_actions_helper.h"
 #include "ui/game_end_services.h"
 #include "ui/ui_view_manager.h"
+#include "ui/ui_hooks.h"
 
 namespace sol {
 
@@ -51,7 +52,7 @@ bool GameEndFlow::CheckScoreRecordBreak() {
         return false;
     GamePrefsStore::IncScoreRecordBreakTimes();
     TableServices::Effects().OnEvent(TableEvent::ScoreRecordBreak);
-    KPLog::Log("ScoreRecordBreaked " + std::to_string(GamePrefsStore::GetScoreRecordBreakTimes()));
+    UIHooks::Get().Log("ScoreRecordBreaked", {{"total_times", std::to_string(GamePrefsStore::GetScoreRecordBreakTimes())}});
     // The win animation follows the view's end, or its failure to open.
     CoreServices::UI().Open("UIRecordBreakView", WhileAlive([](GameAreaController& t) { t.OnRecordBreakEnd(); }));
     return true;
@@ -71,7 +72,7 @@ void GameEndFlow::OnGameEndSettlement(GameEndReason reason) {
             d.OnNoMoreMoves();
             info.OnGameFail();
             UserBehaviourCounters::AddTotalRound();
-            KPLog::Log("GameFinished Lose");
+            UIHooks::Get().Log("GameFinished", {{"finish_type", "Lose"}});
             break;
         case GameEndReason::AllCardCollected:
             // The table model has paid the win into the live data already (bonus, statistics).
@@ -86,13 +87,13 @@ void GameEndFlow::OnGameEndSettlement(GameEndReason reason) {
         case GameEndReason::FlyCardEnd:
             info.OnFlycardAnimationEnd();
             info.OnGameWin();
-            KPLog::Log("GameFinished Win");
+            UIHooks::Get().Log("GameFinished", {{"finish_type", "Win"}});
             break;
         case GameEndReason::GiveUp:
             d.OnGiveUp();
             info.OnGameGiveUp();
             UserBehaviourCounters::AddTotalRound();
-            KPLog::Log("GameFinished Break");
+            UIHooks::Get().Log("GameFinished", {{"finish_type", "Break"}});
             break;
     }
     // The themes count the games that ended with play in them.
@@ -143,7 +144,7 @@ void GameEndFlow::ShowWinningView() {
 }
 
 void GameEndFlow::OnGameNoMoreMove() {
-    KPLog::Log("GameNoMove");
+    UIHooks::Get().Log("GameNoMove");
     const bool challenge = CoreServices::Table().GetGameMode() == GameModeType::stage;
     if (!challenge) {
         IGameEndProps& props = GameEndServices::Props();

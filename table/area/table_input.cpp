@@ -12,6 +12,7 @@
 #include "table/table_services.h"
 #include "table/top_info_controller.h"
 #include "table/undo_controller.h"
+#include "ui/ui_hooks.h"
 
 namespace sol {
 bool TableInput::AcceptsCardInput() const {
@@ -27,12 +28,21 @@ void TableInput::OnEveryBeforeMoveCard() {
     d.SetPlayState(GamePlayState::PLAYING);
 }
 
+namespace {
+void LogMove(bool moved, const char* kind, const TableCardView* card) {
+    const char* area = card->positionStatus == CardAreaType::REVEALED ? "Up" : "Down";
+    UIHooks::Get().Log("Move", {{"success", moved ? "True" : "False"}, {"type", kind}, {"area", area}});
+}
+}  // namespace
+
 void TableInput::OnPlayerOperate() {
     if (parts_.operateStarted) return;
     if (!IsLiveState(area_.Data().PlayState())) return;
     parts_.operateStarted = true;
     if (parts_.topInfoController) parts_.topInfoController->OnOperateStart();
-    KPLog::Log("NewGameStartTimer");
+    UIHooks::Get().Log("NewGameStartTimer");
+    const GameEndState last = GamePrefsStore::GetLastGameState();
+    if (last == GameEndState::NOT_START || last == GameEndState::START) UIHooks::Get().Log("GameStartTimer");
 }
 
 void TableInput::OnCardClick(TableCardView* card) {
@@ -40,7 +50,7 @@ void TableInput::OnCardClick(TableCardView* card) {
     if (card->isShowingBack) {
         if (card->positionStatus == CardAreaType::HINT) {
             RevealHintCard();
-            KPLog::Log("OpenCard");
+            UIHooks::Get().Log("OpenCard");
         }
         return;
     }
@@ -54,11 +64,13 @@ void TableInput::OnCardClick(TableCardView* card) {
     if (!target.HasTarget()) {
         ShowCannotMoveShakeAnim(card);
         TableServices::Effects().OnEvent(TableEvent::Shake);
+        LogMove(false, "Click", card);
         return;
     }
     area_.RemoveAllMoveHint();
     parts_.model->ApplyMove(card, target);
     if (target.positionStatus == CardAreaType::SOLITAIRE) TableServices::Effects().OnEvent(TableEvent::CardMoved);
+    LogMove(true, "Click", card);
     AfterModelMove();
 }
 
@@ -70,9 +82,11 @@ void TableInput::OnReleaseCard(TableCardView* card) {
     if (!AcceptsCardInput() || !parts_.model->Drop(card, target)) {
         card->OnDragRelease();
         TableServices::Effects().OnEvent(TableEvent::DragCardEnd);
+        LogMove(false, "Drag", card);
         return;
     }
     TableServices::Effects().OnEvent(TableEvent::DragCardEnd);
+    LogMove(true, "Drag", card);
     AfterModelMove();
 }
 

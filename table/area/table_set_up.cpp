@@ -42,7 +42,7 @@ void TableSetUp::InitStep(int step) {
             // The day's session counts are the player data module's (it hears the session
             // manager from the cold start on); the table only reports and listens. Its listeners
             // go with it (by their tokens), so a later table does not hear a session twice.
-            KPLog::Log("SessionStart 1");
+            UIHooks::Get().Log("SessionStart", {{"is_cold", "True"}});
             KPFSessionMgr& sessions = KPFSessionMgr::Instance();
             engine::Ref<GameAreaController> self(&area_);
             parts_.sessionStartToken = sessions.AddSessionStartListener([self](int count) {

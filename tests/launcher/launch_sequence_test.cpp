@@ -271,8 +271,14 @@ TEST_F(LaunchSequenceTest, LaunchEventsCarryTypeAndTimes) {
     ASSERT_EQ(events.size(), saved_.size() - 2);
     EXPECT_EQ(events.front().first, "launch_step2_sl");
     EXPECT_EQ(events.back().first, "launch_step6_finish");
-    EXPECT_EQ(events.front().second.at("launch_type"), "first");
-    EXPECT_EQ(events.front().second.at("launch_total_time"), std::to_string(saved_[2].total));
+    EXPECT_EQ(events.front().second.Text("launch_type"), "first");
+    EXPECT_EQ(events.front().second.Text("launch_total_time"), std::to_string(saved_[2].total));
+    // The event kit's order, with the times as numbers.
+    const auto& values = events.front().second.values;
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0].first, "launch_type");
+    EXPECT_EQ(values[1].first, "launch_init_time");
+    EXPECT_TRUE(std::holds_alternative<int64_t>(values[2].second));
 }
 
 TEST_F(LaunchSequenceTest, ReportOutsideTheTableIsFatal) {

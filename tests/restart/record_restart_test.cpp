@@ -51,12 +51,19 @@ TEST(RecordRestartTest, OfflineRunsKeepTheirRecordsAndLaterRunsWithTheServerSend
     EXPECT_EQ(collector->Duplicates(), 0);
     EXPECT_EQ(collector->Rejected(), 0);
     // The first batch holds the oldest records, those of the first launch (offline), newest first.
-    EXPECT_EQ(stored[19]["event"]["launch_type"], "first");
-    EXPECT_EQ(stored[0]["event"]["launch_type"], "not_first");
-    for (const auto& line : stored) {
+    // The launch steps share the ring with the game's events.
+    std::vector<std::string> firstBatch, all;  // launch types, newest first
+    for (size_t i = 0; i < stored.size(); ++i) {
+        const auto& line = stored[i];
         EXPECT_EQ(line["head"]["product_name"], "com.kp.solitaire");
+        if (!line["event"].contains("launch_type")) continue;
         EXPECT_TRUE(line["event"]["launch_total_time"].is_number_integer());
+        all.push_back(line["event"]["launch_type"]);
+        if (i < 20) firstBatch.push_back(all.back());
     }
+    ASSERT_FALSE(firstBatch.empty());
+    EXPECT_EQ(firstBatch.back(), "first");
+    EXPECT_NE(std::find(all.begin(), all.end(), "not_first"), all.end());
     server.Stop();
     std::error_code ec;
     fs::remove_all(root, ec);

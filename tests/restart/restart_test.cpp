@@ -16,13 +16,13 @@ long long TextNumber(const nlohmann::json& store, const char* key) {
     return store.contains(key) && store[key].is_string() ? std::stoll(store[key].get<std::string>()) : 0;
 }
 
-// Keys that count sessions and play time change with every run by design.
+// Keys that count sessions and play time, and the once-a-day event marks, change with every run by design.
 bool CountsPerRun(const std::string& key) {
     for (const char* prefix : {"es_pref_key_session_", "pref_key_day_action_duration_", "pref_key_week_duration_",
                                "pref_key_first_day_active_duration", "kpf_login_count_day_", "kpf_cold_launch_count",
                                "first_session_total_time", "session_", "ss_pref_key_", "first_application_end_time_marked",
-                               "ActionCount", "TodayLoginTimes", "RewardAnimationCheckTimes_",
-                               "SignInOnedayCheckTimes_", "CurRoundSignInRewards"})
+                               "ActionCount", "Game_Started", "current_background_situation", "TodayLoginTimes",
+                               "RewardAnimationCheckTimes_", "SignInOnedayCheckTimes_", "CurRoundSignInRewards"})
         if (key.rfind(prefix, 0) == 0) return true;
     return false;
 }

@@ -174,21 +174,6 @@ TEST_F(ViewlessEndOfGameTest, RecordBreakWithoutItsViewGoesOnToTheWinAnimation) 
     }
 }
 
-// Red cards only in the columns (no column accepts another), the black suits home, the red
-// foundations waiting for the 6s that lie face down; one red 10 in the stock.
-std::string NoMovesAfterTheDraw() {
-    auto red = [](int rank, char suit) { return Id(rank, suit == 'H' ? 2 : 4); };
-    return SavedTable({13, 5, 13, 5},
-                      {{{red(6, 'H'), false}, {red(13, 'H'), true}},
-                       {{red(6, 'D'), false}, {red(13, 'D'), true}},
-                       {{red(7, 'H'), false}, {red(12, 'H'), true}},
-                       {{red(7, 'D'), false}, {red(12, 'D'), true}},
-                       {{red(8, 'H'), false}, {red(11, 'H'), true}},
-                       {{red(8, 'D'), false}, {red(11, 'D'), true}},
-                       {{red(9, 'H'), false}, {red(10, 'H'), true}}},
-                      {red(9, 'D'), red(10, 'D')});
-}
-
 TEST_F(ViewlessEndOfGameTest, NoMoreMovesWithoutItsPromptLeavesTheGameOpen) {
     for (bool later : {false, true}) {
         SCOPED_TRACE(later ? "prompt fails a frame later" : "prompt fails at once");
@@ -267,7 +252,7 @@ TEST_F(ScreensEndOfGameTest, AfterTheTimeLimitTheSkipViewWaitsForThePlayersTap) 
     engine::EventSystem::Instance().InjectClick({621, 1104});
     Frames(30);
     EXPECT_EQ(Data().PlayState(), GamePlayState::VICTORY_ANIMATION);
-    EXPECT_EQ(Count("GameFinished Win"), 1);
+    EXPECT_EQ(EventCount("GameFinished Win"), 1);
     EXPECT_TRUE(UIViewManager::Instance().IsClosed("UIFlyAnimSkipView"));
     Frames(5);
     EXPECT_TRUE(UIViewManager::Instance().IsLoaded(PlayerLevelManager::WinningPage));
@@ -327,7 +312,7 @@ TEST_F(ScreensEndOfGameTest, NoMovesPromptSettlesTheLostGameOnceOrLeavesItPlayab
     engine::EventSystem::Instance().InjectClick(fail->node()->Find("Panel/BtnNewDeal")->Position());
     ASSERT_TRUE(NextDealWithin(5));
     EXPECT_EQ(UserBehaviourCounters::TotalRounds(), rounds + 1) << "the lost game is settled once";
-    EXPECT_EQ(Count("GameFinished Lose"), 1);
+    EXPECT_EQ(EventCount("GameFinished Lose"), 1);
     auto round = UserDataDB::Instance().GetLastRound();
     ASSERT_TRUE(round);
     EXPECT_EQ(round->result, static_cast<int>(GameResult::Fail));

@@ -3,6 +3,7 @@
 // as the program builds it. Pointer helpers press, drag and release on cards by canvas points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -32,6 +33,7 @@
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "foundation/log/kp_log.h"
+#include "ui/ui_hooks.h"
 #include "foundation/prefs/kp_preferences.h"
 #include "table/game_area_controller.h"
 #include "table/move_action_config.h"
@@ -147,6 +149,21 @@ inline std::string SavedTable(const std::array<int, 4>& foundationTop, const std
 // Every card on the foundations but the king of spades, which lies alone in column 0.
 inline std::string OneCardFromTheWin() { return SavedTable({12, 13, 13, 13}, {{{48, true}}}); }
 
+// Red cards only in the columns (no column accepts another), the black suits home, the red
+// foundations waiting for the 6s that lie face down; one red 10 in the stock.
+inline std::string NoMovesAfterTheDraw() {
+    auto red = [](int rank, char suit) { return Id(rank, suit == 'H' ? 2 : 4); };
+    return SavedTable({13, 5, 13, 5},
+                      {{{red(6, 'H'), false}, {red(13, 'H'), true}},
+                       {{red(6, 'D'), false}, {red(13, 'D'), true}},
+                       {{red(7, 'H'), false}, {red(12, 'H'), true}},
+                       {{red(7, 'D'), false}, {red(12, 'D'), true}},
+                       {{red(8, 'H'), false}, {red(11, 'H'), true}},
+                       {{red(8, 'D'), false}, {red(11, 'D'), true}},
+                       {{red(9, 'H'), false}, {red(10, 'H'), true}}},
+                      {red(9, 'D'), red(10, 'D')});
+}
+
 
 class TableTest : public ::testing::Test {
   protected:
@@ -160,6 +177,12 @@ class TableTest : public ::testing::Test {
         engine::platform::SetDataDir(dataDir);
         log = std::make_shared<LogSink>();
         KPLog::Init(KPLogType::Log, {log});
+        // The catalogue's operations as the table names them: "GameFinished Win".
+        UIHooks::Get().logEventArgs = [this](const std::string& event, const EventParams& params) {
+            std::string line = event;
+            for (const auto& [key, value] : params) line += " " + value;
+            events.push_back(line);
+        };
         PlayerDataHooks::Register();
         ASSERT_TRUE(UserDataDB::Instance().Init("1.0.0"));
         HandModeManager::SetLeftHandMode(false);
@@ -315,6 +338,13 @@ class TableTest : public ::testing::Test {
 
     std::filesystem::path dataDir;
     std::shared_ptr<LogSink> log;
+    std::vector<std::string> events;
+    int EventCount(const std::string& line) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), line));
+    }
+    bool HasEvent(const std::string& prefix) const {
+        return std::any_of(events.begin(), events.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+    }
     std::unique_ptr<engine::Application> app;
     GameAreaController* table = nullptr;
 };

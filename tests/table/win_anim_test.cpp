@@ -297,13 +297,14 @@ TEST_F(WinAnimTest, RowsThatCannotPlayEndAtOnceOrFallBackTo1001) {
         const auto savedRows = rows;
         if (c.setup) c.setup(*this);
         log->lines.clear();
+        events.clear();
         mgr->picker = [&c] { return c.pick; };
         int done = 0;
         mgr->PlayWinAnim(Piles(), [&done] { ++done; });
         EXPECT_EQ(done, c.doneInCall ? 1 : 0);
         EXPECT_EQ(mgr->IsPlaying(), !c.doneInCall);
         EXPECT_EQ(GameSessionData::Instance().GetWinAnimId(), c.sessionId);
-        EXPECT_EQ(log->Contains("CardFlyViewed"), c.sessionId != 0);
+        EXPECT_EQ(HasEvent("CardFlyViewed"), c.sessionId != 0);
         EXPECT_TRUE(log->Contains(c.log));
         for (int id : {1001, 1101, 4242})
             EXPECT_EQ(GamePrefsStore::GetLastFlyAnimPlayStatus(id), id == c.marked ? 1 : 0) << id;
@@ -327,7 +328,7 @@ TEST_F(WinAnimTest, CardFlightsEndWhenTheirLastCardHasDone) {
         const double t = Play(c.id);
         EXPECT_NEAR(t, c.seconds, 2.5 / 60);
         EXPECT_FALSE(mgr->IsPlaying());
-        EXPECT_TRUE(log->Contains("CardFlyEnded"));
+        EXPECT_TRUE(HasEvent("CardFlyEnded"));
         table->StartNewGame(NewGameMode::Deal, false);
         Settle();
     }
