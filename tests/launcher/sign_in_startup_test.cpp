@@ -62,7 +62,9 @@ protected:
         ASSERT_TRUE(app_->Init());
         AppWiring::BuildFirstScreen();
         ASSERT_TRUE(StepUntil(AppWiring::IsMainPageShown, 600));
-        Step(60);
+        // The popups start when the page's entering clips end.
+        StepUntil([] { return UIViewManager::Instance().TopView() || PageAnswers(); }, 300);
+        Step(30);
         play();
         SingletonObj::ReleaseAll();
         app_.reset();

@@ -67,6 +67,8 @@ protected:
             ASSERT_TRUE(app.ok);
             AppWiring::BuildFirstScreen();
             ASSERT_TRUE(app.StepUntil(AppWiring::IsMainPageShown, 600));
+            // The popups start when the page's entering clips end.
+            app.StepUntil([] { return UIViewManager::Instance().TopView() || PageAnswers(); }, 300);
             app.Step(60);
             play(app);
             SingletonObj::ReleaseAll();
