@@ -30,7 +30,7 @@ TEST(SignInRestart, TheNextDateOffersDayTwo) {
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].substr(10), "-300101");
     EXPECT_EQ(CurSignDay(dir), 2);
-    EXPECT_EQ(ItemCounts(dir)[3001], 1 + 2) << "the starting magic bond and the two of day 1";
+    EXPECT_EQ(ItemCounts(dir)[3001], 2 + 2) << "the starting magic bonds and the two of day 1";
 
     // Later the same date: nothing more.
     EXPECT_EQ(RunToEnd(dir, kRun).exitCode, 0);
