@@ -166,10 +166,12 @@ TEST_P(LoginRewardStartupTest, ANewPlayerGetsTheFirstRewardAndThePopupsGoOn) {
     // The start-up checked the first day once; the presentation is the remote one.
     EXPECT_TRUE(LoginRewardManager::Instance().CanPlayerUseRewaredAnimation());
     EXPECT_EQ(GamePrefsStore::GetInt("RewardAnimationCheckTimes_1", 0), 1);
+    // The start-up popups first (the sequence's login view answers to the manager that opened it),
+    // then a manager that reads the presentation under test.
+    ASSERT_TRUE(app_->DismissStartupNotices());
     SetGameConfig("flycard_login_bonus_type", p.type);
     LoginRewardManager::ResetForTests();
     LoginRewardManager::Instance().Init();
-    ASSERT_TRUE(app_->DismissStartupNotices());
 
     int closed = 0;
     ASSERT_TRUE(LoginRewardManager::Instance().ShowLoginRewardPopup([&] { ++closed; }));

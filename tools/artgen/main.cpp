@@ -19,6 +19,7 @@
 
 #include "tools/artgen/aurora.h"
 #include "tools/artgen/canvas.h"
+#include "tools/artgen/sign_in_art.h"
 #include "tools/artgen/sounds.h"
 #include "tools/artgen/video_encode.h"
 #include "tools/artgen/winanim_art.h"
@@ -539,6 +540,7 @@ bool Run(const fs::path& dir) {
   ok = MakeWinAnimAssets(dir) && ok;
   ok = MakeRewardIconFrames(dir) && ok;
   ok = artgen::MakeWinAnimArt(dir) && ok;
+  ok = artgen::MakeSignInArt(dir) && ok;
   ok = MakeUiAtlas(dir, fonts) && ok;
   ok = MakeFxAtlas(dir) && ok;
   ok = WriteSounds(dir) && ok;
