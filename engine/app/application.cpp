@@ -56,6 +56,8 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
     }
   }
   if (o.headless && o.frames == 0) o.frames = 1;  // a headless run without a limit would never end
+  // Nobody sees the frames of a headless run: only its screenshot is drawn.
+  if (o.headless && o.screenshot.empty()) o.renderHeadless = false;
   return o;
 }
 
