@@ -63,7 +63,9 @@ bool SLRecordUploader::AddUploadItem(const std::string& kitId, const std::string
 
 void SLRecordUploader::TryUploadNextAsync(const Resolve& resolve, std::shared_ptr<KPHandler> loop,
                                           OnUploadRecordCallback callback) {
-    if (uploading_.load() || !_Recorder) return;
+    // No loop to answer on (it is draining for the quit): an upload begun now would have its
+    // answer posted nowhere, so the item waits for the next run.
+    if (uploading_.load() || !_Recorder || !loop) return;
     if (KPLoop::Clock::now() < backoffUntil_) return;
     for (;;) {
         auto first = _Recorder->FetchRecord(1, false);
