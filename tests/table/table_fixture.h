@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -46,19 +47,20 @@
 
 namespace sol::testing {
 
-// Collects KPLog lines.
+// Collects the KPLog lines of the thread that made it (the tests' main thread). The record
+// pipeline's thread logs too; its lines are not what a table test reads, and taking them would
+// race the test's reads of `lines`.
 class LogSink : public ILog {
   public:
-    void Log(const std::string& m) override { lines.push_back(m); }
-    void LogInfo(const std::string& m) override { lines.push_back(m); }
-    void LogWarning(const std::string& m) override { lines.push_back(m); }
-    void LogAssertion(const std::string& m) override { lines.push_back(m); }
-    void LogError(const std::string& m) override { lines.push_back(m); }
+    void Log(const std::string& m) override { Add(m); }
+    void LogInfo(const std::string& m) override { Add(m); }
+    void LogWarning(const std::string& m) override { Add(m); }
+    void LogAssertion(const std::string& m) override { Add(m); }
+    void LogError(const std::string& m) override { Add(m); }
     void LogFatal(int, const std::string& m) override {
-        lines.push_back(m);
-        ++fatal;
+        if (Add(m)) ++fatal;
     }
-    void LogException(const KPException& e) override { lines.push_back(e.message); }
+    void LogException(const KPException& e) override { Add(e.message); }
     bool Contains(const std::string& part) const {
         for (const auto& l : lines)
             if (l.find(part) != std::string::npos) return true;
@@ -66,6 +68,14 @@ class LogSink : public ILog {
     }
     std::vector<std::string> lines;
     int fatal = 0;
+
+  private:
+    bool Add(const std::string& m) {
+        if (std::this_thread::get_id() != owner_) return false;
+        lines.push_back(m);
+        return true;
+    }
+    std::thread::id owner_ = std::this_thread::get_id();
 };
 
 // Deal ids: index i < 28 goes to the tableau pass by pass (column c gets 7 - c cards, row r of it
