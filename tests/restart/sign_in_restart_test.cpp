@@ -38,7 +38,11 @@ TEST(SignInRestart, TheNextDateOffersDayTwo) {
 
     // A day later: day 2.
     EXPECT_EQ(RunToEnd(dir, kRun, Pacing::Headless,
-                       {{"LD_PRELOAD", kFakeTime.string()}, {"FAKETIME", "+1d"}, {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}})
+                       {{"LD_PRELOAD", kFakeTime.string()},
+                        {"FAKETIME", "+1d"},
+                        {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+                        // A sanitized build wants its runtime first among the loaded libraries.
+                        {"ASAN_OPTIONS", "verify_asan_link_order=0"}})
                   .exitCode,
               0);
     const std::vector<std::string> second = Claims(dir);
