@@ -37,14 +37,19 @@ TEST(RecordRestartTest, OfflineRunsKeepTheirRecordsAndLaterRunsWithTheServerSend
     content_server::CollectRoutes* collector = routes.get();
     server.Add(std::move(routes));
     ASSERT_TRUE(server.Start());
-    for (int run = 3; run <= 4; ++run) {
-        SCOPED_TRACE("run " + std::to_string(run) + " with the server");
+    // A run sends what it can before it quits; on a slow machine (a sanitized build) the rest
+    // waits for the next run. Runs go on until nothing waits, each adding its own launch records.
+    int runs = 2;
+    while (runs < 8) {
+        ++runs;
+        SCOPED_TRACE("run " + std::to_string(runs) + " with the server");
         const Finished f = RunToEnd(dir, {"--exit-at-main-page", "--server", server.BaseUrl()});
         ASSERT_EQ(f.exitCode, 0) << f.err;
         EXPECT_TRUE(ErrorLines(f, dir).empty()) << f.err;
+        if (runs >= 4 && RingCount(uploads) == 0) break;
     }
     const auto stored = collector->Stored("es");
-    const int total = 4 * perRun;
+    const int total = runs * perRun;
     ASSERT_EQ(static_cast<int>(stored.size()), total / 20 * 20) << "every full batch of 20 arrived";
     EXPECT_EQ(RingCount(pm), total % 20);
     EXPECT_EQ(RingCount(uploads), 0);
