@@ -25,6 +25,7 @@
 #include "effects/impact_table_effects.h"
 #include "effects/win_anim_list_mgr.h"
 #include "effects/win_anim_mgr.h"
+#include "effects/win_anim_picker.h"
 #include "engine/core/process_state.h"
 #include "engine/input/input.h"
 #include "engine/routines/timers.h"
@@ -50,8 +51,15 @@
 #include "resources/sprite_atlas_loader.h"
 #include "resources/theme_selection_helper.h"
 #include "resources/update_mgr.h"
+#include "rewards/activity_mgr.h"
+#include "rewards/background_gift_manager.h"
+#include "rewards/engagement_views.h"
+#include "rewards/login_reward_manager.h"
 #include "rewards/rewards_module.h"
 #include "rewards/rewards_registration.h"
+#include "rewards/sign_in_reward_manager.h"
+#include "rewards/sign_in_view.h"
+#include "rewards/startup_popup_sequencer.h"
 #include "table/modes/game_mode_prefs.h"
 #include "table/modes/game_mode_switch.h"
 #include "table/modes/main_area_controller.h"
@@ -64,6 +72,8 @@
 #include "table/auto_complete_controller.h"
 #include "table/game_area_exit_monitor.h"
 #include "table/hint_area_controller.h"
+#include "table/game_area_controller.h"
+#include "table/game_front_ui.h"
 #include "table/table_layout.h"
 #include "table/table_scene.h"
 #include "ui/loading_mgr.h"
@@ -71,9 +81,9 @@
 #include "ui/localization/localization_manager.h"
 #include "ui/toast_mgr.h"
 #include "ui/ui_registration.h"
+#include "ui/ui_hooks.h"
 #include "ui/ui_startup.h"
 #include "ui/ui_view_manager.h"
-#include "ui/update_notice_entries.h"
 #include "ui/views/ui_winning_deal_view.h"
 #include "ui/views/ui_theme_views.h"
 
@@ -210,28 +220,31 @@ void BuildSplash(engine::Node* parent, SolitaireLauncher* launcher) {
     };
 }
 
-// Until the start-up popup sequence exists: its two update entries, in its order, once the main
-// page is up; the page's buttons wait for them as they will for the sequence.
 struct WiringState {
     bool registered = false;
-    bool noticesPending = false;
 };
 
 WiringState& Wiring() { return engine::ProcessState::Get<WiringState>(); }
 
-engine::Routine ShowUpdateNoticesOnMainPage() {
+// The page's entering event may come while the splash still covers it: the first popup waits
+// for the page to be on screen.
+engine::Routine ShowFirstPopupOnMainPage() {
     co_await engine::WaitUntil([] { return AppWiring::IsMainPageShown(); });
-    auto whatsNew = [] {
-        auto done = [] { Wiring().noticesPending = false; };
-        if (UpdateNoticeEntries::IsWhatsNewDue())
-            UpdateNoticeEntries::OpenWhatsNew(done);
-        else
-            done();
+    StartupPopupSequencer::Instance().ShowNextPopup();
+}
+
+void InstallSignInSources() {
+    auto& s = SignInRewardManager::Sources();
+    s.refreshPropCounts = [] {
+        GameAreaController* table = SettingsWiring::Table();
+        if (GameFrontUI* front = table ? table->FrontUiController() : nullptr) {
+            front->RefreshMagicBondCount();
+            front->RefreshShufflePropCount();
+        }
     };
-    if (UpdateNoticeEntries::IsUpdateVersionDue())
-        UpdateNoticeEntries::OpenUpdateVersion(whatsNew);
-    else
-        whatsNew();
+    s.refreshTableLook = [] {
+        if (GameAreaController* table = SettingsWiring::Table()) table->ResetCardAndBgAppearance(true);
+    };
 }
 
 // The section cards' small pictures until the theme manager hands them out: the packaged
@@ -310,6 +323,8 @@ void AppWiring::RegisterModules() {
     RegisterStageComponents();
     RegisterStageWinViews();
     RegisterRewards();
+    RegisterEngagementViews();
+    RegisterSignInViews();
     RegisterConfigServiceSources();
     RegisterDealStrategies();
     RewardsModule::Install();
@@ -350,7 +365,19 @@ void AppWiring::RegisterModules() {
                                    ImpactTableEffects::Install();
                                },
                                {}}};
-    m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}}};
+    // The activities read the win count and the unlock switch themselves: the gift and theme
+    // managers come later.
+    m.refreshGameModule[2] = {{"ActivityMgr.Init", [] { ActivityMgr::Instance().Init(); }, {}}};
+    m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}},
+                              {"LoginRewardManager.Init", [] { LoginRewardManager::GetInstance().Init(); }, {}},
+                              {"SignInRewardManager.Init", [] { SignInRewardManager::Instance().Init(); }, {}}};
+    m.refreshGameModule[5] = {{"BackgroundGiftManager.Init",
+                               [] {
+                                   engine::Node* gameObj =
+                                       engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
+                                   SingletonObj::CreateIns<BackgroundGiftManager>(gameObj)->Init();
+                               },
+                               {}}};
     // The themes read what the player owns: after the starting items (the starter themes and the
     // defaults) are granted, so a new player's first start finds them.
     m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}},
@@ -380,6 +407,7 @@ void AppWiring::RegisterModules() {
                                    StageDataProgress::Install();
                                },
                                {}},
+                              {"StartupPopupSequencer.Init", [] { StartupPopupSequencer::Instance().Init(); }, {}},
                               {"NetworkTimePanel",
                                [] {
                                    if (KPAppCnfManager::GetInstance().Runtime_Debug()) NetworkTimePanel::Install();
@@ -405,18 +433,19 @@ void AppWiring::RegisterModules() {
                                         engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
                                     SingletonObj::CreateIns<UpdateMgr>(gameObj)->Init();
                                 },
-                                {}},
-                               {"UpdateNotices",
-                                [] {
-                                    engine::Node* gameObj =
-                                        engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
-                                    if (!gameObj) return;
-                                    Wiring().noticesPending = true;
-                                    engine::Routines::Start(gameObj->ownerId(), ShowUpdateNoticesOnMainPage());
-                                },
                                 {}}};
     m.mainAreaRefresh = MainAreaRefresh;
-    MainAreaController::Services().isPopupQueueEmpty = [] { return !Wiring().noticesPending; };
+    MainAreaController::Services().isPopupQueueEmpty = [] { return StartupPopupSequencer::Instance().IsQueueEmpty(); };
+    MainAreaController::Services().showNextPopup = [] {
+        engine::Node* gameObj = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
+        if (gameObj)
+            engine::Routines::Start(gameObj->ownerId(), ShowFirstPopupOnMainPage());
+        else
+            StartupPopupSequencer::Instance().ShowNextPopup();
+    };
+    UIHooks::Get().showNextStartupPopup = [] { StartupPopupSequencer::Instance().ShowNextPopup(); };
+    InstallSignInSources();
+    WinAnimPicker::SetSignInSourceHook([] { return SignInRewardManager::Instance().IsParticipating(); });
     MainAreaController::Services().levelModeBoard = [](engine::Image* bg) {
         GameThemeManager* themes = GameThemeManager::Instance();
         if (auto sprite = themes ? themes->GetLevelModeBoardTheme() : nullptr) {
@@ -469,7 +498,13 @@ void AppWiring::RegisterModules() {
     };
     modes.onEnterGame = [] { ImpactManager::Instance().OnEnterGame(); };
     // The audio preload, then the login reward's (which has none).
-    PreLoadAssetsManager::SetExtraPreloadSource([] { return SingletonObj::CreateIns<AudioManager>()->GetPreloadEffect(); });
+    PreLoadAssetsManager::SetExtraPreloadSource([] {
+        std::vector<PreloadEntry> list = SingletonObj::CreateIns<AudioManager>()->GetPreloadEffect();
+        for (const PreloadEntry& e : LoginRewardManager::GetInstance().GetPreloadResId()) list.push_back(e);
+        return list;
+    });
+    // The win animations' source in the logs: today's login reward while the player takes part.
+    WinAnimPicker::SetLoginRewardSourceHook([] { return LoginRewardManager::GetInstance().CanPlayerUseRewaredAnimation(); });
     // The deal information label for testers, over everything (debug builds only).
     modes.debugOverlays = [](engine::Node*) {
         engine::Node* top = engine::Scene::Instance().FindWithTag("TopCanvas");
@@ -540,7 +575,6 @@ bool AppWiring::BackKeyReachesPage() {
 
 void AppWiring::ResetForTests() {
     Wiring().registered = false;
-    Wiring().noticesPending = false;
     SolitaireGameTableInfo::SetBannerShowTimeSource(nullptr);
     g_smallBoards.reset();
     StageFlowController::ResetServicesForTests();

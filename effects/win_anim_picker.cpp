@@ -74,6 +74,8 @@ void WinAnimPicker::SetAnimSourceHooks(std::function<bool()> loginReward, std::f
     H().loginReward = std::move(loginReward);
     H().signIn = std::move(signIn);
 }
+void WinAnimPicker::SetLoginRewardSourceHook(std::function<bool()> loginReward) { H().loginReward = std::move(loginReward); }
+void WinAnimPicker::SetSignInSourceHook(std::function<bool()> signIn) { H().signIn = std::move(signIn); }
 void WinAnimPicker::ResetForTests() {
     H() = Hooks{};
     Instance().playOrder = PlayOrder::random;

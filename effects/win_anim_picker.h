@@ -50,6 +50,9 @@ class WinAnimPicker {
     static void SetRandom(Random01 random);
     // Whether today's login reward or a sign-in round is the source of the animations (for logs).
     static void SetAnimSourceHooks(std::function<bool()> loginReward, std::function<bool()> signIn);
+    // Each half alone, for the module that owns it.
+    static void SetLoginRewardSourceHook(std::function<bool()> loginReward);
+    static void SetSignInSourceHook(std::function<bool()> signIn);
     static void ResetForTests();
 
   private:

@@ -67,6 +67,8 @@ protected:
             ASSERT_TRUE(app.ok);
             AppWiring::BuildFirstScreen();
             ASSERT_TRUE(app.StepUntil(AppWiring::IsMainPageShown, 600));
+            // The popups start when the page's entering clips end.
+            app.StepUntil([] { return UIViewManager::Instance().TopView() || PageAnswers(); }, 300);
             app.Step(60);
             play(app);
             SingletonObj::ReleaseAll();
@@ -85,6 +87,20 @@ protected:
         app.Step(60);
     }
     static bool PageAnswers() { return MainAreaController::Services().isPopupQueueEmpty(); }
+    // The daily rewards the sequence shows between the notices: the login reward collected, the
+    // sign-in board closed once it has claimed the day.
+    static void SkipRewards(HeadlessApp& app) {
+        for (int i = 0; i < 4; ++i) {
+            if (Shown() == "UILoginRewardView") {
+                Click(app, "Panel/ReceiveBtn");
+                app.StepUntil([] { return Shown() != "UILoginRewardView"; }, 240);
+            } else if (UIViewManager::Instance().GetView("SignInView")) {
+                app.StepUntil([] { return Shown() == "SignInView"; }, 400);
+                UIViewManager::Instance().TopView()->Close();
+                app.Step(30);
+            }
+        }
+    }
 
     fs::path root_, data_;
     std::vector<std::string> opened_;
@@ -97,18 +113,25 @@ TEST_F(UpdateNoticesStartupTest, TheTipShowsOnceAWeekAndWhatsNewOncePerVersion) 
         EXPECT_FALSE(PageAnswers()) << "the page waits for its notices";
         Click(app, "Bg/BtnConfirm");
         EXPECT_EQ(opened_, std::vector<std::string>{"market://details?id=com.kp.solitaire"});
-        EXPECT_EQ(Shown(), "UIWhatsNewView") << "the next notice follows";
+        EXPECT_EQ(Shown(), "UILoginRewardView") << "the login reward follows the prompt";
+        Click(app, "Panel/ReceiveBtn");
+        ASSERT_TRUE(app.StepUntil([] { return Shown() == "UIWhatsNewView"; }, 240)) << "then what's new";
+        EXPECT_FALSE(PageAnswers());
         Click(app, "Panel/Btn");
+        EXPECT_TRUE(app.StepUntil([] { return Shown() == "SignInView"; }, 400)) << "then the sign-in board";
+        SkipRewards(app);
         EXPECT_EQ(Shown(), "");
         EXPECT_TRUE(PageAnswers());
     });
-    Start(3, [&](HeadlessApp&) {
+    Start(3, [&](HeadlessApp& app) {
+        SkipRewards(app);
         EXPECT_EQ(Shown(), "") << "within the week, and what's new was seen";
         EXPECT_TRUE(PageAnswers());
     });
     Start(8, [&](HeadlessApp& app) {
         EXPECT_EQ(Shown(), "UIUpdateVersionTipView") << "a week later";
         Click(app, "Bg/BtnCancel");
+        SkipRewards(app);
         EXPECT_EQ(Shown(), "");
         EXPECT_TRUE(PageAnswers());
     });

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -55,10 +56,14 @@ struct Finished {
 // signal sent after a while).
 enum class Pacing { Headless, Paced };
 
+// Environment variables set for the program only (e.g. a preloaded clock library).
+using ProgramEnv = std::vector<std::pair<std::string, std::string>>;
+
 // One run of the program on `dataDir`, with `args` after the usual ones.
 class Program {
 public:
-    Program(const fs::path& dataDir, const std::vector<std::string>& args, Pacing pacing = Pacing::Headless)
+    Program(const fs::path& dataDir, const std::vector<std::string>& args, Pacing pacing = Pacing::Headless,
+            const ProgramEnv& env = {})
         : dataDir_(dataDir) {
         outFile_ = dataDir.parent_path() / (dataDir.filename().string() + ".out");
         errFile_ = dataDir.parent_path() / (dataDir.filename().string() + ".err");
@@ -68,6 +73,7 @@ public:
         all.insert(all.end(), args.begin(), args.end());
         pid_ = ::fork();
         if (pid_ == 0) {
+            for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
             if (pacing == Pacing::Paced) {
                 ::setenv("SDL_VIDEODRIVER", "dummy", 1);
                 ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -129,8 +135,8 @@ private:
 };
 
 inline Finished RunToEnd(const fs::path& dataDir, const std::vector<std::string>& args,
-                         Pacing pacing = Pacing::Headless) {
-    Program p(dataDir, args, pacing);
+                         Pacing pacing = Pacing::Headless, const ProgramEnv& env = {}) {
+    Program p(dataDir, args, pacing, env);
     return p.Wait();
 }
 

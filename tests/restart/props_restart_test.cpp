@@ -23,7 +23,8 @@ TEST(PropsRestartTest, MagicMoveAndShuffleTakeOnePropEachAndTheirTableComesBack)
     const nlohmann::json afterMagic = SavedTableJson(dir);
     ASSERT_FALSE(afterMagic.is_null());
     EXPECT_EQ(FaceUpInColumns(afterMagic), 8) << "the magic bond turned one card up";
-    EXPECT_EQ(ItemCounts(dir).at(3001), 1);
+    // Two to start with and two from the first sign-in day, one used.
+    EXPECT_EQ(ItemCounts(dir).at(3001), 2 + 2 - 1);
     EXPECT_EQ(ItemCounts(dir).at(3002), 2);
 
     const Finished shuffle = RunToEnd(dir, {"--prop-drive", "shuffle:5"});
@@ -33,7 +34,7 @@ TEST(PropsRestartTest, MagicMoveAndShuffleTakeOnePropEachAndTheirTableComesBack)
     const nlohmann::json afterShuffle = SavedTableJson(dir);
     EXPECT_EQ(FaceUpInColumns(afterShuffle), 8) << "the shuffle keeps the face-up cards";
     EXPECT_NE(afterShuffle.value("hint", ""), afterMagic.value("hint", "")) << "the stock was re-dealt";
-    EXPECT_EQ(ItemCounts(dir).at(3001), 1);
+    EXPECT_EQ(ItemCounts(dir).at(3001), 2 + 2 - 1);
     EXPECT_EQ(ItemCounts(dir).at(3002), 1);
     fs::remove_all(dir);
 }

@@ -21,7 +21,8 @@ bool CountsPerRun(const std::string& key) {
     for (const char* prefix : {"es_pref_key_session_", "pref_key_day_action_duration_", "pref_key_week_duration_",
                                "pref_key_first_day_active_duration", "kpf_login_count_day_", "kpf_cold_launch_count",
                                "first_session_total_time", "session_", "ss_pref_key_", "first_application_end_time_marked",
-                               "ActionCount", "Game_Started", "current_background_situation"})
+                               "ActionCount", "Game_Started", "current_background_situation", "TodayLoginTimes",
+                               "RewardAnimationCheckTimes_", "SignInOnedayCheckTimes_", "CurRoundSignInRewards"})
         if (key.rfind(prefix, 0) == 0) return true;
     return false;
 }
@@ -53,8 +54,9 @@ TEST(RestartTest, ThreeStartsKeepItemsSettingsAndStatisticsWhileSessionsAndPlayT
         for (const auto& [key, value] : earlier.items()) EXPECT_EQ(settings[key], value) << key;
         if (run == 1) {
             EXPECT_FALSE(items.empty());
-            // One of each starting item; the props also get their default.
-            for (const auto& [id, count] : items) EXPECT_EQ(count, id == 3001 || id == 3002 ? 2 : 1) << "item " << id;
+            // One of each starting item, the props' defaults, and the two magic bonds of the first
+            // sign-in day.
+            for (const auto& [id, count] : items) EXPECT_EQ(count, id == 3001 ? 2 + 2 : id == 3002 ? 2 : 1) << "item " << id;
             firstItems = items;
             firstSettings = settings;
             firstPrefs = prefs;

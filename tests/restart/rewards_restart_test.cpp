@@ -41,10 +41,10 @@ TEST(RewardsRestartTest, StartingItemsAreGrantedOnceAndAWinsLevelDropReachesTheP
     const fs::path dir = FreshDataDir("rewards");
     const Finished first = RunToEnd(dir, {"--play-hint-moves", "0"});
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    // The props are counted (one starting item and the prop's default each); the starting themes
-    // are unlocked, not counted.
+    // The props are counted (one starting item and the prop's default each, and the first
+    // start's sign-in day adds two magic bonds); the starting themes are unlocked, not counted.
     const std::map<int, int> start = ItemCounts(dir);
-    EXPECT_EQ(start, (std::map<int, int>{{3001, 2}, {3002, 2}}));
+    EXPECT_EQ(start, (std::map<int, int>{{3001, 2 + 2}, {3002, 2}}));
     for (int theme : {11004, 12004, 13005, 13006}) EXPECT_EQ(UnlockStatus(dir, theme), 1) << theme;
 
     PlantNearlyWonTable(dir);
@@ -62,8 +62,8 @@ TEST(RewardsRestartTest, StartingItemsAreGrantedOnceAndAWinsLevelDropReachesTheP
     // Level 1's drop may add a magic bond; the starting items are not granted again.
     const std::map<int, int> after = ItemCounts(dir);
     EXPECT_EQ(after.at(3002), 2);
-    EXPECT_GE(after.at(3001), 2);
-    EXPECT_LE(after.at(3001), 3);
+    EXPECT_GE(after.at(3001), start.at(3001));
+    EXPECT_LE(after.at(3001), start.at(3001) + 1);
     for (const std::string& line : ErrorLines(won, dir))
         for (const char* rewards : {"ItemModel", "DropModel", "掉落", "物品"})
             EXPECT_EQ(line.find(rewards), std::string::npos) << line;

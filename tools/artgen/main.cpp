@@ -19,6 +19,7 @@
 
 #include "tools/artgen/aurora.h"
 #include "tools/artgen/canvas.h"
+#include "tools/artgen/sign_in_art.h"
 #include "tools/artgen/sounds.h"
 #include "tools/artgen/video_encode.h"
 #include "tools/artgen/winanim_art.h"
@@ -433,6 +434,21 @@ bool MakeWinAnimAssets(const fs::path& dir) {
   return thumb.SavePng((dir / "winanim_thumb_1001.png").string());
 }
 
+// The frames behind a login reward's animation icon: flat (17001) and 3D (17002).
+bool MakeRewardIconFrames(const fs::path& dir) {
+  bool ok = true;
+  for (int kind = 0; kind < 2; ++kind) {
+    Canvas c(300, 300);
+    const Color top = kind ? Color::Rgb(120, 60, 170) : Color::Rgb(255, 214, 110);
+    const Color bottom = kind ? Color::Rgb(40, 20, 80) : Color::Rgb(214, 120, 30);
+    c.ShadeRoundRect(0, 0, 300, 300, 40, [&](float, float py) { return top.Lerp(bottom, py / 300); });
+    c.StrokeRoundRect(6, 6, 288, 288, 34, 6, Color{1, 1, 1, 0.75f});
+    c.FillCircle(150, 150, 112, Color{0, 0, 0, 0.22f});
+    ok = c.SavePng((dir / (kind ? "reward_icon_bg_3d.png" : "reward_icon_bg.png")).string()) && ok;
+  }
+  return ok;
+}
+
 bool MakeBottomAtlas(const fs::path& dir, int n, const BoardTheme& t) {
   Canvas tex(256, 128);
   tex.ShadeRoundRect(0, 0, 112, 112, 24, [&](float, float py) {
@@ -522,7 +538,9 @@ bool Run(const fs::path& dir) {
   ok = WriteAtlas(dir, "small_bg_remote", remoteThumb, {{"small_bg_3", 2, 2, 207, 368, {0, 0, 0, 0}}}) && ok;
   save(MakeDefaultBackground(), "default_bg.png");
   ok = MakeWinAnimAssets(dir) && ok;
+  ok = MakeRewardIconFrames(dir) && ok;
   ok = artgen::MakeWinAnimArt(dir) && ok;
+  ok = artgen::MakeSignInArt(dir) && ok;
   ok = MakeUiAtlas(dir, fonts) && ok;
   ok = MakeFxAtlas(dir) && ok;
   ok = WriteSounds(dir) && ok;
