@@ -88,13 +88,13 @@ TEST_F(DownloadManagerTest, AResumableItemKeepsWhatTheNetworkCutAndAsksForTheRes
   const std::string url = server_->Publish("big_1", body);
   const auto part = des.string() + "." + sol::KPCSVUtil::MD5EncryptString(url) + ".part";
   server_->Fault("/res/big_1:cut=60%,times=1");
-  // The resumed answer pauses after its first bytes, so a frame reports progress mid-body however
-  // loaded the machine is (a fast transfer can end between two frames).
-  server_->Fault("/res/big_1:stall=1024@0.5,times=1");
+  // The resumed answer holds after its first bytes until a frame has reported them (a fast
+  // transfer can end between two frames, and a loaded machine can miss a timed pause).
+  server_->Fault("/res/big_1:stall=1024,times=1");
   Outcome out;
   auto item = MakeItem<sol::KPResumableDownloader>(url, des, out);
   item->Retries = 0;
-  item->NoResponseTimeout = 5;  // well above the pause
+  item->NoResponseTimeout = 60;  // the hold lasts until the test lets it go
   item->Start();
   ASSERT_TRUE(RunUntil([&] { return Ended(item); }));
   EXPECT_EQ(out.failures, 1);
@@ -107,7 +107,11 @@ TEST_F(DownloadManagerTest, AResumableItemKeepsWhatTheNetworkCutAndAsksForTheRes
 
   out.progress.clear();
   item->Start();
-  ASSERT_TRUE(RunUntil([&] { return Ended(item); }));
+  ASSERT_TRUE(RunUntil([&] {
+    if (std::any_of(out.progress.begin(), out.progress.end(), [](int p) { return p > 0; }))
+      server_->server->ReleaseStalls();
+    return Ended(item);
+  }, 60));
   EXPECT_EQ(out.successes, 1);
   EXPECT_EQ(*engine::platform::ReadFile(des), body);
   EXPECT_FALSE(std::filesystem::exists(part));
@@ -117,7 +121,7 @@ TEST_F(DownloadManagerTest, AResumableItemKeepsWhatTheNetworkCutAndAsksForTheRes
   for (int p : out.progress)
     if (p > 0) answered.push_back(p);
   ASSERT_FALSE(answered.empty()) << "no frame saw the resumed body arrive";
-  EXPECT_GE(answered.front(), 60) << "progress counts the bytes already held";
+  EXPECT_GE(answered.front(), static_cast<int>(held * 100 / body.size())) << "progress counts the bytes already held";
   EXPECT_TRUE(std::is_sorted(answered.begin(), answered.end()));
 
   // An answer that refuses the range (the part is wrong) deletes it; the next start begins at 0.

@@ -35,13 +35,20 @@ TEST(RecordKillChild, WritesUntilKilled) {
     ASSERT_TRUE(cnf.UseServer(std::getenv(kServerEnv)));
     auto kit = std::make_shared<TestKit>(kKit, *cnf.ES_Report_Url(), *cnf.ES_Secret(), kBatch);
     SLLoopThread& loop = SLLoopThread::Instance();
-    loop.SetUploadOptions(FastUploads(std::chrono::milliseconds(50), std::chrono::milliseconds(200)));
+    SLUploadOptions uploads = FastUploads(std::chrono::milliseconds(50), std::chrono::milliseconds(200));
+    // An upload that times out on a loaded machine after the collector stored it is sent again:
+    // only the kills may cost a batch twice.
+    uploads.connectSeconds = uploads.totalSeconds = 30;
+    loop.SetUploadOptions(uploads);
     loop.Init({kit});
     const std::string run = std::getenv(kRunEnv);
     if (run == "drain") {
         loop.UploadImmediately(kKit);
+        // Records move from the ring to the upload queue and leave it once sent, so they are
+        // looked for in that order: an empty queue read first could be refilled by the ring
+        // before the ring is read.
         ASSERT_TRUE(WaitFor(
-            [&] { return loop.Uploader()->QueuedCount() == 0 && !loop.Uploader()->IsUploading() && kit->Recorder()->RecordCount() == 0; },
+            [&] { return kit->Recorder()->RecordCount() == 0 && loop.Uploader()->QueuedCount() == 0 && !loop.Uploader()->IsUploading(); },
             60));
         // As the program's way out: the loop ends before the process tears down what it uses.
         ASSERT_TRUE(loop.Shutdown(std::chrono::seconds(10)));
@@ -101,13 +108,16 @@ TEST_F(RecordKillTest, KilledWritersLoseNothingTheRingTookAndSendEachRecordOnce)
         Fault("/collect/es:delay=0.01");
         const pid_t pid = Spawn(std::to_string(run));
         ASSERT_GT(pid, 0);
-        usleep(static_cast<useconds_t>(delayMs(rng)) * 1000);
+        const int delay = delayMs(rng);
+        // The seeded time counts from the writer's first record, however slowly it started.
+        const bool writing = WaitFor([&] { return Acked(run) >= 0; }, 60);
+        if (writing) usleep(static_cast<useconds_t>(delay) * 1000);
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
+        ASSERT_TRUE(writing) << "the writer never got a record in, status " << status;
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
         acked.push_back(Acked(run));
-        EXPECT_GE(acked.back(), 0) << "the writer never got a record in";
         ExpectEveryFileOpens();
     }
     const pid_t drain = Spawn("drain");

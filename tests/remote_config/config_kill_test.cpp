@@ -121,7 +121,10 @@ class ConfigKillTest : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        fs::remove_all(dir_);
+        fs::remove_all(Inspected());
+    }
 
     pid_t Spawn(const char* mode) {
         const pid_t pid = fork();
@@ -135,20 +138,30 @@ class ConfigKillTest : public ::testing::Test {
         return pid;
     }
 
-    // The marks the database holds: kill_mark and the language mark (-1 for shipped), and the
-    // difficulty of the marked hand.
-    std::tuple<long, long, long> DatabaseMarks() {
-        SQLite::Database db((dir_ / "Databases" / "RawDatabase.db").string(), SQLite::OPEN_READONLY);
+    // The marks the database holds as the next start reads it: kill_mark and the language mark
+    // (-1 for shipped), and the difficulty of the marked hand; none before its first fill
+    // committed. A copy of its files is opened for writing, so a journal the kill left is rolled
+    // back as the next start does (a read-only open refuses to) and the store stays untouched.
+    std::optional<std::tuple<long, long, long>> DatabaseMarks() {
+        const std::string db = (dir_ / "Databases" / "RawDatabase.db").string();
+        const fs::path copy = Inspected() / "RawDatabase.db";
+        fs::remove_all(Inspected());
+        fs::create_directories(Inspected());
+        for (const std::string suffix : {"", "-wal", "-journal"})
+            if (fs::exists(db + suffix)) fs::copy_file(db + suffix, copy.string() + suffix);
+        SQLite::Database d(copy.string(), SQLite::OPEN_READWRITE);
+        if (!d.tableExists("KPConfigGame")) return std::nullopt;
         long game = -1, language = -1, hand = -1;
-        SQLite::Statement g(db, "SELECT Value FROM KPConfigGame WHERE Key = 'kill_mark'");
+        SQLite::Statement g(d, "SELECT Value FROM KPConfigGame WHERE Key = 'kill_mark'");
         if (g.executeStep()) game = std::stol(g.getColumn(0).getString());
-        SQLite::Statement l(db, "SELECT en FROM language_table WHERE id = 200000");
+        SQLite::Statement l(d, "SELECT en FROM language_table WHERE id = 200000");
         if (l.executeStep()) language = std::stol(l.getColumn(0).getString().substr(4));
-        SQLite::Statement h(db, "SELECT difficult FROM HandsModel WHERE handID = ?");
+        SQLite::Statement h(d, "SELECT difficult FROM HandsModel WHERE handID = ?");
         h.bind(1, kHand);
         if (h.executeStep()) hand = h.getColumn(0).getInt();
-        return {game, language, hand};
+        return std::tuple{game, language, hand};
     }
+    fs::path Inspected() const { return dir_.string() + "_inspected"; }
 
     fs::path dir_;
 };
@@ -168,9 +181,11 @@ TEST_F(ConfigKillTest, AKillWhileApplyingLeavesEachStoreWhollyOldOrNew) {
 
         // Right after the kill: the database is of one update, each Disk file whole.
         if (fs::exists(dir_ / "Databases" / "RawDatabase.db")) {
-            const auto [game, language, hand] = DatabaseMarks();
-            EXPECT_EQ(game, language) << "config_game and language of different updates";
-            EXPECT_EQ(hand, game < 0 ? ShippedDifficulty() : game % 11) << "hands of another update";
+            if (const auto marks = DatabaseMarks()) {
+                const auto [game, language, hand] = *marks;
+                EXPECT_EQ(game, language) << "config_game and language of different updates";
+                EXPECT_EQ(hand, game < 0 ? ShippedDifficulty() : game % 11) << "hands of another update";
+            }
         }
         for (const char* name : {"config_game.csv", "language.csv", "handDatabase.csv"}) {
             const fs::path file = dir_ / "RemoteConfig" / "Disk" / name;
@@ -183,7 +198,9 @@ TEST_F(ConfigKillTest, AKillWhileApplyingLeavesEachStoreWhollyOldOrNew) {
         const pid_t again = Spawn("recover");
         waitpid(again, &status, 0);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "recovery status " << status;
-        const auto [game, language, hand] = DatabaseMarks();
+        const auto marks = DatabaseMarks();
+        ASSERT_TRUE(marks) << "the next start filled no database";
+        const auto [game, language, hand] = *marks;
         EXPECT_EQ(game, language);
         EXPECT_EQ(hand, game < 0 ? ShippedDifficulty() : game % 11);
         const auto diskGame = MarkOf("config_game.csv", *engine::platform::ReadFile(dir_ / "RemoteConfig" / "Disk" / "config_game.csv"));

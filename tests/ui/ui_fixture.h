@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -88,8 +89,10 @@ class UITest : public ::testing::Test {
     engine::ProcessState::ResetAll();
     log_ = std::make_shared<RecordingLog>();
     sol::KPLog::Init(sol::KPLogType::Log, {log_});
+    // The process id keeps two runs of the suite at once (two builds, two checkouts) apart.
     dataDir_ = std::filesystem::temp_directory_path() /
-               ("ui_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("ui_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_);
     engine::platform::SetDataDir(dataDir_);

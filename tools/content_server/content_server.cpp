@@ -85,7 +85,7 @@ void Send(Exchange& ex, int64_t total, BodyReader read, const std::string& conte
         if (cut >= 0 && sent >= cut) return false;
         if (fault.stallAfter >= 0 && sent >= fault.stallAfter && !*stalled) {
           *stalled = true;
-          if (!server->Sleep(fault.stallSeconds)) return false;
+          if (!server->Stall(fault.stallSeconds)) return false;
         }
         size_t n = std::min(count, kChunk);
         if (cut >= 0) n = std::min<size_t>(n, static_cast<size_t>(cut - sent));
@@ -290,9 +290,13 @@ void ContentServer::Stop() {
 
 std::string ContentServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-bool ContentServer::Sleep(double seconds) const {
+bool ContentServer::Sleep(double seconds) const { return Wait(seconds, nullptr); }
+bool ContentServer::Stall(double seconds) const { return Wait(seconds, &stallsReleased_); }
+
+bool ContentServer::Wait(double seconds, const std::atomic<bool>* released) const {
   auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (!stopping_.load()) {
+    if (released && released->load()) return true;
     if (seconds > 0 && std::chrono::steady_clock::now() >= until) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

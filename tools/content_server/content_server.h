@@ -29,7 +29,7 @@ struct Fault {
   double delaySeconds = 0;    // wait before answering
   int status = 0;             // answer this status (404, 500...) instead of the content
   int64_t stallAfter = -1;    // body bytes sent before the body stops...
-  double stallSeconds = 0;    // ...for this long (0: until the server stops)
+  double stallSeconds = 0;    // ...for this long (0: until the server stops or releases stalls)
   int64_t cutAfter = -1;      // body bytes sent before the connection is closed
   int cutPercent = -1;        // the same as a share of the body
   bool wrongBytes = false;    // body bytes altered, length kept
@@ -108,16 +108,23 @@ class ContentServer {
 
   // Sleeps up to `seconds` (0: until Stop); false when the server is stopping.
   bool Sleep(double seconds) const;
+  // Ends the stalls under way, and those still to come, at once: a test holds a body mid-way
+  // until it has seen that moment, then lets it go on.
+  void ReleaseStalls() { stallsReleased_ = true; }
+  // Sleep that also ends once stalls are released.
+  bool Stall(double seconds) const;
 
  private:
   void Route(bool post, const std::string& pattern, Handler handler);
   std::optional<Fault> Draw(const std::string& path);
+  bool Wait(double seconds, const std::atomic<bool>* released) const;
 
   std::filesystem::path root_;
   httplib::Server server_;
   std::thread thread_;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> stallsReleased_{false};
   mutable std::mutex mutex_;
   std::vector<Fault> faults_;
   std::vector<SeenRequest> seen_;
