@@ -86,10 +86,8 @@ void AnalyticsModule::Install() {
     m.recordEvent = [](const std::string& name, const LaunchParams& params) {
         nlohmann::ordered_json record = nlohmann::ordered_json::object();
         for (const auto& [key, value] : params.values) {
-            if (const auto* number = std::get_if<int64_t>(&value))
-                record[key] = *number;
-            else
-                record[key] = std::get<std::string>(value);
+            if (const auto* number = std::get_if<int64_t>(&value)) record[key] = *number;
+            else record[key] = std::get<std::string>(value);
         }
         PmRecordKit::Log(name, std::move(record));
     };

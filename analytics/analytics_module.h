@@ -4,7 +4,7 @@
 namespace sol {
 
 class AnalyticsModule {
-  public:
+public:
     // Before the launcher runs. The desktop analytics channel (JSON lines in the data folder) is
     // on from here: it holds the launch report even when no service key is configured.
     static void Install();

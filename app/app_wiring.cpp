@@ -105,16 +105,15 @@ void StartConfigService(const std::vector<std::string>& names, std::function<voi
             action();
             return;
         }
-        engine::Timers::After(&kQuillonTimerOwner, ms / 1000.0, std::move(action), engine::TimeKind::Unscaled);
+        engine::Timers::After(&kQuillonTimerOwner, ms / 1000.0, std::move(action),
+                              engine::TimeKind::Unscaled);
     });
     CsvModelTypeMap map;
     const CsvModelTypeMap& known = DefaultConfigTables();
     for (const std::string& name : names) {
         auto it = std::find_if(known.begin(), known.end(), [&](const auto& e) { return e.first == name; });
-        if (it != known.end())
-            map.push_back(*it);
-        else
-            KPLog::LogWarning("no row type for the configuration table " + name);
+        if (it != known.end()) map.push_back(*it);
+        else KPLog::LogWarning("no row type for the configuration table " + name);
     }
     KPQuillon::SetCsvModelTypeMapper(map);
     KPQuillon::SetRemoteConfigUrl(KPAppCnfManager::GetInstance().Remote_Config_Url().value_or(""));
@@ -146,7 +145,8 @@ engine::Routine LoadEffectSpritesForViews() {
         co_return;
     }
     engine::prefab::PrefabContext ctx = UIViewManager::Instance().prefabContext();
-    ctx.sprite = [fx = *atlas, ui = ctx.sprite](std::string_view name, std::string_view sprite) -> engine::SpritePtr {
+    ctx.sprite = [fx = *atlas, ui = ctx.sprite](std::string_view name,
+                                                std::string_view sprite) -> engine::SpritePtr {
         if (name == "fx") return fx->GetSprite(sprite);
         return ui ? ui(name, sprite) : nullptr;
     };
@@ -215,7 +215,8 @@ void BuildSplash(engine::Node* parent, SolitaireLauncher* launcher) {
     auto shown = std::make_shared<int>(0);
     launcher->OnLaunchProgress = [barRef, percentRef, shown, kBarWidth](int value) {
         *shown = std::max(*shown, value);
-        if (Node* b = barRef.get()) b->rect().sizeDelta = {kBarWidth * static_cast<float>(*shown) / 100.0f, 0};
+        if (Node* b = barRef.get())
+            b->rect().sizeDelta = {kBarWidth * static_cast<float>(*shown) / 100.0f, 0};
         if (Text* t = percentRef.get()) t->text = std::to_string(*shown) + "%";
     };
 }
@@ -259,20 +260,24 @@ void LoadSmallBoardPictures() {
         kSmallBoardAtlasResId,
         [](engine::assets::AssetPtr asset) {
             g_smallBoards = std::dynamic_pointer_cast<engine::assets::SpriteAtlasAsset>(asset);
-            if (!g_smallBoards) KPLog::LogWarning("small board pictures did not load; section cards stay plain");
+            if (!g_smallBoards)
+                KPLog::LogWarning("small board pictures did not load; section cards stay plain");
         },
         true);
 }
 
 bool SmallBoardPicture(int resId, engine::Image* image) {
     if (!g_smallBoards || !image) return false;
-    engine::SpritePtr sprite = g_smallBoards->GetSprite("small_bg_" + std::to_string(resId - kFirstBoardResId));
+    engine::SpritePtr sprite =
+        g_smallBoards->GetSprite("small_bg_" + std::to_string(resId - kFirstBoardResId));
     if (!sprite) return false;
     image->sprite = sprite;
     return true;
 }
 
-engine::Node* MainCanvas() { return engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag); }
+engine::Node* MainCanvas() {
+    return engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag);
+}
 
 // Every section the player has reached owns its board. A section opened without its item (a
 // chapter added after all were finished, data of an older build) would otherwise keep the player
@@ -297,7 +302,8 @@ void GrantReachedSectionBoards() {
         const auto unlock = UserDataDB::Instance().GetUnlock(board);
         if (board <= 0 || (unlock && unlock->Status == 1)) continue;
         KPLog::LogWarning("section " + std::to_string(section->id) + " was reached without its board " +
-                          std::to_string(board) + "; its item " + std::to_string(section->bgItemId) + " is granted");
+                          std::to_string(board) + "; its item " + std::to_string(section->bgItemId) +
+                          " is granted");
         InitialItemsGranter::GrantItem(section->bgItemId, 1);
         granted = true;
     }
@@ -368,9 +374,10 @@ void AppWiring::RegisterModules() {
     // The activities read the win count and the unlock switch themselves: the gift and theme
     // managers come later.
     m.refreshGameModule[2] = {{"ActivityMgr.Init", [] { ActivityMgr::Instance().Init(); }, {}}};
-    m.refreshGameModule[3] = {{"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}},
-                              {"LoginRewardManager.Init", [] { LoginRewardManager::GetInstance().Init(); }, {}},
-                              {"SignInRewardManager.Init", [] { SignInRewardManager::Instance().Init(); }, {}}};
+    m.refreshGameModule[3] = {
+        {"NetworkTime", [] { NetworkTimeHelper::Now(); }, {}},
+        {"LoginRewardManager.Init", [] { LoginRewardManager::GetInstance().Init(); }, {}},
+        {"SignInRewardManager.Init", [] { SignInRewardManager::Instance().Init(); }, {}}};
     m.refreshGameModule[5] = {{"BackgroundGiftManager.Init",
                                [] {
                                    engine::Node* gameObj =
@@ -380,48 +387,49 @@ void AppWiring::RegisterModules() {
                                {}}};
     // The themes read what the player owns: after the starting items (the starter themes and the
     // defaults) are granted, so a new player's first start finds them.
-    m.refreshGameModule[6] = {{"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}},
-                              {"WinAnimListMgr.InitNewWinAnimSysFlag", [] { WinAnimListMgr::InitNewWinAnimSysFlag(); }, {}},
-                              {"TablePromptQueue.Init", [] { TablePromptQueue::Instance().Init(); }, {}},
-                              {"GameThemeManager.Init", {}, [] {
-                                   engine::Node* gameObj =
-                                       engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
-                                   return SingletonObj::CreateIns<GameThemeManager>(gameObj)->Init();
-                               }}};
-    m.refreshGameModule[7] = {{"QuillonDebugPanel",
-                               [] {
-                                   if (KPAppCnfManager::GetInstance().Runtime_Debug()) QuillonDebugPanel::Install();
-                               },
-                               {}},
-                              {"StageDataManager.Init",
-                               [] {
-                                   StageDataManager::Instance().Init();
-                                   GrantReachedSectionBoards();
-                                   StageDataManager::InstallPositionSource();
-                                   LoadSmallBoardPictures();
-                                   PlayerLevelManager::SetLevelExpSource([](int level) -> std::optional<int> {
-                                       const int exp = LevelConfigLookup::GetLevelExp(level);
-                                       if (exp < 0) return std::nullopt;
-                                       return exp;
-                                   });
-                                   StageDataProgress::Install();
-                               },
-                               {}},
-                              {"StartupPopupSequencer.Init", [] { StartupPopupSequencer::Instance().Init(); }, {}},
-                              {"NetworkTimePanel",
-                               [] {
-                                   if (KPAppCnfManager::GetInstance().Runtime_Debug()) NetworkTimePanel::Install();
-                               },
-                               {}},
-                              {"EffectPreviewPanel",
-                               [] {
-                                   if (KPAppCnfManager::GetInstance().Runtime_Debug()) EffectPreviewPanel::Install(MainCanvas);
-                               },
-                               {}},
-                              // The stage board of the main page, once the stage data are in.
-                              {"GameThemeManager.LoadLevelModeBoardTheme", {}, [] {
-                                   return SingletonObj::CreateIns<GameThemeManager>()->LoadLevelModeBoardTheme();
-                               }}};
+    m.refreshGameModule[6] = {
+        {"PlayerDataModule.RefreshModules", [] { PlayerDataModule::RefreshModules(); }, {}},
+        {"WinAnimListMgr.InitNewWinAnimSysFlag", [] { WinAnimListMgr::InitNewWinAnimSysFlag(); }, {}},
+        {"TablePromptQueue.Init", [] { TablePromptQueue::Instance().Init(); }, {}},
+        {"GameThemeManager.Init", {}, [] {
+             engine::Node* gameObj = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
+             return SingletonObj::CreateIns<GameThemeManager>(gameObj)->Init();
+         }}};
+    m.refreshGameModule[7] = {
+        {"QuillonDebugPanel",
+         [] {
+             if (KPAppCnfManager::GetInstance().Runtime_Debug()) QuillonDebugPanel::Install();
+         },
+         {}},
+        {"StageDataManager.Init",
+         [] {
+             StageDataManager::Instance().Init();
+             GrantReachedSectionBoards();
+             StageDataManager::InstallPositionSource();
+             LoadSmallBoardPictures();
+             PlayerLevelManager::SetLevelExpSource([](int level) -> std::optional<int> {
+                 const int exp = LevelConfigLookup::GetLevelExp(level);
+                 if (exp < 0) return std::nullopt;
+                 return exp;
+             });
+             StageDataProgress::Install();
+         },
+         {}},
+        {"StartupPopupSequencer.Init", [] { StartupPopupSequencer::Instance().Init(); }, {}},
+        {"NetworkTimePanel",
+         [] {
+             if (KPAppCnfManager::GetInstance().Runtime_Debug()) NetworkTimePanel::Install();
+         },
+         {}},
+        {"EffectPreviewPanel",
+         [] {
+             if (KPAppCnfManager::GetInstance().Runtime_Debug()) EffectPreviewPanel::Install(MainCanvas);
+         },
+         {}},
+        // The stage board of the main page, once the stage data are in.
+        {"GameThemeManager.LoadLevelModeBoardTheme", {}, [] {
+             return SingletonObj::CreateIns<GameThemeManager>()->LoadLevelModeBoardTheme();
+         }}};
     // The thumbnails of the theme screens load behind.
     m.refreshGameModule[8] = {{"ThemeSelectionHelper.InitSmallBackgrounds",
                                [] { ThemeSelectionHelper::Instance().InitSmallBackgrounds(); },
@@ -435,13 +443,13 @@ void AppWiring::RegisterModules() {
                                 },
                                 {}}};
     m.mainAreaRefresh = MainAreaRefresh;
-    MainAreaController::Services().isPopupQueueEmpty = [] { return StartupPopupSequencer::Instance().IsQueueEmpty(); };
+    MainAreaController::Services().isPopupQueueEmpty = [] {
+        return StartupPopupSequencer::Instance().IsQueueEmpty();
+    };
     MainAreaController::Services().showNextPopup = [] {
         engine::Node* gameObj = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag);
-        if (gameObj)
-            engine::Routines::Start(gameObj->ownerId(), ShowFirstPopupOnMainPage());
-        else
-            StartupPopupSequencer::Instance().ShowNextPopup();
+        if (gameObj) engine::Routines::Start(gameObj->ownerId(), ShowFirstPopupOnMainPage());
+        else StartupPopupSequencer::Instance().ShowNextPopup();
     };
     UIHooks::Get().showNextStartupPopup = [] { StartupPopupSequencer::Instance().ShowNextPopup(); };
     InstallSignInSources();
@@ -453,12 +461,16 @@ void AppWiring::RegisterModules() {
             bg->color = engine::Color::White();
         }
     };
-    GameThemeManager::Services().playMode = [] { return static_cast<int>(GameModeState::Instance().PlayMode); };
+    GameThemeManager::Services().playMode = [] {
+        return static_cast<int>(GameModeState::Instance().PlayMode);
+    };
     // The challenge table wears the current section's board, the main page the newest section's.
     GameThemeManager::Services().sectionBackgroundResId = [](int sectionId) {
         return StageDataManager::Instance().GetSectionBackgroundResId(sectionId);
     };
-    GameThemeManager::Services().currentSectionId = [] { return StageDataManager::Instance().CurrentSectionId(); };
+    GameThemeManager::Services().currentSectionId = [] {
+        return StageDataManager::Instance().CurrentSectionId();
+    };
     StageDataManager::SetStageBackgroundSink([](int resId) {
         if (GameThemeManager* themes = GameThemeManager::Instance()) themes->InitStageBackground(resId);
     });
@@ -467,7 +479,8 @@ void AppWiring::RegisterModules() {
         if (!themes) return;
         engine::Node* canvas = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag);
         engine::Node* table = canvas ? canvas->Find("GameArea") : nullptr;
-        engine::Routines::Start(table ? table->ownerId() : themes->ownerId(), themes->LoadLevelModeBoardTheme());
+        engine::Routines::Start(table ? table->ownerId() : themes->ownerId(),
+                                themes->LoadLevelModeBoardTheme());
     };
     StageFlowController::Services().loadingColor = [](int resId) {
         GameThemeManager* themes = GameThemeManager::Instance();
@@ -489,9 +502,11 @@ void AppWiring::RegisterModules() {
     modes.refreshStageView = RefreshStageView;
     modes.attachControllers = [](engine::Node* gameArea, engine::Node*) {
         // The table's own hint layer carries the ghost cards and the hint clock.
-        if (engine::Node* hints = gameArea->Find("MoveHintArea"); hints && !hints->GetComponent<HintAreaController>())
+        if (engine::Node* hints = gameArea->Find("MoveHintArea");
+            hints && !hints->GetComponent<HintAreaController>())
             hints->AddComponent<HintAreaController>();
-        if (!gameArea->GetComponent<AutoCompleteController>()) gameArea->AddComponent<AutoCompleteController>();
+        if (!gameArea->GetComponent<AutoCompleteController>())
+            gameArea->AddComponent<AutoCompleteController>();
         if (!gameArea->GetComponent<GameAreaExitMonitor>()) gameArea->AddComponent<GameAreaExitMonitor>();
         WinAnimMgr::AttachTo(gameArea);
         ImpactTableEffects::AttachToTable(gameArea);
@@ -504,7 +519,8 @@ void AppWiring::RegisterModules() {
         return list;
     });
     // The win animations' source in the logs: today's login reward while the player takes part.
-    WinAnimPicker::SetLoginRewardSourceHook([] { return LoginRewardManager::GetInstance().CanPlayerUseRewaredAnimation(); });
+    WinAnimPicker::SetLoginRewardSourceHook(
+        [] { return LoginRewardManager::GetInstance().CanPlayerUseRewaredAnimation(); });
     // The deal information label for testers, over everything (debug builds only).
     modes.debugOverlays = [](engine::Node*) {
         engine::Node* top = engine::Scene::Instance().FindWithTag("TopCanvas");

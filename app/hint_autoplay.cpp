@@ -32,8 +32,12 @@ public:
     void Update() override {
         if (done_) return;
         switch (phase_) {
-            case Phase::MainPage: EnterFreePlay(); break;
-            case Phase::Table: Play(); break;
+            case Phase::MainPage:
+                EnterFreePlay();
+                break;
+            case Phase::Table:
+                Play();
+                break;
         }
     }
 
@@ -43,11 +47,13 @@ private:
     void EnterFreePlay() {
         engine::Node* main = CanvasChild("MainArea");
         auto* page = main ? main->GetComponent<MainAreaController>() : nullptr;
-        if (!page || !page->refreshed() || !main->activeInHierarchy() || engine::Scene::Instance().Find("Launcher"))
+        if (!page || !page->refreshed() || !main->activeInHierarchy() ||
+            engine::Scene::Instance().Find("Launcher"))
             return;
         // A start-up notice is dismissed as a player would; the page answers once they are over.
         if (UIBaseView* notice = UIViewManager::Instance().TopView()) {
-            if (UIViewManager::Instance().GetViewState(notice->GetName()) == UIViewState::Opened) notice->Close();
+            if (UIViewManager::Instance().GetViewState(notice->GetName()) == UIViewState::Opened)
+                notice->Close();
             return;
         }
         if (auto& idle = MainAreaController::Services().isPopupQueueEmpty; idle && !idle()) return;
@@ -74,7 +80,8 @@ private:
         if (!table) return;
         // The new player's guidance tip over the first table is skipped as a player would.
         if (UIBaseView* tip = UIViewManager::Instance().GetView("UIGuidanceTipView");
-            tip && played_ < target && UIViewManager::Instance().GetViewState("UIGuidanceTipView") == UIViewState::Opened) {
+            tip && played_ < target &&
+            UIViewManager::Instance().GetViewState("UIGuidanceTipView") == UIViewState::Opened) {
             tip->Close();
             return;
         }
@@ -109,7 +116,8 @@ private:
             auto* card = static_cast<TableCardView*>(hint.cardList.front());
             local = card->Position();
             // A covered card is taken by its visible strip.
-            if (card->positionStatus == CardAreaType::SOLITAIRE && table.Rules().IsCoveredInTableau(card)) local.y += 85;
+            if (card->positionStatus == CardAreaType::SOLITAIRE && table.Rules().IsCoveredInTableau(card))
+                local.y += 85;
         }
         pressAt_ = table.GetCardRoot()->LocalToWorld(local);
         engine::EventSystem::Instance().InjectPointerDown(pressAt_);
@@ -118,7 +126,8 @@ private:
 
     void Finish(GameAreaController& table) {
         done_ = true;
-        if (played_ < target) KPLog::LogWarning("hint autoplay stopped after " + std::to_string(played_) + " moves");
+        if (played_ < target)
+            KPLog::LogWarning("hint autoplay stopped after " + std::to_string(played_) + " moves");
         std::printf("table: %s\n", table.Data().ToSaveEntity().dump().c_str());
         std::fflush(stdout);
         if (quit) quit();

@@ -16,7 +16,8 @@
 namespace sol {
 namespace {
 
-const char* const kSteps[] = {"shuffle-use", "shuffle-get", "magic-use", "magic-get", "shuffle", "magic", "stuck"};
+const char* const kSteps[] = {"shuffle-use", "shuffle-get", "magic-use", "magic-get",
+                              "shuffle",     "magic",       "stuck"};
 
 GameAreaController* Table() {
     engine::Node* canvas = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag);
@@ -47,8 +48,10 @@ bool PropDrive::IsStep(const std::string& text) {
 
 void PropDrive::Run(const std::string& text, std::function<void()> quit) {
     const auto [what, seconds] = Split(text);
-    if (GameAreaController* t = Table(); t && seconds >= 0 && quit) engine::Timers::After(t->ownerId(), seconds, quit);
-    if (UIViewManager::Instance().GetView("UIGuidanceTipView")) UIViewManager::Instance().Close("UIGuidanceTipView");
+    if (GameAreaController* t = Table(); t && seconds >= 0 && quit)
+        engine::Timers::After(t->ownerId(), seconds, quit);
+    if (UIViewManager::Instance().GetView("UIGuidanceTipView"))
+        UIViewManager::Instance().Close("UIGuidanceTipView");
     ShufflePropManager& shuffle = ShufflePropManager::Instance();
     MagicBondPropManager& magic = MagicBondPropManager::Instance();
     KPLog::Log("prop drive: " + what);

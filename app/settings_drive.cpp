@@ -62,11 +62,20 @@ public:
             return;
         }
         switch (phase_) {
-            case Phase::MainPage: EnterPlace(); break;
-            case Phase::Table: WaitTable(); break;
-            case Phase::OpenSettings: OpenSettings(); break;
-            case Phase::Taps: NextTap(); break;
-            case Phase::Done: break;
+            case Phase::MainPage:
+                EnterPlace();
+                break;
+            case Phase::Table:
+                WaitTable();
+                break;
+            case Phase::OpenSettings:
+                OpenSettings();
+                break;
+            case Phase::Taps:
+                NextTap();
+                break;
+            case Phase::Done:
+                break;
         }
     }
 
@@ -77,7 +86,8 @@ private:
         if (!AppWiring::IsMainPageShown()) return;
         // Start-up notices are dismissed as a player would.
         if (UIBaseView* notice = UIViewManager::Instance().TopView()) {
-            if (UIViewManager::Instance().GetViewState(notice->GetName()) == UIViewState::Opened) notice->Close();
+            if (UIViewManager::Instance().GetViewState(notice->GetName()) == UIViewState::Opened)
+                notice->Close();
             return;
         }
         if (auto& idle = MainAreaController::Services().isPopupQueueEmpty; idle && !idle()) return;
@@ -89,10 +99,8 @@ private:
             phase_ = Phase::OpenSettings;
             return;
         }
-        if (where == "free")
-            page->OnFreedomClick();
-        else
-            page->OnChallengeClick();
+        if (where == "free") page->OnFreedomClick();
+        else page->OnChallengeClick();
         phase_ = Phase::Table;
     }
 
@@ -120,9 +128,11 @@ private:
         if (!opening_) {
             opening_ = true;
             if (where == "main") {
-                engine::Node* canvas = engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag);
+                engine::Node* canvas =
+                    engine::Scene::Instance().FindWithTag(SolitaireLauncher::kMainCanvasTag);
                 engine::Node* main = canvas ? canvas->Find("MainArea") : nullptr;
-                if (auto* page = main ? main->GetComponent<MainAreaController>() : nullptr) page->OnSettingsClick();
+                if (auto* page = main ? main->GetComponent<MainAreaController>() : nullptr)
+                    page->OnSettingsClick();
             } else {
                 UIViewManager::Instance().Open("UISettingView");
             }

@@ -22,7 +22,9 @@ namespace {
 // The end-of-game screens' questionnaire slot, answered by the questionnaire itself.
 class InvestigationQuestionnaire : public IQuestionnaire {
 public:
-    bool CheckInvestigationState() override { return InvestigationController::Instance().CheckInvestigationState(); }
+    bool CheckInvestigationState() override {
+        return InvestigationController::Instance().CheckInvestigationState();
+    }
     void OpenInvestigationView(OpenFromPage origin, NewGameMode kind, std::function<void()> done) override {
         InvestigationController::Instance().OpenInvestigationView(origin, kind, std::move(done));
     }

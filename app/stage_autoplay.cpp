@@ -28,7 +28,8 @@ engine::Node* CanvasChild(const char* name) {
 }
 
 std::string Position(const StageProgressId& p) {
-    return std::to_string(p.chapterId) + "-" + std::to_string(p.sectionId) + "-" + std::to_string(p.roundIndex);
+    return std::to_string(p.chapterId) + "-" + std::to_string(p.sectionId) + "-" +
+           std::to_string(p.roundIndex);
 }
 
 class StageAutoplayDriver : public engine::Component {
@@ -48,17 +49,17 @@ private:
     void Enter() {
         engine::Node* main = CanvasChild("MainArea");
         auto* page = main ? main->GetComponent<MainAreaController>() : nullptr;
-        if (!page || !page->refreshed() || !main->activeInHierarchy() || engine::Scene::Instance().Find("Launcher"))
+        if (!page || !page->refreshed() || !main->activeInHierarchy() ||
+            engine::Scene::Instance().Find("Launcher"))
             return;
         if (UIBaseView* notice = UIViewManager::Instance().TopView()) {
-            if (UIViewManager::Instance().GetViewState(notice->GetName()) == UIViewState::Opened) notice->Close();
+            if (UIViewManager::Instance().GetViewState(notice->GetName()) == UIViewState::Opened)
+                notice->Close();
             return;
         }
         if (auto& idle = MainAreaController::Services().isPopupQueueEmpty; idle && !idle()) return;
-        if (mapOnly)
-            page->OnChallengeIconClick();
-        else
-            page->OnChallengeClick();
+        if (mapOnly) page->OnChallengeIconClick();
+        else page->OnChallengeClick();
         entered_ = true;
     }
 

@@ -50,13 +50,26 @@ public:
             return;
         }
         switch (step_) {
-            case 0: OpenSettings(); break;
-            case 1: OpenThemes(); break;
-            case 2: Pick(); break;
-            case 3: Leave(); break;
-            case 4: EnterTable(); break;
-            case 5: Report(); break;
-            default: break;
+            case 0:
+                OpenSettings();
+                break;
+            case 1:
+                OpenThemes();
+                break;
+            case 2:
+                Pick();
+                break;
+            case 3:
+                Leave();
+                break;
+            case 4:
+                EnterTable();
+                break;
+            case 5:
+                Report();
+                break;
+            default:
+                break;
         }
     }
 
@@ -72,10 +85,12 @@ private:
     void OpenSettings() {
         engine::Node* main = CanvasChild("MainArea");
         auto* page = main ? main->GetComponent<MainAreaController>() : nullptr;
-        if (!page || !page->refreshed() || !main->activeInHierarchy() || engine::Scene::Instance().Find("Launcher"))
+        if (!page || !page->refreshed() || !main->activeInHierarchy() ||
+            engine::Scene::Instance().Find("Launcher"))
             return;
         if (UIBaseView* notice = UIViewManager::Instance().TopView()) {
-            if (UIViewManager::Instance().GetViewState(notice->GetName()) == UIViewState::Opened) notice->Close();
+            if (UIViewManager::Instance().GetViewState(notice->GetName()) == UIViewState::Opened)
+                notice->Close();
             return;
         }
         if (auto& idle = MainAreaController::Services().isPopupQueueEmpty; idle && !idle()) return;
@@ -89,7 +104,8 @@ private:
         if (!settings || !IsOpen("UISettingView")) return;
         Shot("settings");
         engine::Node* content = settings->node()->Find("ScrollView/Viewport/Content");
-        if (!Tap(content ? content->Find("themeButton") : nullptr)) Tap(content ? content->Find("themeButton2") : nullptr);
+        if (!Tap(content ? content->Find("themeButton") : nullptr))
+            Tap(content ? content->Find("themeButton2") : nullptr);
         Next(5);
     }
 
@@ -112,7 +128,8 @@ private:
 
     void Pick() {
         // The newer layout previews a tap on its own screen: "Set" applies it and closes both.
-        if (UIBaseView* show = UIViewManager::Instance().GetView("UIThemeShowView"); show && IsOpen("UIThemeShowView")) {
+        if (UIBaseView* show = UIViewManager::Instance().GetView("UIThemeShowView");
+            show && IsOpen("UIThemeShowView")) {
             Shot("theme_preview");
             Tap(show->node()->Find("SetButton"));
             wait_ = 30;
@@ -176,10 +193,12 @@ private:
 
     void Report() {
         GameThemeManager* m = GameThemeManager::Instance();
-        auto* bg = table_ && table_->GetBg() ? table_->GetBg()->GetComponent<BgAnimatorController>() : nullptr;
+        auto* bg =
+            table_ && table_->GetBg() ? table_->GetBg()->GetComponent<BgAnimatorController>() : nullptr;
         auto board = m ? m->GetCurrentBackground() : nullptr;
-        std::printf("themes: front %d back %d board %d video %d\n", m && m->pokerFront ? m->pokerFront->id : 0,
-                    m ? m->backThemeResId : 0, board ? board->id : 0, bg && bg->videoShowing() ? 1 : 0);
+        std::printf("themes: front %d back %d board %d video %d\n",
+                    m && m->pokerFront ? m->pokerFront->id : 0, m ? m->backThemeResId : 0,
+                    board ? board->id : 0, bg && bg->videoShowing() ? 1 : 0);
         std::fflush(stdout);
         Shot("table");
         ++step_;

@@ -13,7 +13,7 @@
 namespace bench {
 
 class QuietLog : public sol::ILog {
-  public:
+public:
     void Log(const std::string&) override {}
     void LogInfo(const std::string&) override {}
     void LogWarning(const std::string&) override {}

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 // Serves the shipped table texts from memory, so the figure is the parse and the database write.
 class ShippedTables : public sol::IRemoteConfigSubmodule {
-  public:
+public:
     ShippedTables(sol::CsvContents texts, bool report) : texts_(std::move(texts)), report_(report) {}
     void Init(bool, bool, sol::SubmoduleReport r) override {
         if (report_) r(1);
@@ -33,7 +33,7 @@ class ShippedTables : public sol::IRemoteConfigSubmodule {
     int GetUpdateStatusCode() override { return 1; }
     int GetConfigVersion() override { return 1; }
 
-  private:
+private:
     sol::CsvContents texts_;
     bool report_;
 };

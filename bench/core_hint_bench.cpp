@@ -38,7 +38,8 @@ struct Positions {
             }
             m->Data().SetPlayState(GamePlayState::PLAYING);
             for (CardView* v : m->Views()) {
-                if (!v->isShowingBack && v->positionStatus != CardAreaType::no) faceUp.emplace_back(m.get(), v);
+                if (!v->isShowingBack && v->positionStatus != CardAreaType::no)
+                    faceUp.emplace_back(m.get(), v);
             }
             tables.push_back(std::move(m));
         }

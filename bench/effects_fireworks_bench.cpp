@@ -59,7 +59,8 @@ engine::assets::AssetPtr Shipped(int resId) {
             nullptr);
     return engine::assets::DecodeAsset(
         AssetType::Prefab, AssetType::Prefab, "84203",
-        ReadBytes(std::filesystem::path(SOL_SOURCE_DIR) / "content" / "effects" / "fx_fireworks.prefab"), {}, nullptr);
+        ReadBytes(std::filesystem::path(SOL_SOURCE_DIR) / "content" / "effects" / "fx_fireworks.prefab"), {},
+        nullptr);
 }
 
 struct Env {
@@ -80,7 +81,8 @@ struct Env {
         app = std::make_unique<engine::Application>(o);
         app->Init();
         sol::GameAreaController* table = sol::TableScene::Create(nullptr);
-        for (int i = 0; i < 600 && sol::GameSessionData::Instance().PlayState() == sol::GamePlayState::STARTING; ++i)
+        for (int i = 0;
+             i < 600 && sol::GameSessionData::Instance().PlayState() == sol::GamePlayState::STARTING; ++i)
             app->StepFrame();
         sol::EffectAssets::ResetForTests();
         sol::EffectAssets::SetLoaderForTests([](int resId, sol::AssetCallback cb) { cb(Shipped(resId)); });

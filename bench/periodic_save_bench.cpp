@@ -53,7 +53,9 @@ void RunSaveFrames(benchmark::State& state, bool synced) {
         state.SkipWithError("user database did not open");
         return;
     }
-    if (synced) sol::UserDataDB::Instance().Connection()->Db().exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+    if (synced)
+        sol::UserDataDB::Instance().Connection()->Db().exec(
+            "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
     Table table;
     sol::GameTableModel model(sol::GameSessionData::Instance(), table.views);
     model.NewGame(sol::NewGameMode::Random);
@@ -77,8 +79,16 @@ void RunSaveFrames(benchmark::State& state, bool synced) {
 void BM_PeriodicSaveFrame(benchmark::State& state) { RunSaveFrames(state, false); }
 void BM_PeriodicSaveFrameSynced(benchmark::State& state) { RunSaveFrames(state, true); }
 
-BENCHMARK(BM_PeriodicSaveFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200)->Repetitions(5);
-BENCHMARK(BM_PeriodicSaveFrameSynced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50)->Repetitions(5);
+BENCHMARK(BM_PeriodicSaveFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(200)
+    ->Repetitions(5);
+BENCHMARK(BM_PeriodicSaveFrameSynced)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(50)
+    ->Repetitions(5);
 
 }  // namespace
 

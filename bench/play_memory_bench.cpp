@@ -45,7 +45,8 @@ engine::Node* CanvasChild(const char* name) {
 
 void BM_PlayHeadless(benchmark::State& state) {
     engine::SetConsoleOutputEnabled(false);
-    const auto dir = std::filesystem::temp_directory_path() / ("sol_play_memory_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("sol_play_memory_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     for (auto _ : state) {
         engine::AppOptions o;

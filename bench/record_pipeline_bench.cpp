@@ -32,10 +32,8 @@ nlohmann::ordered_json EventOf2KB(int n) {
     nlohmann::ordered_json e;
     e["round_id"] = std::to_string(1000000 + n);
     for (int i = 0; i < 35; ++i) {
-        if (i % 2)
-            e["counter_" + std::to_string(i)] = n * 31 + i;
-        else
-            e["text_value_" + std::to_string(i)] = std::string(85, static_cast<char>('a' + i % 26));
+        if (i % 2) e["counter_" + std::to_string(i)] = n * 31 + i;
+        else e["text_value_" + std::to_string(i)] = std::string(85, static_cast<char>('a' + i % 26));
     }
     return e;
 }
@@ -54,7 +52,7 @@ struct OfflinePipeline {
         sol::KPAppCnfManager::ResetForTests();
         sol::KPAppCnfManager::GetInstance().LoadAppEnv("key,value\n");
         sol::KPLog::Init(sol::KPLogType::Warning, {});  // the per-record debug lines stay out
-        sol::KPFAppInfo::Init();                       // this thread is the main thread
+        sol::KPFAppInfo::Init();                        // this thread is the main thread
         sol::RecordPipeline::Start();
     }
     ~OfflinePipeline() {

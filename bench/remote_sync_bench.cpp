@@ -35,7 +35,7 @@ const fs::path kShipped = fs::path(SOL_BINARY_DIR) / "assets" / "CSV";
 
 // Hands the service the given A/B table files and nothing else.
 class AbFiles : public sol::IAbTestSubmodule {
-  public:
+public:
     explicit AbFiles(sol::AbCsvFiles files) : files_(std::move(files)) {}
     void Init(bool, bool, sol::SubmoduleReport r) override { r(1); }
     void GetAbConfig(std::vector<std::string>& records, sol::AbCsvFiles& files) override {
@@ -45,13 +45,13 @@ class AbFiles : public sol::IAbTestSubmodule {
     void SaveUpdateData(bool) override {}
     int GetUpdateStatusCode() override { return 1; }
 
-  private:
+private:
     sol::AbCsvFiles files_;
 };
 
 fs::path FreshDataDir(const char* tag) {
-    const fs::path dir = fs::temp_directory_path() / (std::string("remote_sync_bench_") + tag + "_" +
-                                                      std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() /
+                         (std::string("remote_sync_bench_") + tag + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     engine::platform::SetDataDir(dir);
@@ -130,7 +130,8 @@ void BM_WorstFrameDuringFirstStartSync(benchmark::State& state) {
             engine::Time::BeginFrame();
             if (extra) extra();
             engine::TickSchedulers();
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             worst = std::max(worst, ms);
             total += ms;
             ++frames;
@@ -142,7 +143,8 @@ void BM_WorstFrameDuringFirstStartSync(benchmark::State& state) {
             frame(nullptr);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        if (sol::KPQuillon::GameConfigIntValue("theme_type", 0) != 1) state.SkipWithError("the sync did not apply");
+        if (sol::KPQuillon::GameConfigIntValue("theme_type", 0) != 1)
+            state.SkipWithError("the sync did not apply");
         sol::KPQuillon::ResetForTests();
         sol::KPRoutineUtil::ResetForTests();
         sol::SingletonObj::ReleaseAll();
@@ -156,8 +158,16 @@ void BM_WorstFrameDuringFirstStartSync(benchmark::State& state) {
     ResetService();
 }
 
-BENCHMARK(BM_AbFileHandsTable)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true)->Iterations(5);
-BENCHMARK(BM_AbFilesAll21Tables)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true)->Iterations(3);
+BENCHMARK(BM_AbFileHandsTable)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Iterations(5);
+BENCHMARK(BM_AbFilesAll21Tables)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Iterations(3);
 BENCHMARK(BM_WorstFrameDuringFirstStartSync)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -20,8 +20,10 @@ void BM_DecideRandomDeals(benchmark::State& state) {
         if (r.outcome == solver::Outcome::Lost) ++lost;
     }
     const double n = static_cast<double>(i);
-    state.counters["decided_per_s"] = benchmark::Counter(static_cast<double>(won + lost), benchmark::Counter::kIsRate);
-    state.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+    state.counters["decided_per_s"] =
+        benchmark::Counter(static_cast<double>(won + lost), benchmark::Counter::kIsRate);
+    state.counters["nodes_per_s"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
     state.counters["decided_share"] = static_cast<double>(won + lost) / n;
     state.counters["winnable_share"] = static_cast<double>(won) / n;
     state.counters["lost_share"] = static_cast<double>(lost) / n;

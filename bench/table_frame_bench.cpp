@@ -190,12 +190,22 @@ std::string SuitColumnsTable() {
         }
     }
     for (int id = 0; id < 52; ++id) all += (id ? "|" : "") + std::to_string(id);
-    nlohmann::ordered_json t = {{"hint", ""},        {"reveal", ""},           {"solitaire", solitaire},
-                                {"result", "|||"},   {"moveCount", "0"},       {"score", "0"},
-                                {"time", "0"},       {"gameStatus", "PLAYING"}, {"solitaireFaceUp", faceUp},
-                                {"cardids", all},    {"difficult", "-1"},      {"handId", "-1"},
-                                {"drawCount", "1"},  {"scoreLedger", nlohmann::ordered_json::object()},
-                                {"scoreMode", "classic"}, {"stockResetCount", "0"}};
+    nlohmann::ordered_json t = {{"hint", ""},
+                                {"reveal", ""},
+                                {"solitaire", solitaire},
+                                {"result", "|||"},
+                                {"moveCount", "0"},
+                                {"score", "0"},
+                                {"time", "0"},
+                                {"gameStatus", "PLAYING"},
+                                {"solitaireFaceUp", faceUp},
+                                {"cardids", all},
+                                {"difficult", "-1"},
+                                {"handId", "-1"},
+                                {"drawCount", "1"},
+                                {"scoreLedger", nlohmann::ordered_json::object()},
+                                {"scoreMode", "classic"},
+                                {"stockResetCount", "0"}};
     return t.dump();
 }
 
@@ -256,13 +266,22 @@ std::string FortyCardShuffleTable() {
     }
     for (; id < 52; ++id) hint += (hint.empty() ? "" : ",") + std::to_string(id);
     for (int i = 0; i < 52; ++i) all += (i ? "|" : "") + std::to_string(i);
-    nlohmann::ordered_json t = {{"hint", hint},       {"reveal", ""},           {"solitaire", solitaire},
-                                {"result", "0,4,8|1,5,9|2,6,10|3,7,11"},        {"moveCount", "0"},
-                                {"score", "0"},       {"time", "0"},            {"gameStatus", "PLAYING"},
-                                {"solitaireFaceUp", faceUp},                    {"cardids", all},
-                                {"difficult", "-1"},  {"handId", "-1"},         {"drawCount", "1"},
+    nlohmann::ordered_json t = {{"hint", hint},
+                                {"reveal", ""},
+                                {"solitaire", solitaire},
+                                {"result", "0,4,8|1,5,9|2,6,10|3,7,11"},
+                                {"moveCount", "0"},
+                                {"score", "0"},
+                                {"time", "0"},
+                                {"gameStatus", "PLAYING"},
+                                {"solitaireFaceUp", faceUp},
+                                {"cardids", all},
+                                {"difficult", "-1"},
+                                {"handId", "-1"},
+                                {"drawCount", "1"},
                                 {"scoreLedger", nlohmann::ordered_json::object()},
-                                {"scoreMode", "classic"}, {"stockResetCount", "0"}};
+                                {"scoreMode", "classic"},
+                                {"stockResetCount", "0"}};
     return t.dump();
 }
 
@@ -331,11 +350,22 @@ void RenderDealtTable(benchmark::State& state, RenderCase what) {
     state.counters["draw_calls"] = r->drawCallsLastFrame();
 }
 void BM_OffscreenRenderDealtTable(benchmark::State& state) { RenderDealtTable(state, RenderCase::Whole); }
-void BM_OffscreenRenderOneCardMoves(benchmark::State& state) { RenderDealtTable(state, RenderCase::OneCardMoves); }
+void BM_OffscreenRenderOneCardMoves(benchmark::State& state) {
+    RenderDealtTable(state, RenderCase::OneCardMoves);
+}
 void BM_OffscreenRenderUnchanged(benchmark::State& state) { RenderDealtTable(state, RenderCase::Unchanged); }
-BENCHMARK(BM_OffscreenRenderDealtTable)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_OffscreenRenderOneCardMoves)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_OffscreenRenderUnchanged)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OffscreenRenderDealtTable)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OffscreenRenderOneCardMoves)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OffscreenRenderUnchanged)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The hit test of one pointer event over the dealt table, at points over cards, slots and the board.
 void BM_RaycastDealtTable(benchmark::State& state) {

@@ -25,8 +25,8 @@ std::optional<E> Find(const NameTable<E, N>& table, std::string_view name) {
     return std::nullopt;
 }
 
-constexpr NameTable<GameModeType, 2> kGameMode{{{GameModeType::traditional, "traditional"},
-                                                {GameModeType::stage, "stage"}}};
+constexpr NameTable<GameModeType, 2> kGameMode{
+    {{GameModeType::traditional, "traditional"}, {GameModeType::stage, "stage"}}};
 constexpr NameTable<CardSuit, 5> kSuit{{{CardSuit::no, "no"},
                                         {CardSuit::Spade, "Spade"},
                                         {CardSuit::Heart, "Heart"},
@@ -91,7 +91,8 @@ constexpr NameTable<DealStrategyType, 6> kDealStrategy{{{DealStrategyType::defau
                                                         {DealStrategyType::granding, "granding"},
                                                         {DealStrategyType::package, "package"},
                                                         {DealStrategyType::random, "random"}}};
-constexpr NameTable<ScoringMode, 2> kScoring{{{ScoringMode::classic, "classic"}, {ScoringMode::vegas, "vegas"}}};
+constexpr NameTable<ScoringMode, 2> kScoring{
+    {{ScoringMode::classic, "classic"}, {ScoringMode::vegas, "vegas"}}};
 constexpr NameTable<RoundEndType, 6> kRoundEnd{{{RoundEndType::no, "no"},
                                                 {RoundEndType::win, "win"},
                                                 {RoundEndType::nomove, "nomove"},

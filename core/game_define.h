@@ -82,7 +82,14 @@ enum class DealStrategyType : int32_t {
     random = 5
 };
 enum class ScoringMode : int32_t { classic = 0, vegas = 1 };
-enum class RoundEndType : int32_t { no = 0, win = 1, nomove = 2, game_new = 3, game_replay = 4, change_mode = 5 };
+enum class RoundEndType : int32_t {
+    no = 0,
+    win = 1,
+    nomove = 2,
+    game_new = 3,
+    game_replay = 4,
+    change_mode = 5
+};
 enum class DrawMode : int32_t { draw_1 = 1, draw_3 = 3 };
 
 // Used only by the table, screens, effects and rewards; kept here so every value has one home.
@@ -98,7 +105,13 @@ enum class HaveShownState : int32_t { NotHave = 0, Shown = 1, NotShown = 2 };
 enum class FlyCardConfigKind : int32_t { flycard_rule = 0, flycard_draw = 1 };
 enum class NoticeKind : int32_t { popup = 0, gift = 1, marquee = 2 };
 enum class ItemSource : int32_t { Drop = 0, NewPlayerGive = 1, SignIn = 2, LoginReward = 3 };
-enum class AchievementKind : int32_t { DailyLogin = 1, SevenDayLogin = 2, TotalWin = 3, TotalDraw = 4, Degree = 5 };
+enum class AchievementKind : int32_t {
+    DailyLogin = 1,
+    SevenDayLogin = 2,
+    TotalWin = 3,
+    TotalDraw = 4,
+    Degree = 5
+};
 enum class RewardShowKind : int32_t { LoginBoard = 1, Dialog = 2, Gift = 3 };
 enum class DecorKind : int32_t { light = 1, diffDecor = 2, stars = 3 };
 enum class InputKind : int32_t { Click = 1, Slide = 2 };

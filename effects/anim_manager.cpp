@@ -11,7 +11,8 @@ namespace sol {
 
 void EffectCanvas::SetSortingLayer(const std::string& layer) {
     sortingLayer = layer;
-    if (auto* host = engine::fx::SortingLayerHost::For(layer); host && node() && node()->parent() != host->node())
+    if (auto* host = engine::fx::SortingLayerHost::For(layer);
+        host && node() && node()->parent() != host->node())
         node()->SetParent(host->node(), false);
 }
 
@@ -21,14 +22,16 @@ void EffectCanvas::RegisterPrefabType() {
     engine::prefab::Prefab::RegisterProperties(
         "EffectCanvas",
         [](engine::Component& c, const nlohmann::json& j, const engine::prefab::PrefabContext&) {
-            if (auto* canvas = dynamic_cast<EffectCanvas*>(&c)) canvas->sortingLayer = j.value("sortingLayer", std::string("Default"));
+            if (auto* canvas = dynamic_cast<EffectCanvas*>(&c))
+                canvas->sortingLayer = j.value("sortingLayer", std::string("Default"));
         },
         {{{"sortingLayer", engine::prefab::FieldKind::Text}}, {}});
 }
 
 void AnimManager::AnimPlay(const ImpactModel& row, engine::Node* parent, ImpactShowPlace place) {
     rows_[row.resid] = row;
-    if (static_cast<ImpactSTypeAnim>(row.stype) == ImpactSTypeAnim::Global) ShowBackgroundAnim(row.resid, parent, place);
+    if (static_cast<ImpactSTypeAnim>(row.stype) == ImpactSTypeAnim::Global)
+        ShowBackgroundAnim(row.resid, parent, place);
 }
 
 void AnimManager::ShowBackgroundAnim(int resId, engine::Node* parent, ImpactShowPlace place) {
@@ -59,7 +62,8 @@ void AnimManager::ShowBackgroundAnim(int resId, engine::Node* parent, ImpactShow
         KPLog::LogFatal(KPErrorDomain::HandledExeption, "背景特效动画没有canvas组件");
         return;
     }
-    canvas->SetSortingLayer(place == ImpactShowPlace::ParticleBgLayer ? "ParticleBgLayer" : "TopParticleBgLayer");
+    canvas->SetSortingLayer(place == ImpactShowPlace::ParticleBgLayer ? "ParticleBgLayer"
+                                                                      : "TopParticleBgLayer");
 }
 
 void AnimManager::StopBackgroundAnim() {

@@ -19,14 +19,14 @@ namespace sol {
 // The overlay's own canvas: which sorting layer the whole object draws on. On a layer with a live
 // host the object is moved under the host, so it draws where that layer does.
 class EffectCanvas : public engine::Component {
-  public:
+public:
     std::string sortingLayer = "Default";
     void SetSortingLayer(const std::string& layer);
     static void RegisterPrefabType();
 };
 
 class AnimManager : public engine::Component {
-  public:
+public:
     void Init() {}
     void AnimPlay(const ImpactModel& row, engine::Node* parent, ImpactShowPlace place);
     void ShowBackgroundAnim(int resId, engine::Node* parent, ImpactShowPlace place);
@@ -34,7 +34,7 @@ class AnimManager : public engine::Component {
 
     engine::Node* Instance() const { return instance_.get(); }
 
-  private:
+private:
     engine::Ref<engine::Node> instance_;
     engine::assets::AssetPtr template_;
     int templateId_ = 0;

@@ -95,8 +95,9 @@ void AudioManager::SoundPlay(const std::string& name, float volume) {
     _audioSourceTime[name] = 0;
 }
 
-engine::audio::AudioSource* AudioManager::NewSource(const std::string& name, const engine::audio::AudioClipPtr& clip,
-                                                    float volume, bool loop) {
+engine::audio::AudioSource* AudioManager::NewSource(const std::string& name,
+                                                    const engine::audio::AudioClipPtr& clip, float volume,
+                                                    bool loop) {
     engine::Node* holder = engine::Node::Create(name, node());
     auto* source = holder->AddComponent<engine::audio::AudioSource>();
     source->clip = clip;

@@ -21,7 +21,7 @@ class AudioSource;
 namespace sol {
 
 class AudioManager : public engine::Component {
-  public:
+public:
     static constexpr int MAX_AUDIOCLIP = 5;
     static constexpr int MAX_AUDIOSOURCE = 4;
     static constexpr int TIME_AUDIOSOURCE = 10000;
@@ -45,9 +45,10 @@ class AudioManager : public engine::Component {
 
     void OnDestroy() override;
 
-  private:
+private:
     engine::audio::AudioSource* _getNewAudioSource(const std::string& name, float volume);
-    engine::audio::AudioClipPtr _getAudioClip(const std::string& name, AudioType kind, std::function<void()> completion);
+    engine::audio::AudioClipPtr _getAudioClip(const std::string& name, AudioType kind,
+                                              std::function<void()> completion);
     void _loadClipEnd(engine::audio::AudioClipPtr clip, const std::string& name, AudioType kind,
                       const std::function<void()>& completion);
     void _playBGMAudioClip(const std::string& name, float volume);

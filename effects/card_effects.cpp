@@ -30,11 +30,16 @@ int CardLandEffectConfig::EffectResId(int landEffect, int suit) {
     if (landEffect == 3) return 81050;
     if (landEffect != 2) return 81000;
     switch (suit) {
-        case 1: return 81054;  // spade
-        case 2: return 81053;  // heart
-        case 3: return 81051;  // club
-        case 4: return 81052;  // diamond
-        default: return 81000;
+        case 1:
+            return 81054;  // spade
+        case 2:
+            return 81053;  // heart
+        case 3:
+            return 81051;  // club
+        case 4:
+            return 81052;  // diamond
+        default:
+            return 81000;
     }
 }
 
@@ -43,7 +48,8 @@ void CardLandEffectConfig::ResetForTests() { LandEffect() = -1; }
 // --- landing --------------------------------------------------------------------------------
 
 int CardResultEffect::EffectResId(const CardModel& card) {
-    if (resId_ == -1) resId_ = CardLandEffectConfig::EffectResId(CardLandEffectConfig::GetCardLandEffect(), card.suit);
+    if (resId_ == -1)
+        resId_ = CardLandEffectConfig::EffectResId(CardLandEffectConfig::GetCardLandEffect(), card.suit);
     return resId_;
 }
 
@@ -119,8 +125,8 @@ void CardFontAnimation::ShakeEnd() {
 
 // --- per-card win animation -----------------------------------------------------------------
 
-void CardViewWinAnimationController::StartCardsWinAnimation(const std::vector<std::vector<TableCardView*>>& piles,
-                                                            std::function<void()> done) {
+void CardViewWinAnimationController::StartCardsWinAnimation(
+    const std::vector<std::vector<TableCardView*>>& piles, std::function<void()> done) {
     StopCardsWinAnimation();
     std::vector<TableCardView*> order;
     const int rows = piles.empty() ? 0 : static_cast<int>(piles.front().size());

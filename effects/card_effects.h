@@ -22,7 +22,7 @@ class TableCardView;
 
 // Which landing effect the configuration chooses ("card_land_effect"), read on first use.
 class CardLandEffectConfig {
-  public:
+public:
     static int GetCardLandEffect();
     // The landing effect's resource id for a card of this suit (1 spade .. 4 diamond).
     static int EffectResId(int landEffect, int suit);
@@ -30,7 +30,7 @@ class CardLandEffectConfig {
 };
 
 class CardResultEffect : public engine::Component {
-  public:
+public:
     static constexpr double RemoveAfterSeconds = 1.0;
     static constexpr const char* ParticleChild = "MoveToResultAnimation";
 
@@ -41,7 +41,7 @@ class CardResultEffect : public engine::Component {
 
     void OnDestroy() override;
 
-  private:
+private:
     void StartRemovalTimer();
 
     engine::Ref<engine::Node> effect_;
@@ -51,7 +51,7 @@ class CardResultEffect : public engine::Component {
 };
 
 class CardFontAnimation : public engine::Component {
-  public:
+public:
     static constexpr const char* Trigger = "ShakeTrigger";
     // A clip that never reports its end must not leave the card untouchable.
     static constexpr double ShakeTimeoutSeconds = 1.0;
@@ -63,16 +63,17 @@ class CardFontAnimation : public engine::Component {
     bool IsShaking = false;
     engine::Animator* animator = nullptr;
 
-  private:
+private:
     engine::TimerId timeout_ = 0;
 };
 
 // Plays a per-card clip over the four foundations, one card every 0.2 s from the top row down,
 // the piles of each row in a fresh random order; `done` runs after the very last card.
 class CardViewWinAnimationController : public engine::Component {
-  public:
+public:
     static constexpr double CardInterval = 0.2;
-    void StartCardsWinAnimation(const std::vector<std::vector<TableCardView*>>& piles, std::function<void()> done);
+    void StartCardsWinAnimation(const std::vector<std::vector<TableCardView*>>& piles,
+                                std::function<void()> done);
     void StopCardsWinAnimation();
     void OnDestroy() override { StopCardsWinAnimation(); }
     // Clip state names of the card animator: pile p plays animations[p] or, by chance,
@@ -80,7 +81,7 @@ class CardViewWinAnimationController : public engine::Component {
     std::vector<std::string> animations;
     std::shared_ptr<const engine::AnimatorController> controller;
 
-  private:
+private:
     engine::TimerId timer_ = 0;
 };
 

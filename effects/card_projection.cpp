@@ -35,7 +35,8 @@ std::vector<ProjectedQuad> ProjectQuads(const std::vector<CardQuad3D>& quads, co
         };
         // The front's normal points at the camera (-z) before any rotation.
         const Vec3 n = Rotate({0, 0, -1}, q.rotation);
-        const Vec3 c{q.position.x - cam.position.x, q.position.y - cam.position.y, q.position.z - cam.position.z};
+        const Vec3 c{q.position.x - cam.position.x, q.position.y - cam.position.y,
+                     q.position.z - cam.position.z};
         ProjectedQuad p;
         p.front = n.x * -c.x + n.y * -c.y + n.z * -c.z > 0;
         p.depth = c.z;
@@ -66,7 +67,8 @@ std::vector<ProjectedQuad> ProjectQuads(const std::vector<CardQuad3D>& quads, co
             }
         out.push_back(std::move(p));
     }
-    std::stable_sort(out.begin(), out.end(), [](const ProjectedQuad& a, const ProjectedQuad& b) { return a.depth > b.depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ProjectedQuad& a, const ProjectedQuad& b) { return a.depth > b.depth; });
     return out;
 }
 

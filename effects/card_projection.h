@@ -38,6 +38,7 @@ struct ProjectedQuad {
 };
 
 // Quads behind the camera, or with a corner behind it, are left out. `grid` cells per side.
-std::vector<ProjectedQuad> ProjectQuads(const std::vector<CardQuad3D>& quads, const Camera3D& camera, int grid = 4);
+std::vector<ProjectedQuad> ProjectQuads(const std::vector<CardQuad3D>& quads, const Camera3D& camera,
+                                        int grid = 4);
 
 }  // namespace sol

@@ -25,7 +25,8 @@ State& S() { return engine::ProcessState::Get<State>(); }
 engine::prefab::PrefabContext Context() {
     engine::prefab::PrefabContext ctx = UIViewManager::Instance().prefabContext();
     auto fallback = ctx.sprite;
-    ctx.sprite = [atlas = S().atlas, fallback](std::string_view name, std::string_view sprite) -> engine::SpritePtr {
+    ctx.sprite = [atlas = S().atlas, fallback](std::string_view name,
+                                               std::string_view sprite) -> engine::SpritePtr {
         if (name == "fx") return atlas ? atlas->GetSprite(sprite) : nullptr;
         return fallback ? fallback(name, sprite) : nullptr;
     };

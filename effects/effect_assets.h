@@ -15,7 +15,7 @@ class Node;
 namespace sol {
 
 class EffectAssets {
-  public:
+public:
     // The effects' sprite atlas ("fx"), packed with the effect templates.
     static constexpr int FxAtlasResId = 19100;
 

@@ -47,17 +47,15 @@ void Draw() {
 
 const std::vector<EffectPreviewPanel::Tool>& EffectPreviewPanel::Tools() {
     static const std::vector<Tool> tools = {
-        {1, "cards chasing a pole"},
-        {2, "four-card sequences"},
-        {3, "sequences, no scale back"},
-        {4, "cards along a path"},
-        {5, "board of card faces"},
-        {11, "3D cards"},
+        {1, "cards chasing a pole"}, {2, "four-card sequences"}, {3, "sequences, no scale back"},
+        {4, "cards along a path"},   {5, "board of card faces"}, {11, "3D cards"},
     };
     return tools;
 }
 
-void EffectPreviewPanel::UseCanvas(std::function<engine::Node*()> canvas) { State().canvas = std::move(canvas); }
+void EffectPreviewPanel::UseCanvas(std::function<engine::Node*()> canvas) {
+    State().canvas = std::move(canvas);
+}
 
 void EffectPreviewPanel::Install(std::function<engine::Node*()> canvas) {
     PanelState& s = State();

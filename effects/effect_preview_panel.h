@@ -17,7 +17,7 @@ namespace sol {
 class EffectPreviewTool;
 
 class EffectPreviewPanel {
-  public:
+public:
     struct Tool {
         int tool;
         const char* name;

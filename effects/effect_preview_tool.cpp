@@ -18,25 +18,37 @@ namespace sol {
 
 int EffectPreviewTool::ResourceOf(int t) {
     switch (t) {
-        case 1: return 31002;
+        case 1:
+            return 31002;
         case 2:
-        case 3: return 31001;
-        case 4: return 31005;
-        case 5: return 31006;
-        case 11: return 22001;
-        default: return 0;
+        case 3:
+            return 31001;
+        case 4:
+            return 31005;
+        case 5:
+            return 31006;
+        case 11:
+            return 22001;
+        default:
+            return 0;
     }
 }
 
 int EffectPreviewTool::TypeOf(int t) {
     switch (t) {
-        case 1: return 1;
+        case 1:
+            return 1;
         case 2:
-        case 3: return 2;
-        case 4: return 4;
-        case 5: return 5;
-        case 11: return 11;
-        default: return 0;
+        case 3:
+            return 2;
+        case 4:
+            return 4;
+        case 5:
+            return 5;
+        case 11:
+            return 11;
+        default:
+            return 0;
     }
 }
 
@@ -107,9 +119,11 @@ void EffectPreviewTool::Enable() {
         camera->rect().Stretch();
     }
     anim_ = CreateWinAnim(TypeOf(tool));
-    if (auto* seq = dynamic_cast<WinAnimTweenSequence*>(anim_.get()); seq && tool == 3) seq->scaleBack = false;
+    if (auto* seq = dynamic_cast<WinAnimTweenSequence*>(anim_.get()); seq && tool == 3)
+        seq->scaleBack = false;
     if (!anim_) return;
-    anim_->Play(piles, 0, [this] { ended_ = true; }, ResourceOf(tool), this);
+    anim_->Play(
+        piles, 0, [this] { ended_ = true; }, ResourceOf(tool), this);
     engine::Routines::Start(ownerId(), TimeRoutine());
 }
 

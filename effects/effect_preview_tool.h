@@ -12,7 +12,7 @@
 namespace sol {
 
 class EffectPreviewTool : public engine::Component {
-  public:
+public:
     static constexpr float TIME_INTERVAL = 0.21f;
 
     // The parameter resource each tool plays; 0 for a tool there is none of.
@@ -31,7 +31,7 @@ class EffectPreviewTool : public engine::Component {
     bool Ended() const { return ended_; }
     double TimeTotal() const { return timeTotal_; }
 
-  private:
+private:
     engine::Routine TimeRoutine();
     void ClearCards();
 

@@ -50,8 +50,8 @@ engine::Routine FlyCardAnim01::PlayRoutine(engine::Node* root, int resId, engine
             engine::Animator* own = GiveClip(n, clip, true);
             winanim::ScaleTo(owner, n, params.ScaleSize, params.MoveTime);
             const float poleTime = poleClip ? poleClip->stateTime() : 0;
-            engine::Tween move =
-                winanim::MoveTo(owner, n, n->rect().anchoredPosition, pole->rect().anchoredPosition, params.MoveTime);
+            engine::Tween move = winanim::MoveTo(owner, n, n->rect().anchoredPosition,
+                                                 pole->rect().anchoredPosition, params.MoveTime);
             // The card takes up the pole's path from where the pole was when it left.
             move.OnComplete([own, poleTime] {
                 if (own) own->PlayClip(kClip, 1, poleTime);
@@ -85,7 +85,8 @@ engine::Routine WinAnimTweenSequence::PlayRoutine(engine::Node* root, int resId,
     engine::Node* panel = root->Find("CardPanel");
     engine::Node* reset = panel ? panel->Find("ResetBtn") : nullptr;
     if (!reset) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "win animation {0}: no CardPanel/ResetBtn", animId);
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "win animation {0}: no CardPanel/ResetBtn",
+                        animId);
         co_return;
     }
     const int resetIndex = reset->GetSiblingIndex();
@@ -94,12 +95,13 @@ engine::Routine WinAnimTweenSequence::PlayRoutine(engine::Node* root, int resId,
     reset->SetParent(panel, true);
     reset->SetSiblingIndex(resetIndex);
 
-    if (params.StartPoint.empty()) params.StartPoint.assign(std::begin(kDefaultPeaks), std::end(kDefaultPeaks));
+    if (params.StartPoint.empty())
+        params.StartPoint.assign(std::begin(kDefaultPeaks), std::end(kDefaultPeaks));
     // A document that lists clips needs one per pile; one without plays the moves alone.
     const bool withClips = j.contains("AnimationClip");
     if (params.StartPoint.size() < 4 || (withClips && params.AnimationClip.size() < 4)) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "win animation {0}: fewer than four clips or points",
-                        animId);
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay,
+                        "win animation {0}: fewer than four clips or points", animId);
         co_return;
     }
 
@@ -124,8 +126,10 @@ engine::Routine WinAnimTweenSequence::PlayRoutine(engine::Node* root, int resId,
             s.Append(winanim::MoveTo(owner, n, params.StartPoint[i], params.EndPoint, params.MoveTime));
             if (scaleBack)
                 s.Insert(params.AnimTime + params.MoveTime,
-                     engine::Tweens::Scale(owner, {params.ScaleSize, params.ScaleSize}, {1, 1}, params.MoveTime,
-                                           [n](engine::Float2 v) { n->rect().scale = {v.x, v.y}; }));
+                         engine::Tweens::Scale(owner, {params.ScaleSize, params.ScaleSize}, {1, 1},
+                                               params.MoveTime, [n](engine::Float2 v) {
+                                                   n->rect().scale = {v.x, v.y};
+                                               }));
             last = s;
         }
         co_await engine::WaitSeconds{params.IntervalTime};
@@ -143,13 +147,14 @@ engine::Routine FlyCardAnim03::PlayRoutine(engine::Node*, int resId, engine::Com
             if (row >= static_cast<int>(piles[p].size())) continue;
             const size_t c = 2 * p + (WinAnimPicker::Instance().Draw() < 0.5f ? 0 : 1);
             if (c >= params.AnimationClip.size()) {
-                KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "win animation {0}: no clip {1}", animId,
-                                static_cast<int>(c));
+                KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "win animation {0}: no clip {1}",
+                                animId, static_cast<int>(c));
                 co_return;
             }
             TableCardView* v = piles[p][static_cast<size_t>(row)];
             v->KillTween();
-            if (engine::Animator* a = GiveClip(v->node(), &params.AnimationClip[c], false)) a->PlayClip(kClip);
+            if (engine::Animator* a = GiveClip(v->node(), &params.AnimationClip[c], false))
+                a->PlayClip(kClip);
             co_await engine::WaitSeconds{params.IntervalTime};
         }
     }

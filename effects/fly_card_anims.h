@@ -8,34 +8,34 @@
 namespace sol {
 
 class FlyCardAnim01 : public WinAnimBase {
-  public:
+public:
     Effect01Params params;
     bool loaded = false;
     engine::Node* pole = nullptr;
 
-  protected:
+protected:
     engine::Routine PlayRoutine(engine::Node* hostTransform, int resId, engine::Component* host) override;
     // A stop must not leave the pole behind on the table.
     void OnFadedOut() override;
 };
 
 class WinAnimTweenSequence : public WinAnimBase {
-  public:
+public:
     Effect02Params params;
     bool loaded = false;
     // The preview's variant leaves the cards small at the end point.
     bool scaleBack = true;
 
-  protected:
+protected:
     engine::Routine PlayRoutine(engine::Node* hostTransform, int resId, engine::Component* host) override;
 };
 
 class FlyCardAnim03 : public WinAnimBase {
-  public:
+public:
     Effect03Params params;
     bool loaded = false;
 
-  protected:
+protected:
     engine::Routine PlayRoutine(engine::Node* hostTransform, int resId, engine::Component* host) override;
 };
 

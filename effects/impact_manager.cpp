@@ -81,7 +81,8 @@ void ImpactManager::OnEnterGame() {}
 
 void ImpactManager::OnMusicSwitchChanged() {}
 
-void ImpactManager::OnAllCardCollected(int kind, engine::Node* effectParent, std::function<void()> finishedAction) {
+void ImpactManager::OnAllCardCollected(int kind, engine::Node* effectParent,
+                                       std::function<void()> finishedAction) {
     switch (kind) {
         case 0:
             ShowImpact(ImpactGlobals::ParticleFireWork, effectParent, 1500, std::move(finishedAction),

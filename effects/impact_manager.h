@@ -24,13 +24,13 @@ class ParticleManager;
 class AnimManager;
 
 class ImpactManager : public Singleton<ImpactManager> {
-  public:
+public:
     using RowSource = std::function<std::vector<ImpactModel>()>;
 
     // Creates the three players under host and initialises them; events before this do nothing.
     void InitAllImpactManager(engine::Node* host);
-    void ShowImpact(int id, engine::Node* effectParent, int nextActionTime, std::function<void()> finishedAction,
-                    ImpactShowPlace place);
+    void ShowImpact(int id, engine::Node* effectParent, int nextActionTime,
+                    std::function<void()> finishedAction, ImpactShowPlace place);
 
     void NormalBtnClicked() { Show(ImpactGlobals::SoundBtnClick); }
     void OnResetAllCards() { Show(ImpactGlobals::SoundReset); }
@@ -66,7 +66,7 @@ class ImpactManager : public Singleton<ImpactManager> {
     void SetRowSource(RowSource source);
     void ForgetRows() { rows_.reset(); }
 
-  private:
+private:
     void Show(int id) { ShowImpact(id, nullptr, -1, nullptr, ImpactShowPlace::ParticleBgLayer); }
     std::optional<ImpactModel> Row(int id);
 

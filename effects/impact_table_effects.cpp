@@ -60,18 +60,41 @@ void ImpactTableEffects::AttachToTable(engine::Node* gameArea, int boardImpactId
 void ImpactTableEffects::OnEvent(TableEvent event) {
     ImpactManager& m = ImpactManager::Instance();
     switch (event) {
-        case TableEvent::SendCardBegin: m.OnSendCardBegin(); break;
-        case TableEvent::SendCardPassage: break;
-        case TableEvent::ResetAllCards: m.OnResetAllCards(); break;
-        case TableEvent::HintCardRevealed: m.OnHintCardRevealed(); break;
-        case TableEvent::CardMoved: m.OnCardMoved(); break;
-        case TableEvent::DragCardBegin: m.OnDragCardBegin(); break;
-        case TableEvent::DragCardEnd: m.OnDragCardEnd(); break;
-        case TableEvent::CardMoveToResultAreaEnd: m.OnCardMoveToResultAreaEnd(); break;
-        case TableEvent::Shake: m.OnShake(); break;
-        case TableEvent::Hint: m.OnHint(); break;
-        case TableEvent::Undo: m.OnUndo(); break;
-        case TableEvent::ScoreRecordBreak: m.OnScoreRecordBreak(); break;
+        case TableEvent::SendCardBegin:
+            m.OnSendCardBegin();
+            break;
+        case TableEvent::SendCardPassage:
+            break;
+        case TableEvent::ResetAllCards:
+            m.OnResetAllCards();
+            break;
+        case TableEvent::HintCardRevealed:
+            m.OnHintCardRevealed();
+            break;
+        case TableEvent::CardMoved:
+            m.OnCardMoved();
+            break;
+        case TableEvent::DragCardBegin:
+            m.OnDragCardBegin();
+            break;
+        case TableEvent::DragCardEnd:
+            m.OnDragCardEnd();
+            break;
+        case TableEvent::CardMoveToResultAreaEnd:
+            m.OnCardMoveToResultAreaEnd();
+            break;
+        case TableEvent::Shake:
+            m.OnShake();
+            break;
+        case TableEvent::Hint:
+            m.OnHint();
+            break;
+        case TableEvent::Undo:
+            m.OnUndo();
+            break;
+        case TableEvent::ScoreRecordBreak:
+            m.OnScoreRecordBreak();
+            break;
     }
 }
 

@@ -12,7 +12,7 @@
 namespace sol {
 
 class ImpactTableEffects : public ITableEffects {
-  public:
+public:
     // The card shake clip (an animator with the trigger "ShakeTrigger" and the event "ShakeEnd").
     static constexpr int ShakeAnimatorResId = 84500;
 
@@ -33,7 +33,7 @@ class ImpactTableEffects : public ITableEffects {
 
     void SetShakeController(std::shared_ptr<const engine::AnimatorController> controller);
 
-  private:
+private:
     void AttachShake(TableCardView& card);
 
     std::shared_ptr<const engine::AnimatorController> shake_;

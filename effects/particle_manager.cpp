@@ -135,10 +135,12 @@ void ParticleManager::ShowLocalParticle(int resId, engine::Node* parent, int nex
 void ParticleManager::PlayLocalParticle(int resId, engine::Node* parent, int nextActionTime,
                                         std::function<void()> finished) {
     auto tpl = localTemplates_.find(resId);
-    engine::Node* instance = tpl == localTemplates_.end() ? nullptr : EffectAssets::Instantiate(tpl->second, parent);
+    engine::Node* instance =
+        tpl == localTemplates_.end() ? nullptr : EffectAssets::Instantiate(tpl->second, parent);
     if (!instance) {
-        KPLog::LogFatal(kDomain, "PlayLocalParticle() _InstantiatedGameObjects[resId] is null or not contained resId: " +
-                                     std::to_string(resId));
+        KPLog::LogFatal(
+            kDomain, "PlayLocalParticle() _InstantiatedGameObjects[resId] is null or not contained resId: " +
+                         std::to_string(resId));
         if (finished) finished();
         return;
     }

@@ -20,12 +20,13 @@ class Node;
 namespace sol {
 
 class ParticleManager : public engine::Component {
-  public:
+public:
     void Init() {}
     void ParticlePlay(const ImpactModel& row, engine::Node* parent, int nextActionTime,
                       std::function<void()> finished, ImpactShowPlace place);
     void ShowBackgroundParticle(int resId, engine::Node* parent, ImpactShowPlace place);
-    void ShowLocalParticle(int resId, engine::Node* parent, int nextActionTime, std::function<void()> finished);
+    void ShowLocalParticle(int resId, engine::Node* parent, int nextActionTime,
+                           std::function<void()> finished);
     void StopBackgroundParticle();
     void StopShownBackgroundParticle();
     void DestroyParticle(int resId);
@@ -36,7 +37,7 @@ class ParticleManager : public engine::Component {
 
     void OnDestroy() override;
 
-  private:
+private:
     struct Template {
         int resId = 0;
         engine::assets::AssetPtr asset;
@@ -45,7 +46,8 @@ class ParticleManager : public engine::Component {
     // not there yet. A failed load runs `failed` instead.
     bool GetOrLoad(int resId, bool global, ImpactShowPlace place, std::function<void()> again,
                    std::function<void()> failed);
-    void PlayLocalParticle(int resId, engine::Node* parent, int nextActionTime, std::function<void()> finished);
+    void PlayLocalParticle(int resId, engine::Node* parent, int nextActionTime,
+                           std::function<void()> finished);
     static void SetSortingLayer(engine::Node* instance, const char* layer, const char* missing);
 
     Template backgroundTemplate_, previewTemplate_;
@@ -55,7 +57,8 @@ class ParticleManager : public engine::Component {
     std::map<int, engine::Ref<engine::Node>> localInstances_;
     std::vector<Template> loadedLocal_;
     // Requests waiting for a load under way, by resource id and kind (global or local).
-    std::map<std::pair<int, bool>, std::vector<std::pair<std::function<void()>, std::function<void()>>>> waiting_;
+    std::map<std::pair<int, bool>, std::vector<std::pair<std::function<void()>, std::function<void()>>>>
+        waiting_;
 };
 
 }  // namespace sol

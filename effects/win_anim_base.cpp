@@ -32,13 +32,15 @@ void WinAnimBase::RequestAsset(int resId, engine::assets::AssetType type, AssetC
     }
     ResourcesManager* m = ResourcesManager::Instance();
     if (!m) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "win animation asset {0}: no resource manager", resId);
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "win animation asset {0}: no resource manager",
+                        resId);
         done(nullptr);
         return;
     }
     m->RequestLoadAsset(
-        resId, [done = std::move(done)](engine::assets::AssetPtr a, const std::vector<engine::assets::AssetPtr>*,
-                                        const std::any&) { done(std::move(a)); },
+        resId,
+        [done = std::move(done)](engine::assets::AssetPtr a, const std::vector<engine::assets::AssetPtr>*,
+                                 const std::any&) { done(std::move(a)); },
         {}, type);
 }
 
@@ -54,7 +56,8 @@ std::optional<nlohmann::json> WinAnimBase::ParseParams(const engine::assets::Ass
     }
     auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Json, "win animation parameters {0} do not parse", resId);
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Json, "win animation parameters {0} do not parse",
+                        resId);
         return std::nullopt;
     }
     return doc;
@@ -62,14 +65,14 @@ std::optional<nlohmann::json> WinAnimBase::ParseParams(const engine::assets::Ass
 
 engine::Routine WinAnimBase::LoadParams(int resId, std::shared_ptr<std::optional<nlohmann::json>> out) {
     auto loaded = std::make_shared<bool>(false);
-    RequestAsset(resId, engine::assets::AssetType::Text, [life = Life(), loaded, out, resId](engine::assets::AssetPtr a) {
-        if (life.expired()) return;
-        *out = ParseParams(a, resId);
-        *loaded = true;
-    });
+    RequestAsset(resId, engine::assets::AssetType::Text,
+                 [life = Life(), loaded, out, resId](engine::assets::AssetPtr a) {
+                     if (life.expired()) return;
+                     *out = ParseParams(a, resId);
+                     *loaded = true;
+                 });
     while (!*loaded) co_await engine::NextFrame{};
 }
-
 
 engine::RoutineHandle WinAnimBase::Play(const WinPiles& p, int id, std::function<void()> end, int resId,
                                         engine::Component* host) {

@@ -19,7 +19,7 @@
 namespace sol {
 
 class IWinAnim {
-  public:
+public:
     virtual ~IWinAnim() = default;
     virtual engine::RoutineHandle Play(const WinPiles& piles, int animId, std::function<void()> onEnd,
                                        int resId, engine::Component* host) = 0;
@@ -29,7 +29,7 @@ class IWinAnim {
 };
 
 class WinAnimBase : public IWinAnim {
-  public:
+public:
     static constexpr float FadeSeconds = 0.4f;
 
     // Where the animations' assets come from: the resource manager unless a test or a tool set
@@ -54,7 +54,7 @@ class WinAnimBase : public IWinAnim {
     std::function<void()> onEnd;
     int animId = 0;
 
-  protected:
+protected:
     // Load callbacks hold this: an animation dropped before its asset arrives is left alone.
     std::weak_ptr<int> Life() const { return life_; }
     // Waits frame by frame for the parameter document of `resId` (none when it failed to load).
@@ -64,7 +64,7 @@ class WinAnimBase : public IWinAnim {
     virtual engine::Routine FadeOut(engine::Node* hostTransform, engine::Component* host);
     virtual void OnFadedOut() {}
 
-  private:
+private:
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 

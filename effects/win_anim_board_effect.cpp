@@ -17,9 +17,11 @@ constexpr float kPi = 3.14159265358979f;
 
 engine::Tween MoveLocal(engine::OwnerId owner, engine::Node* n, engine::Vec2 to, float seconds) {
     const engine::Vec2 from = n->rect().anchoredPosition;
-    return engine::Tweens::Move(owner, {from.x, from.y}, {to.x, to.y}, seconds, [n](engine::Float2 p) {
-               n->rect().anchoredPosition = {p.x, p.y};
-           }).SetEase(engine::Ease::OutSine);
+    return engine::Tweens::Move(owner, {from.x, from.y}, {to.x, to.y}, seconds,
+                                [n](engine::Float2 p) {
+                                    n->rect().anchoredPosition = {p.x, p.y};
+                                })
+        .SetEase(engine::Ease::OutSine);
 }
 
 // A centred child: its anchored position is its offset from the parent's centre.
@@ -200,17 +202,19 @@ engine::Routine WinAnimBoardEffect::PlayRoutine(engine::Node* root, int resId, e
     stopped_ = false;
     cardPanel_ = root->Find("CardPanel");
     topInfo_ = root->Find("TopInfo");
-    RequestAsset(resId, engine::assets::AssetType::Text, [this, life = Life(), root, resId](engine::assets::AssetPtr a) {
-        // Arriving after a stop, it would hide the table again under the win screen.
-        if (life.expired() || stopped_) return;
-        auto doc = ParseParams(a, resId);
-        params_ = Effect05Params::FromJson(doc ? *doc : nlohmann::json::object());
-        RemoveCardResultParticles(root);
-        ShowPanels(false);
-        loaded_ = true;
-    });
+    RequestAsset(resId, engine::assets::AssetType::Text,
+                 [this, life = Life(), root, resId](engine::assets::AssetPtr a) {
+                     // Arriving after a stop, it would hide the table again under the win screen.
+                     if (life.expired() || stopped_) return;
+                     auto doc = ParseParams(a, resId);
+                     params_ = Effect05Params::FromJson(doc ? *doc : nlohmann::json::object());
+                     RemoveCardResultParticles(root);
+                     ShowPanels(false);
+                     loaded_ = true;
+                 });
     front_ = TableTheme::Current().front;
-    if (!front_) KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "win animation {0}: no card-front picture", animId);
+    if (!front_)
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "win animation {0}: no card-front picture", animId);
     while (!loaded_ || !front_) co_await engine::NextFrame{};
 
     engine::Node* board = Centred("WinBoard", root, {0, 0}, root->Size());

@@ -13,7 +13,7 @@ namespace sol {
 
 // On the board: plays it (in, clip, out) on its own routines.
 class WinAnim05Mono : public engine::Component {
-  public:
+public:
     static constexpr float GatherSeconds = 1;
     static constexpr float PartActionDelay = 1.2f;
     static constexpr float ClipDelay = 0.1f;
@@ -30,7 +30,7 @@ class WinAnim05Mono : public engine::Component {
     // The point at `progress` of a full turn clockwise from straight up, at `radius`.
     static engine::Vec2 _getProgressHeadParticlePos(float progress, float radius);
 
-  private:
+private:
     void _initBoard();
     void _comeIn();
     engine::Routine _waitPlayTime();
@@ -55,15 +55,15 @@ class WinAnim05Mono : public engine::Component {
 };
 
 class WinAnimBoardEffect : public WinAnimBase {
-  public:
+public:
     void OnBoardEnd();
     WinAnim05Mono* Board() const { return mono_; }
 
-  protected:
+protected:
     engine::Routine PlayRoutine(engine::Node* hostTransform, int resId, engine::Component* host) override;
     void OnFadedOut() override;
 
-  private:
+private:
     void ShowPanels(bool shown);
 
     Effect05Params params_;

@@ -17,15 +17,18 @@ inline void LiftCard(TableCardView* v, engine::Node* root, int index = -1) {
     else n->SetSiblingIndex(index);
 }
 
-inline engine::Tween MoveTo(engine::OwnerId owner, engine::Node* n, engine::Vec2 from, engine::Vec2 to, float seconds) {
-    return engine::Tweens::Move(owner, {from.x, from.y}, {to.x, to.y}, seconds,
-                                [n](engine::Float2 p) { n->rect().anchoredPosition = {p.x, p.y}; });
+inline engine::Tween MoveTo(engine::OwnerId owner, engine::Node* n, engine::Vec2 from, engine::Vec2 to,
+                            float seconds) {
+    return engine::Tweens::Move(owner, {from.x, from.y}, {to.x, to.y}, seconds, [n](engine::Float2 p) {
+        n->rect().anchoredPosition = {p.x, p.y};
+    });
 }
 
 inline engine::Tween ScaleTo(engine::OwnerId owner, engine::Node* n, float to, float seconds) {
     const engine::Vec2 s = n->rect().scale;
-    return engine::Tweens::Scale(owner, {s.x, s.y}, {to, to}, seconds,
-                                 [n](engine::Float2 v) { n->rect().scale = {v.x, v.y}; });
+    return engine::Tweens::Scale(owner, {s.x, s.y}, {to, to}, seconds, [n](engine::Float2 v) {
+        n->rect().scale = {v.x, v.y};
+    });
 }
 
 // The picture on the card's first child.

@@ -20,7 +20,8 @@ std::optional<std::vector<WinAnimDataModel>> AllRows() {
 }  // namespace
 
 void WinAnimListMgr::InitNewWinAnimSysFlag() {
-    if (!GamePrefsStore::IsUseNewWinAnimSys() && KPFAppInfo::IsNewUser()) GamePrefsStore::SetUseNewWinAnimSys(1);
+    if (!GamePrefsStore::IsUseNewWinAnimSys() && KPFAppInfo::IsNewUser())
+        GamePrefsStore::SetUseNewWinAnimSys(1);
     if (IsUseNewWinAnimSys()) GiveInitialAnims();
 }
 
@@ -30,7 +31,8 @@ void WinAnimListMgr::GiveInitialAnims() {
     if (GamePrefsStore::GetInt(InitialGivenKey, 0) == 1) return;
     if (!AllRows()) return;  // tried again at the next start
     std::vector<WinAnimModel> rows = WinAnimPicker::Instance().Rows();
-    std::stable_sort(rows.begin(), rows.end(), [](const WinAnimModel& a, const WinAnimModel& b) { return a.order < b.order; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const WinAnimModel& a, const WinAnimModel& b) { return a.order < b.order; });
     for (const WinAnimModel& r : rows)
         if (r.initial == 1) AddNewWinAnim(r.id, ItemSource::NewPlayerGive);
     GamePrefsStore::SetInt(InitialGivenKey, 1);
@@ -42,7 +44,8 @@ std::vector<int> WinAnimListMgr::GetOwnedAnimIdArray() {
     std::vector<WinAnimDataModel> owned;
     for (const auto& r : *rows)
         if (r.isGet == 1) owned.push_back(r);
-    std::stable_sort(owned.begin(), owned.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+    std::stable_sort(owned.begin(), owned.end(),
+                     [](const auto& a, const auto& b) { return a.order < b.order; });
     std::vector<int> ids;
     for (const auto& r : owned) ids.push_back(r.animId);
     return ids;
@@ -91,7 +94,8 @@ int WinAnimListMgr::NextOrderRandomAnimId() {
     auto rows = AllRows();
     auto known = [&rows](int id) {
         if (!rows) return false;
-        return std::any_of(rows->begin(), rows->end(), [id](const WinAnimDataModel& r) { return r.animId == id; });
+        return std::any_of(rows->begin(), rows->end(),
+                           [id](const WinAnimDataModel& r) { return r.animId == id; });
     };
     auto build = [&] { return WinAnimPicker::Instance().BuildDrawSequence(known); };
     auto stored = GamePrefsStore::GetIntList("FlyAnimsByOrderRandom", '_');

@@ -8,7 +8,7 @@
 namespace sol {
 
 class WinAnimListMgr {
-  public:
+public:
     static constexpr int PromisedOrder = 9999;
     // Set once the rows marked `initial` were given, so a player who gives one up keeps it gone.
     static constexpr const char* InitialGivenKey = "WinAnimInitialGiven";

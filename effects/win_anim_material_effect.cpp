@@ -59,7 +59,8 @@ std::optional<Card3DTemplate> Card3DTemplate::FromJson(const nlohmann::json& j) 
             if (!ReadVec3(kj, "pos", k.position) || !ReadVec3(kj, "rot", k.rotation)) return std::nullopt;
             q.keys.push_back(k);
         }
-        std::stable_sort(q.keys.begin(), q.keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+        std::stable_sort(q.keys.begin(), q.keys.end(),
+                         [](const Key& a, const Key& b) { return a.time < b.time; });
         t.quads.push_back(std::move(q));
     }
     return t;
@@ -139,12 +140,14 @@ engine::Routine WinAnimMaterialEffect::PlayRoutine(engine::Node* root, int resId
                          materials_.clear();
                          if (auto doc = ParseParams(a, MaterialsResId); doc && doc->contains("materials"))
                              for (const auto& mj : (*doc)["materials"]) {
-                                 if (!mj.is_object() || !mj.contains("name") || !mj["name"].is_string()) continue;
+                                 if (!mj.is_object() || !mj.contains("name") || !mj["name"].is_string())
+                                     continue;
                                  CardMaterial m;
                                  m.name = mj["name"].get<std::string>();
-                                 if (auto c = mj.find("color"); c != mj.end() && c->is_array() && c->size() == 4)
-                                     m.color = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(),
-                                                (*c)[3].get<float>()};
+                                 if (auto c = mj.find("color");
+                                     c != mj.end() && c->is_array() && c->size() == 4)
+                                     m.color = {(*c)[0].get<float>(), (*c)[1].get<float>(),
+                                                (*c)[2].get<float>(), (*c)[3].get<float>()};
                                  if (m.name == "front") m.mainTexture = frontTexture_;
                                  if (m.name == "back") m.mainTexture = backTexture_;
                                  materials_.push_back(std::move(m));
@@ -159,25 +162,26 @@ engine::Routine WinAnimMaterialEffect::PlayRoutine(engine::Node* root, int resId
         backTexture_ = TableTheme::Current().back;
         materials();
     } else {
-        RequestAsset(backRes, engine::assets::AssetType::Texture, [this, life, materials](engine::assets::AssetPtr a) {
-            if (life.expired()) return;
-            auto t = engine::assets::As<engine::assets::TextureAsset>(a);
-            backTexture_ = t ? t->texture : nullptr;
-            materials();
-        });
+        RequestAsset(backRes, engine::assets::AssetType::Texture,
+                     [this, life, materials](engine::assets::AssetPtr a) {
+                         if (life.expired()) return;
+                         auto t = engine::assets::As<engine::assets::TextureAsset>(a);
+                         backTexture_ = t ? t->texture : nullptr;
+                         materials();
+                     });
     }
 }
 
-void WinAnimMaterialEffect::OnTemplate(engine::Node* root, engine::Node* camera, int resId, engine::Component* host,
-                                       const engine::assets::AssetPtr& asset) {
+void WinAnimMaterialEffect::OnTemplate(engine::Node* root, engine::Node* camera, int resId,
+                                       engine::Component* host, const engine::assets::AssetPtr& asset) {
     // After a stop the table is the win screen's again.
     if (stopped_) return;
     std::optional<Card3DTemplate> t;
     if (asset)
         if (auto doc = ParseParams(asset, resId)) t = Card3DTemplate::FromJson(*doc);
     if (!t) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "win animation {0}: effect template {1} is missing or broken",
-                        animId, resId);
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res,
+                        "win animation {0}: effect template {1} is missing or broken", animId, resId);
         OnFadedOut();
         return;
     }
@@ -199,7 +203,9 @@ void WinAnimMaterialEffect::OnTemplate(engine::Node* root, engine::Node* camera,
     } else {
         engine::Node* n = effect_;
         n->rect().scale = {0, 0};
-        engine::Tweens::Value(host->ownerId(), 0, full, ScaleInSeconds, [n](float s) { n->rect().scale = {s, s}; });
+        engine::Tweens::Value(host->ownerId(), 0, full, ScaleInSeconds, [n](float s) {
+            n->rect().scale = {s, s};
+        });
     }
 }
 

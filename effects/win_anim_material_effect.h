@@ -48,7 +48,7 @@ struct Card3DTemplate {
 
 // Draws the template's quads, projected each frame, far to near.
 class Card3DEffect : public engine::Graphic {
-  public:
+public:
     Card3DTemplate effect;
     const CardMaterial* front = nullptr;
     const CardMaterial* back = nullptr;
@@ -63,7 +63,7 @@ class Card3DEffect : public engine::Graphic {
 };
 
 class WinAnimMaterialEffect : public WinAnimBase {
-  public:
+public:
     static constexpr int MaterialsResId = 22101;
     static constexpr float ScaleInSeconds = 0.5f;
     static constexpr const char* CameraTag = "MainCamera";
@@ -73,11 +73,11 @@ class WinAnimMaterialEffect : public WinAnimBase {
     // Shown at full size at once: 22001 and 22003.
     static bool ShowsAtFullSize(int resId) { return (resId | 2) == 22003; }
 
-  protected:
+protected:
     engine::Routine PlayRoutine(engine::Node* hostTransform, int resId, engine::Component* host) override;
     void OnFadedOut() override;
 
-  private:
+private:
     void OnTemplate(engine::Node* root, engine::Node* camera, int resId, engine::Component* host,
                     const engine::assets::AssetPtr& asset);
 

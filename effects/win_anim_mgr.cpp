@@ -86,14 +86,15 @@ void WinAnimMgr::PlayWinAnim(const WinPiles& piles, std::function<void()> done) 
         return;
     }
     if (row->res < 1) {
-        KPLog::LogFatal(KPErrorDomain::HandledExeption, "WinAnimModel error: res is wrong fill, animId:{0}, resId:{1}.",
-                        animId, row->res);
+        KPLog::LogFatal(KPErrorDomain::HandledExeption,
+                        "WinAnimModel error: res is wrong fill, animId:{0}, resId:{1}.", animId, row->res);
         RunDoneNow();
         return;
     }
     if (!UpdateMgr::IsRemoteResDownloaded(row->res)) {
         KPLog::LogFatal(KPErrorDomain::HandledExeption,
-                        "WinAnimModel error: remote res download fail, animId:{0}  resId:{1}.", animId, row->res);
+                        "WinAnimModel error: remote res download fail, animId:{0}  resId:{1}.", animId,
+                        row->res);
         if (!UseFallback(row)) return;
     }
     std::unique_ptr<IWinAnim> anim = CreateWinAnim(row->type);
@@ -114,7 +115,8 @@ void WinAnimMgr::PlayWinAnim(const WinPiles& piles, std::function<void()> done) 
     retired_ = std::move(curAnim);
     curAnim = std::move(anim);
     piles_ = piles;
-    curAnim->Play(piles, animId, [this] { OnWinAnimEnd(); }, row->res, this);
+    curAnim->Play(
+        piles, animId, [this] { OnWinAnimEnd(); }, row->res, this);
     isPlaying = true;
     const int limitMs = row->time > 0 ? row->time : BuiltInTimeMs;
     engine::Routines::Start(ownerId(), PlayTimeLimit(static_cast<float>(limitMs) / 1000.0f));

@@ -18,7 +18,7 @@ class Node;
 namespace sol {
 
 class WinAnimMgr : public engine::Component, public IWinAnimPlayer {
-  public:
+public:
     static constexpr int FallbackAnimId = 1001;
     // Play time of the built-in animation when no row bounds it.
     static constexpr int BuiltInTimeMs = 5000;
@@ -54,7 +54,7 @@ class WinAnimMgr : public engine::Component, public IWinAnimPlayer {
     int animId = 0;
     bool isPlaying = false;
 
-  private:
+private:
     void OnWinAnimBegin(int id);
     void OnWinAnimEnd();
     engine::Routine PlayTimeLimit(float seconds);

@@ -142,7 +142,8 @@ Effect05Params Effect05Params::FromJson(const nlohmann::json& j) {
             if (auto pics = g.find("pictures"); pics != g.end() && pics->is_array())
                 for (const auto& pic : *pics) {
                     Picture picture;
-                    if (auto pt = ParsePoint(pic.is_object() ? pic.value("position", nlohmann::json()) : pic)) {
+                    if (auto pt =
+                            ParsePoint(pic.is_object() ? pic.value("position", nlohmann::json()) : pic)) {
                         picture.position = *pt;
                     } else {
                         continue;

@@ -9,9 +9,8 @@ namespace {
 
 // A wide figure over the table when the parameters bring no usable path.
 std::vector<engine::Vec2> DefaultPath() {
-    return {{-500, -700}, {-500, 200},  {500, 200},  {500, 700},  {500, 1000}, {-500, 1000},
-            {-500, 500},  {-500, 0},    {500, 0},    {500, -500}, {500, -900}, {-500, -900},
-            {-500, -700}};
+    return {{-500, -700}, {-500, 200}, {500, 200},  {500, 700},  {500, 1000},  {-500, 1000}, {-500, 500},
+            {-500, 0},    {500, 0},    {500, -500}, {500, -900}, {-500, -900}, {-500, -700}};
 }
 
 }  // namespace
@@ -65,8 +64,8 @@ engine::Routine WinAnimPathEffect::PlayRoutine(engine::Node* root, int resId, en
     loaded_ = true;
     path_ = engine::BezierPath::FromControlPoints(params_.pathTemplate);
     if (!path_) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Json, "win animation {0}: no usable path, a default one runs",
-                        animId);
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Json,
+                        "win animation {0}: no usable path, a default one runs", animId);
         path_ = engine::BezierPath::FromControlPoints(DefaultPath());
     }
     const engine::OwnerId owner = host->ownerId();
@@ -102,8 +101,8 @@ engine::Routine WinAnimPathEffect::PlayRoutine(engine::Node* root, int resId, en
         if (v) winanim::LiftCard(v, root);
         distance_[static_cast<size_t>(slot)] = headDistance_;
         winanim::ScaleTo(owner, n, params_.ScaleSize, params_.MoveTime);
-        engine::Tween move = winanim::MoveTo(owner, n, n->rect().anchoredPosition, GetPathPoint(headDistance_),
-                                             params_.MoveTime);
+        engine::Tween move = winanim::MoveTo(owner, n, n->rect().anchoredPosition,
+                                             GetPathPoint(headDistance_), params_.MoveTime);
         move.OnComplete([this, slot] { onPath_[static_cast<size_t>(slot)] = true; });
         engine::Sequence s = engine::Tweens::NewSequence(owner);
         s.Append(move);

@@ -15,18 +15,18 @@ class WinAnimPathEffect;
 
 // On the head object: advances the head and the cards on the path every frame.
 class WinAnim04Update : public engine::Component {
-  public:
+public:
     void SetWinAnim04Update(WinAnimPathEffect* anim) { anim_ = anim; }
     void Update() override;
     // The frame's work for `seconds` (Update passes the frame time).
     void Step(float seconds);
 
-  private:
+private:
     WinAnimPathEffect* anim_ = nullptr;
 };
 
 class WinAnimPathEffect : public WinAnimBase {
-  public:
+public:
     static constexpr int Slots = 52;
 
     engine::Vec2 GetPathPoint(float distance) const;
@@ -44,11 +44,11 @@ class WinAnimPathEffect : public WinAnimBase {
     const Effect04Params& Params() const { return params_; }
     bool Loaded() const { return loaded_; }
 
-  protected:
+protected:
     engine::Routine PlayRoutine(engine::Node* hostTransform, int resId, engine::Component* host) override;
     void OnFadedOut() override;
 
-  private:
+private:
     Effect04Params params_;
     bool loaded_ = false;
     std::optional<engine::BezierPath> path_;

@@ -31,7 +31,8 @@ std::vector<WinAnimModel> ConfigRows() {
         if (!db) return {};
         return TableMapping<WinAnimModel>::List(*db);
     } catch (const std::exception& e) {
-        KPLog::LogFatal(KPErrorDomain::HandledExeption, "WinAnimModel read failed: {0}", std::string(e.what()));
+        KPLog::LogFatal(KPErrorDomain::HandledExeption, "WinAnimModel read failed: {0}",
+                        std::string(e.what()));
         return {};
     }
 }
@@ -74,7 +75,9 @@ void WinAnimPicker::SetAnimSourceHooks(std::function<bool()> loginReward, std::f
     H().loginReward = std::move(loginReward);
     H().signIn = std::move(signIn);
 }
-void WinAnimPicker::SetLoginRewardSourceHook(std::function<bool()> loginReward) { H().loginReward = std::move(loginReward); }
+void WinAnimPicker::SetLoginRewardSourceHook(std::function<bool()> loginReward) {
+    H().loginReward = std::move(loginReward);
+}
 void WinAnimPicker::SetSignInSourceHook(std::function<bool()> signIn) { H().signIn = std::move(signIn); }
 void WinAnimPicker::ResetForTests() {
     H() = Hooks{};
@@ -93,7 +96,8 @@ float WinAnimPicker::Draw() const { return H().random ? H().random() : DefaultRa
 
 void WinAnimPicker::Init() {
     playOrder = PlayOrder::loop;
-    if (CoreServices::Config().GetString("flycard_play_rules", "loop") == "random") playOrder = PlayOrder::random;
+    if (CoreServices::Config().GetString("flycard_play_rules", "loop") == "random")
+        playOrder = PlayOrder::random;
 }
 
 int WinAnimPicker::PickWinAnimId() {
@@ -136,7 +140,8 @@ int WinAnimPicker::PickRandom(const std::vector<int>& candidates) {
         auto rejected = [&](int c) {
             if (h[h.size() - 1] == h[h.size() - 2] && c == h.back()) return true;
             if (h.size() + 1 > 4 && m > 5) {
-                std::vector<int> last(h.end() - static_cast<std::ptrdiff_t>(std::min<size_t>(5, h.size())), h.end());
+                std::vector<int> last(h.end() - static_cast<std::ptrdiff_t>(std::min<size_t>(5, h.size())),
+                                      h.end());
                 last.push_back(c);
                 if (Distinct(last).size() <= 2) return true;
             }
@@ -195,7 +200,8 @@ std::vector<int> WinAnimPicker::BuildDrawSequence(const std::function<bool(int)>
     return out;
 }
 
-std::vector<int> WinAnimPicker::PickIdsOfType(int type, int n, const std::function<bool(int)>& exclude) const {
+std::vector<int> WinAnimPicker::PickIdsOfType(int type, int n,
+                                              const std::function<bool(int)>& exclude) const {
     if (n <= 0 || type <= 0) return {};
     std::vector<int> ofType;
     for (const WinAnimModel& r : Rows())
@@ -210,7 +216,8 @@ std::vector<int> WinAnimPicker::PickIdsOfType(int type, int n, const std::functi
     }
     // A source that keeps drawing the same ids must not hang the win: the rest in table order.
     for (int id : ofType)
-        if (static_cast<int>(picked.size()) < n && std::find(picked.begin(), picked.end(), id) == picked.end())
+        if (static_cast<int>(picked.size()) < n &&
+            std::find(picked.begin(), picked.end(), id) == picked.end())
             picked.push_back(id);
     return picked;
 }
@@ -225,7 +232,8 @@ bool WinAnimPicker::Is3dAnim(int id) const {
     if (id <= 0) return false;
     auto r = Row(id);
     if (!r) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_QRemoteConfig, "Is3dAnim WinAnimModel error: no ID: {0}.", id);
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_QRemoteConfig,
+                        "Is3dAnim WinAnimModel error: no ID: {0}.", id);
         return false;
     }
     return r->type == 11;
@@ -235,7 +243,8 @@ int WinAnimPicker::GetCardBack(int id) const {
     if (id <= 0) return 0;
     auto r = Row(id);
     if (!r) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_QRemoteConfig, "Is3dAnim WinAnimModel error: no ID: {0}.", id);
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_QRemoteConfig,
+                        "Is3dAnim WinAnimModel error: no ID: {0}.", id);
         return 0;
     }
     return r->cardback;
@@ -244,7 +253,8 @@ int WinAnimPicker::GetCardBack(int id) const {
 std::string WinAnimPicker::GetPlayRuleName() const {
     switch (playOrder) {
         case PlayOrder::loop:
-            return "loop" + std::to_string(CoreServices::Config().GetInt("flycard_single_anmi_conti_times", 1));
+            return "loop" +
+                   std::to_string(CoreServices::Config().GetInt("flycard_single_anmi_conti_times", 1));
         case PlayOrder::random:
             return "random";
     }

@@ -14,7 +14,7 @@
 namespace sol {
 
 class WinAnimPicker {
-  public:
+public:
     // Redraws of the random order before it settles for any candidate other than the last pick.
     static constexpr int MaxRandomRedraws = 10;
 
@@ -55,7 +55,7 @@ class WinAnimPicker {
     static void SetSignInSourceHook(std::function<bool()> signIn);
     static void ResetForTests();
 
-  private:
+private:
     int PickLoop(const std::vector<int>& candidates);
     int PickRandom(const std::vector<int>& candidates);
     int NextDrawAnimId();

@@ -5,15 +5,15 @@
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::QuietOnce();
-  const std::string text(fuzz::Text(data, size));
-  if (auto index = sol::KPRemoteConfigManager::ParseIndexJsonModel(text)) fuzz::Check(index->IsUsable());
-  (void)sol::ab_json::ReadResponse(text);
-  (void)sol::ab_json::ReadRoot(text);
-  if (auto stored = sol::ab_json::ReadAssignmentFile(text)) {
-    const std::string written = sol::ab_json::WriteAssignmentFile(*stored);
-    auto again = sol::ab_json::ReadAssignmentFile(written);
-    fuzz::Check(again && sol::ab_json::WriteAssignmentFile(*again) == written);
-  }
-  return 0;
+    fuzz::QuietOnce();
+    const std::string text(fuzz::Text(data, size));
+    if (auto index = sol::KPRemoteConfigManager::ParseIndexJsonModel(text)) fuzz::Check(index->IsUsable());
+    (void)sol::ab_json::ReadResponse(text);
+    (void)sol::ab_json::ReadRoot(text);
+    if (auto stored = sol::ab_json::ReadAssignmentFile(text)) {
+        const std::string written = sol::ab_json::WriteAssignmentFile(*stored);
+        auto again = sol::ab_json::ReadAssignmentFile(written);
+        fuzz::Check(again && sol::ab_json::WriteAssignmentFile(*again) == written);
+    }
+    return 0;
 }

@@ -13,16 +13,18 @@ namespace sol {
 using AssetCallback = std::function<void(engine::assets::AssetPtr)>;
 
 class AssetsCache : public Singleton<AssetsCache> {
- public:
-  void GetAssetsOfType(int resId, engine::assets::AssetType assetType, AssetCallback callback, bool keepInCache);
-  void GetAssets(int resId, AssetCallback callback, bool keepInCache);
-  std::vector<int> GetCachedResIds() const;
+public:
+    void GetAssetsOfType(int resId, engine::assets::AssetType assetType, AssetCallback callback,
+                         bool keepInCache);
+    void GetAssets(int resId, AssetCallback callback, bool keepInCache);
+    std::vector<int> GetCachedResIds() const;
 
- private:
-  void LoadAssets(int resId, engine::assets::AssetType assetType, AssetCallback callback, bool keepInCache);
-  void OnAssetLoaded(int resId, engine::assets::AssetPtr asset, const AssetCallback& callback, bool keepInCache);
+private:
+    void LoadAssets(int resId, engine::assets::AssetType assetType, AssetCallback callback, bool keepInCache);
+    void OnAssetLoaded(int resId, engine::assets::AssetPtr asset, const AssetCallback& callback,
+                       bool keepInCache);
 
-  std::map<int, engine::assets::AssetPtr> assetCache;
+    std::map<int, engine::assets::AssetPtr> assetCache;
 };
 
 }  // namespace sol

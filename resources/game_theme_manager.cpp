@@ -59,7 +59,9 @@ bool GameThemeManager::ThemeUnlockSwitch() {
     return KPQuillon::GameConfigBoolValue("background_newplayer_unlock_switch", false);
 }
 bool GameThemeManager::GetBackgroundStatus(int resId) { return GamePrefsStore::GetBackgroundStatus(resId); }
-void GameThemeManager::SetBackgroundStatus(int resId, int status) { GamePrefsStore::SetBackgroundStatus(resId, status); }
+void GameThemeManager::SetBackgroundStatus(int resId, int status) {
+    GamePrefsStore::SetBackgroundStatus(resId, status);
+}
 
 BackgroundPtr GameThemeManager::GetDefaultBackground() {
     auto b = std::make_shared<BackgroundThemeInfo>();
@@ -100,7 +102,8 @@ engine::TexturePtr GameThemeManager::TextureOf(const AssetPtr& asset) {
 engine::SpritePtr GameThemeManager::SpriteOf(const AssetPtr& asset) {
     using namespace engine::assets;
     if (auto s = As<SpriteAsset>(asset)) return s->sprite;
-    if (auto t = As<TextureAsset>(asset)) return t->texture ? engine::Sprite::Whole(t->texture, asset->name()) : nullptr;
+    if (auto t = As<TextureAsset>(asset))
+        return t->texture ? engine::Sprite::Whole(t->texture, asset->name()) : nullptr;
     return nullptr;
 }
 
@@ -190,8 +193,12 @@ engine::Color GameThemeManager::GetBackgroundDefaultColor(int resId) const {
 
 bool GameThemeManager::IsChapter() const { return S().playMode && S().playMode() == 1; }
 
-BackgroundPtr GameThemeManager::GetCurrentBackground() const { return IsChapter() ? chapterBackground : currentBackground; }
-BackgroundPtr GameThemeManager::GetPreBackground() const { return IsChapter() ? preChapterBackground : preBackground; }
+BackgroundPtr GameThemeManager::GetCurrentBackground() const {
+    return IsChapter() ? chapterBackground : currentBackground;
+}
+BackgroundPtr GameThemeManager::GetPreBackground() const {
+    return IsChapter() ? preChapterBackground : preBackground;
+}
 
 BackgroundPtr GameThemeManager::GetNewBackground() const {
     if (!IsChapter()) return GetCurrentBackground();
@@ -231,10 +238,11 @@ void GameThemeManager::AddSpritePool(int resId, engine::SpritePtr sprite) {
 }
 
 void GameThemeManager::SortBoards(std::vector<BackgroundThemeInfo>& list) {
-    std::stable_sort(list.begin(), list.end(), [](const BackgroundThemeInfo& a, const BackgroundThemeInfo& b) {
-        if (a.activityNum != b.activityNum) return a.activityNum > b.activityNum;
-        return a.id < b.id;
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const BackgroundThemeInfo& a, const BackgroundThemeInfo& b) {
+                         if (a.activityNum != b.activityNum) return a.activityNum > b.activityNum;
+                         return a.id < b.id;
+                     });
 }
 
 // Every owned front that can load is listed: the shipped fronts are the player's to choose.
@@ -243,10 +251,8 @@ void GameThemeManager::FilterFronts(std::vector<int>& ids) const {
 }
 
 void GameThemeManager::Event(const std::string& name, const std::string& value) const {
-    if (S().logEvent)
-        S().logEvent(name, value);
-    else
-        KPLog::Log("theme event " + name + " " + value);
+    if (S().logEvent) S().logEvent(name, value);
+    else KPLog::Log("theme event " + name + " " + value);
 }
 
 // --- Start-up ---
@@ -279,9 +285,9 @@ engine::Routine GameThemeManager::Init() {
     }
 
     const auto boards = GetValidBoardInfoList();
-    const bool boardOk = Downloaded(boardResId) && std::any_of(boards.begin(), boards.end(), [&](const auto& b) {
-                             return b.id == boardResId;
-                         });
+    const bool boardOk =
+        Downloaded(boardResId) &&
+        std::any_of(boards.begin(), boards.end(), [&](const auto& b) { return b.id == boardResId; });
     if (boardOk) {
         currentBackground = GetBackgroundByResId(boardResId);
     } else {
@@ -320,7 +326,8 @@ engine::Routine GameThemeManager::InitThemeRes() {
             }
         };
     };
-    RequestTheme(pokerFront ? pokerFront->id : kDefaultFront, answer([](GameThemeManager& m, const AssetPtr& a) {
+    RequestTheme(pokerFront ? pokerFront->id : kDefaultFront,
+                 answer([](GameThemeManager& m, const AssetPtr& a) {
                      if (auto t = TextureOf(a)) m.frontTexture = t;
                  }));
     RequestTheme(backThemeResId, answer([](GameThemeManager& m, const AssetPtr& a) {
@@ -335,7 +342,8 @@ engine::Routine GameThemeManager::InitThemeRes() {
                          if (auto s = atlas->GetSprite(circleBgName)) m.buttonBgSprite = s;
                      }
                  }));
-    RequestTheme(kDefaultBackgroundSprite, AssetType::Sprite, answer([](GameThemeManager& m, const AssetPtr& a) {
+    RequestTheme(kDefaultBackgroundSprite, AssetType::Sprite,
+                 answer([](GameThemeManager& m, const AssetPtr& a) {
                      if (auto s = SpriteOf(a)) m.defaultBackgroundSprite = s;
                  }));
     double elapsed = 0;
@@ -344,7 +352,8 @@ engine::Routine GameThemeManager::InitThemeRes() {
         elapsed += 0.2;
     }
     if (*arrived < 5)
-        KPLog::LogWarning("theme preload: " + std::to_string(5 - *arrived) + " of 5 pictures not in after 5 s");
+        KPLog::LogWarning("theme preload: " + std::to_string(5 - *arrived) +
+                          " of 5 pictures not in after 5 s");
 }
 
 engine::Routine GameThemeManager::RefreshData() {
@@ -371,7 +380,8 @@ engine::Routine GameThemeManager::CheckNewValidTheme() {
     backIdList = GetValidBackIds();
     std::vector<BackgroundThemeInfo> candidates;
     for (auto& b : GetValidBoardInfoList())
-        if (std::find(boardList.begin(), boardList.end(), b) == boardList.end()) candidates.push_back(std::move(b));
+        if (std::find(boardList.begin(), boardList.end(), b) == boardList.end())
+            candidates.push_back(std::move(b));
     for (int i = static_cast<int>(candidates.size()) - 1; i >= 0; --i) {
         const auto& c = candidates[static_cast<size_t>(i)];
         if (Downloaded(c.id) && std::find(boardList.begin(), boardList.end(), c) == boardList.end())
@@ -459,18 +469,20 @@ void GameThemeManager::RefreshBack(int resId, std::function<void()> callback) {
     });
 }
 
-void GameThemeManager::RefreshBoard(bool isRandom, BackgroundPtr background, std::function<void(bool)> callback) {
+void GameThemeManager::RefreshBoard(bool isRandom, BackgroundPtr background,
+                                    std::function<void(bool)> callback) {
     if (!background || !Downloaded(background->id)) {
-        if (!background)
-            KPLog::LogFatal(kRes, "RefreshBoard() 错误, newBackground = null");
+        if (!background) KPLog::LogFatal(kRes, "RefreshBoard() 错误, newBackground = null");
         else
-            KPLog::LogFatal(kRes, "RefreshBoard() 错误, 资源没有下载下来： " + std::to_string(background->id));
+            KPLog::LogFatal(kRes,
+                            "RefreshBoard() 错误, 资源没有下载下来： " + std::to_string(background->id));
         if (!isRandom && callback) callback(false);
         return;
     }
     if (background->id == 0 || background->bottomAtlasResId == 0) {
-        KPLog::LogFatal(kRes, "newBackground 资源id为0：res id: " + std::to_string(background->id) +
-                                  ", newBackground.bottomAtlasResId: " + std::to_string(background->bottomAtlasResId));
+        KPLog::LogFatal(
+            kRes, "newBackground 资源id为0：res id: " + std::to_string(background->id) +
+                      ", newBackground.bottomAtlasResId: " + std::to_string(background->bottomAtlasResId));
         background = GetDefaultBackground();
     }
     const bool chapter = IsChapter();
@@ -492,12 +504,13 @@ void GameThemeManager::RefreshBoard(bool isRandom, BackgroundPtr background, std
         state->atlasArrived = true;
         state->atlas = std::move(a);
     });
-    engine::Routines::Start(ownerId(), WaitBoardRefresh(state, chapter, isRandom, std::move(background),
-                                                        std::move(callback)));
+    engine::Routines::Start(
+        ownerId(), WaitBoardRefresh(state, chapter, isRandom, std::move(background), std::move(callback)));
 }
 
-engine::Routine GameThemeManager::WaitBoardRefresh(std::shared_ptr<BoardRefresh> state, bool chapter, bool isRandom,
-                                                   BackgroundPtr background, std::function<void(bool)> callback) {
+engine::Routine GameThemeManager::WaitBoardRefresh(std::shared_ptr<BoardRefresh> state, bool chapter,
+                                                   bool isRandom, BackgroundPtr background,
+                                                   std::function<void(bool)> callback) {
     const uint64_t generation = ++boardGeneration_;
     double elapsed = 0;
     while (!(state->spriteArrived && state->atlasArrived) && elapsed < kBoardRefreshLimitSeconds) {
@@ -515,7 +528,8 @@ engine::Routine GameThemeManager::WaitBoardRefresh(std::shared_ptr<BoardRefresh>
         ok = false;
     }
     if (state->atlasArrived && !atlas) {
-        KPLog::LogFatal(kRes, "RefreshBoard bottom bg no res: " + std::to_string(background->bottomAtlasResId));
+        KPLog::LogFatal(kRes,
+                        "RefreshBoard bottom bg no res: " + std::to_string(background->bottomAtlasResId));
         ok = false;
     }
     if (ok && generation < committedBoardGeneration_) {
@@ -548,7 +562,8 @@ engine::Routine GameThemeManager::WaitBoardRefresh(std::shared_ptr<BoardRefresh>
 }
 
 bool GameThemeManager::RandomChangeDue(const std::vector<int>& steps, int counted, int lastCounted) {
-    if (steps.empty() || std::find(steps.begin(), steps.end(), -1) != steps.end() || steps.back() < 1) return false;
+    if (steps.empty() || std::find(steps.begin(), steps.end(), -1) != steps.end() || steps.back() < 1)
+        return false;
     const int last = steps.back();
     int r = counted % last;
     if (r == 0 && counted != 0) r = last;

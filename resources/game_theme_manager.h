@@ -94,7 +94,8 @@ public:
     static bool GetBackgroundStatus(int resId);
     static void SetBackgroundStatus(int resId, int status);
     static BackgroundPtr GetDefaultBackground();
-    static void RequestTheme(int resId, engine::assets::AssetType type, std::function<void(engine::assets::AssetPtr)> cb);
+    static void RequestTheme(int resId, engine::assets::AssetType type,
+                             std::function<void(engine::assets::AssetPtr)> cb);
     static void RequestTheme(int resId, std::function<void(engine::assets::AssetPtr)> cb);
     // The picture of an answer: a texture, a sprite's texture or an atlas' texture.
     static engine::TexturePtr TextureOf(const engine::assets::AssetPtr& asset);

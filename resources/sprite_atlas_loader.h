@@ -14,17 +14,17 @@ namespace sol {
 using AtlasDeliver = std::function<void(std::shared_ptr<engine::assets::SpriteAtlasAsset>)>;
 
 class SpriteAtlasLoader : public engine::Component {
- public:
-  ~SpriteAtlasLoader() override;
-  // Subscribes to the engine's atlas-requested event; OnDestroy unsubscribes.
-  void Start() override;
-  void OnDestroy() override;
-  // Starts the load and returns; deliver gets the atlas, or none after a failure.
-  void OnAtlasRequested(const std::string& atlasName, AtlasDeliver deliver);
+public:
+    ~SpriteAtlasLoader() override;
+    // Subscribes to the engine's atlas-requested event; OnDestroy unsubscribes.
+    void Start() override;
+    void OnDestroy() override;
+    // Starts the load and returns; deliver gets the atlas, or none after a failure.
+    void OnAtlasRequested(const std::string& atlasName, AtlasDeliver deliver);
 
- private:
-  engine::Routine DoLoadAsset(std::string atlasName, AtlasDeliver deliver);
-  int subscription_ = 0;
+private:
+    engine::Routine DoLoadAsset(std::string atlasName, AtlasDeliver deliver);
+    int subscription_ = 0;
 };
 
 }  // namespace sol

@@ -15,7 +15,9 @@ constexpr int kRes = KPErrorDomain::KPErrorDomain_Res;
 
 bool ThemeSelectionHelper::IsNewThemeView() { return KPQuillon::GameConfigIntValue("theme_type", 0) == 1; }
 
-std::string ThemeSelectionHelper::GetThemeViewName() { return IsNewThemeView() ? "UINewThemeView" : "UIThemeView"; }
+std::string ThemeSelectionHelper::GetThemeViewName() {
+    return IsNewThemeView() ? "UINewThemeView" : "UIThemeView";
+}
 
 void ThemeSelectionHelper::SyncCurrentThemes() {
     GameThemeManager* m = GameThemeManager::Instance();

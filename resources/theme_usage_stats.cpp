@@ -9,15 +9,20 @@ namespace {
 
 const char* Stem(ThemeUsageStats::Kind kind) {
     switch (kind) {
-        case ThemeUsageStats::Front: return "pref_key_card_front_";
-        case ThemeUsageStats::Back: return "pref_key_card_back_";
-        case ThemeUsageStats::Board: return "pref_key_board_";
+        case ThemeUsageStats::Front:
+            return "pref_key_card_front_";
+        case ThemeUsageStats::Back:
+            return "pref_key_card_back_";
+        case ThemeUsageStats::Board:
+            return "pref_key_board_";
     }
     return "pref_key_board_";
 }
 
 std::string Key(ThemeUsageStats::Kind kind, const char* what) { return std::string(Stem(kind)) + what; }
-std::string Key(ThemeUsageStats::Kind kind, const char* what, int id) { return Key(kind, what) + std::to_string(id); }
+std::string Key(ThemeUsageStats::Kind kind, const char* what, int id) {
+    return Key(kind, what) + std::to_string(id);
+}
 
 void Add(const std::string& key) {
     auto& s = engine::Settings::Instance();
@@ -40,11 +45,15 @@ void SetTime(const std::string& key, int64_t ms) {
 
 }  // namespace
 
-int ThemeUsageStats::GetUseCount(Kind k, int id) { return engine::Settings::Instance().GetInt(Key(k, "use_count_", id), 0); }
+int ThemeUsageStats::GetUseCount(Kind k, int id) {
+    return engine::Settings::Instance().GetInt(Key(k, "use_count_", id), 0);
+}
 int ThemeUsageStats::GetGameCount(Kind k, int id) {
     return engine::Settings::Instance().GetInt(Key(k, "game_count_", id), 0);
 }
-int ThemeUsageStats::GetChangeCount(Kind k) { return engine::Settings::Instance().GetInt(Key(k, "change_count"), 0); }
+int ThemeUsageStats::GetChangeCount(Kind k) {
+    return engine::Settings::Instance().GetInt(Key(k, "change_count"), 0);
+}
 int64_t ThemeUsageStats::GetPreChangeTime(Kind k) { return Time(Key(k, "pre_change_time")); }
 int64_t ThemeUsageStats::GetCurChangeTime(Kind k) { return Time(Key(k, "cur_change_time")); }
 void ThemeUsageStats::AddUseCount(Kind k, int id) { Add(Key(k, "use_count_", id)); }

@@ -8,11 +8,11 @@
 namespace sol {
 
 struct BarNumbers {
-  // The numbers before the first part that is not one.
-  std::vector<int> values;
-  // Empty when every part parsed.
-  std::string error;
-  bool ok() const { return error.empty(); }
+    // The numbers before the first part that is not one.
+    std::vector<int> values;
+    // Empty when every part parsed.
+    std::string error;
+    bool ok() const { return error.empty(); }
 };
 
 std::vector<std::string_view> SplitBar(std::string_view text);

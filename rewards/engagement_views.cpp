@@ -9,18 +9,18 @@ namespace {
 
 template <class T>
 void Bind(const char* name) {
-  if (!engine::ComponentRegistry::IsRegistered(name)) engine::ComponentRegistry::Register<T>(name);
+    if (!engine::ComponentRegistry::IsRegistered(name)) engine::ComponentRegistry::Register<T>(name);
 }
 
 }  // namespace
 
 void RegisterEngagementViews() {
-  Bind<UIGivingPresentView>("UIGivingPresentView");
-  Bind<UILoginRewardView>("UILoginRewardView");
-  Bind<UILoginRewardBoxView>("UILoginRewardBoxView");
-  Bind<UILoginRewardSpinView>("UILoginRewardSpinView");
-  Bind<SpinRewardController>("SpinRewardController");
-  Bind<SpinRewardItem>("SpinRewardItem");
+    Bind<UIGivingPresentView>("UIGivingPresentView");
+    Bind<UILoginRewardView>("UILoginRewardView");
+    Bind<UILoginRewardBoxView>("UILoginRewardBoxView");
+    Bind<UILoginRewardSpinView>("UILoginRewardSpinView");
+    Bind<SpinRewardController>("SpinRewardController");
+    Bind<SpinRewardItem>("SpinRewardItem");
 }
 
 }  // namespace sol

@@ -11,22 +11,22 @@ class GameAreaController;
 class GameFrontUI;
 
 class GameFrontPropUIController : public Singleton<GameFrontPropUIController> {
- public:
-  void Init(GameFrontUI* frontUi, GameAreaController* gameArea);
-  bool IsMagicCardOpen() const;
-  bool IsShufflePropOpen() const;
-  bool IsShufflePropBoardOpen() const;
-  bool IsShufflePropTabOpen() const;
-  void OnNewGameStart();
-  void OnAutoCompleteShow();
-  void SetShufflePropVisible(bool visible);
-  void SetMagicBondVisible(bool visible);
-  void RefreshShufflePropCount();
-  void RefreshMagicBondCount();
+public:
+    void Init(GameFrontUI* frontUi, GameAreaController* gameArea);
+    bool IsMagicCardOpen() const;
+    bool IsShufflePropOpen() const;
+    bool IsShufflePropBoardOpen() const;
+    bool IsShufflePropTabOpen() const;
+    void OnNewGameStart();
+    void OnAutoCompleteShow();
+    void SetShufflePropVisible(bool visible);
+    void SetMagicBondVisible(bool visible);
+    void RefreshShufflePropCount();
+    void RefreshMagicBondCount();
 
- private:
-  engine::Ref<GameFrontUI> _frontUI;
-  engine::Ref<GameAreaController> _gameArea;
+private:
+    engine::Ref<GameFrontUI> _frontUI;
+    engine::Ref<GameAreaController> _gameArea;
 };
 
 // Registers the props' answers to the table (buttons, counts, busy) and to the end of a game

@@ -7,21 +7,21 @@
 namespace sol {
 
 class ItemEffectExecutor {
- public:
-  static constexpr int LevelsSubType = 1;
-  static constexpr int ExperienceSubType = 2;
+public:
+    static constexpr int LevelsSubType = 1;
+    static constexpr int ExperienceSubType = 2;
 
-  static constexpr int OtherItemSubType = 1;
-  static constexpr int DropsSubType = 2;
-  static constexpr int NoEffectSubType = 5;
-  static constexpr int WinAnimSubType = 6;
-  static bool IsThemeSubType(int stype) { return stype == 3 || stype == 4 || stype == 7; }
+    static constexpr int OtherItemSubType = 1;
+    static constexpr int DropsSubType = 2;
+    static constexpr int NoEffectSubType = 5;
+    static constexpr int WinAnimSubType = 6;
+    static bool IsThemeSubType(int stype) { return stype == 3 || stype == 4 || stype == 7; }
 
-  static bool ApplyVirtualItem(const ItemModel& item, int count);
-  // count is not used: each grant runs the effect once.
-  static bool ExecuteItem(const ItemModel& item, int count);
-  static void AddLevels(int n);
-  static void AddExperience(int n);
+    static bool ApplyVirtualItem(const ItemModel& item, int count);
+    // count is not used: each grant runs the effect once.
+    static bool ExecuteItem(const ItemModel& item, int count);
+    static void AddLevels(int n);
+    static void AddExperience(int n);
 };
 
 }  // namespace sol

@@ -14,40 +14,40 @@ namespace sol {
 class GameAreaController;
 
 class MagicBondPropManager : public Singleton<MagicBondPropManager> {
- public:
-  MagicBondPropManager();
+public:
+    MagicBondPropManager();
 
-  void Init(GameAreaController* table);
-  bool IsEnabled() const { return item_.IsEnabled(); }
-  int GetCount() const { return item_.GetCount(); }
-  void AddOne() { item_.AddOne(); }
-  void Consume() { item_.Consume(); }
-  void RefreshCountDisplay();
+    void Init(GameAreaController* table);
+    bool IsEnabled() const { return item_.IsEnabled(); }
+    int GetCount() const { return item_.GetCount(); }
+    void AddOne() { item_.AddOne(); }
+    void Consume() { item_.Consume(); }
+    void RefreshCountDisplay();
 
-  // onFailed runs when the dialog's template cannot be opened.
-  void OpenDialog(MagicBondViewSource origin, UIViewManager::OpenFailedHandler onFailed = {});
-  void OpenGetDialog(MagicBondViewSource origin, UIViewManager::OpenFailedHandler onFailed = {});
-  void OpenUseDialog(MagicBondViewSource origin, UIViewManager::OpenFailedHandler onFailed = {});
-  void OpenMagicBondView();
+    // onFailed runs when the dialog's template cannot be opened.
+    void OpenDialog(MagicBondViewSource origin, UIViewManager::OpenFailedHandler onFailed = {});
+    void OpenGetDialog(MagicBondViewSource origin, UIViewManager::OpenFailedHandler onFailed = {});
+    void OpenUseDialog(MagicBondViewSource origin, UIViewManager::OpenFailedHandler onFailed = {});
+    void OpenMagicBondView();
 
-  bool CanUse() const;
-  // Makes the first possible move on the table and animates it; false when none is possible.
-  bool Use();
-  void Replay();
+    bool CanUse() const;
+    // Makes the first possible move on the table and animates it; false when none is possible.
+    bool Use();
+    void Replay();
 
-  // The three moves on live data, in the order Use tries them. A dry run only answers whether
-  // the move is possible; otherwise the move is made and recorded.
-  static bool CanUse(GameSessionData& d);
-  static bool Use(GameSessionData& d);
-  static bool MoveToEmptyColumn(GameSessionData& d, bool dryRun);
-  static bool MoveOntoColumnTop(GameSessionData& d, bool dryRun);
-  static bool InsertUnderFaceUpCard(GameSessionData& d, bool dryRun);
+    // The three moves on live data, in the order Use tries them. A dry run only answers whether
+    // the move is possible; otherwise the move is made and recorded.
+    static bool CanUse(GameSessionData& d);
+    static bool Use(GameSessionData& d);
+    static bool MoveToEmptyColumn(GameSessionData& d, bool dryRun);
+    static bool MoveOntoColumnTop(GameSessionData& d, bool dryRun);
+    static bool InsertUnderFaceUpCard(GameSessionData& d, bool dryRun);
 
- private:
-  GameAreaController* Table() const { return table_.get(); }
+private:
+    GameAreaController* Table() const { return table_.get(); }
 
-  engine::Ref<GameAreaController> table_;
-  PropItem item_;
+    engine::Ref<GameAreaController> table_;
+    PropItem item_;
 };
 
 }  // namespace sol

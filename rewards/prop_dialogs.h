@@ -14,73 +14,73 @@ namespace sol {
 
 // What one prop's dialogs show, report and do; origins are 0 Main, 1 NoMoreMove, 2 Rewarded.
 struct PropDialogSpec {
-  PropKind kind;
-  int getTitle[3], getContent[3], useTitle[3], useContent[3];
-  const char *alertViewed, *adChance, *videoClicked, *adRequest, *getSuccess, *useClicked;
-  bool getSuccessHasOrigin;
-  void (*addOne)();
-  void (*refreshCount)();
-  bool (*canUse)();
-  void (*use)();
-  void (*openUse)(int origin);
-  void (*replay)();
+    PropKind kind;
+    int getTitle[3], getContent[3], useTitle[3], useContent[3];
+    const char *alertViewed, *adChance, *videoClicked, *adRequest, *getSuccess, *useClicked;
+    bool getSuccessHasOrigin;
+    void (*addOne)();
+    void (*refreshCount)();
+    bool (*canUse)();
+    void (*use)();
+    void (*openUse)(int origin);
+    void (*replay)();
 
-  static const PropDialogSpec& Shuffle();
-  static const PropDialogSpec& MagicBond();
+    static const PropDialogSpec& Shuffle();
+    static const PropDialogSpec& MagicBond();
 };
 
 class UIPropDialog : public UIBaseView {
- public:
-  // How long the get button waits for the video's answer before it works again.
-  static constexpr double kVideoWaitSeconds = 90;
+public:
+    // How long the get button waits for the video's answer before it works again.
+    static constexpr double kVideoWaitSeconds = 90;
 
-  bool Init() override;
-  void OnOpening() override;
-  void OnClosed() override;
-  void OnGetClick();
-  void OnUseClick();
-  void OnReplayClick();
+    bool Init() override;
+    void OnOpening() override;
+    void OnClosed() override;
+    void OnGetClick();
+    void OnUseClick();
+    void OnReplayClick();
 
-  engine::Ref<engine::Button> BtnGet, BtnReplay, BtnUse, BtnClose;
-  engine::Ref<engine::Node> NoAdTip;
-  engine::Ref<engine::Text> Title, Content;
-  bool _adSuccess = false;
-  NewGameMode nextDrawType = NewGameMode::None;
+    engine::Ref<engine::Button> BtnGet, BtnReplay, BtnUse, BtnClose;
+    engine::Ref<engine::Node> NoAdTip;
+    engine::Ref<engine::Text> Title, Content;
+    bool _adSuccess = false;
+    NewGameMode nextDrawType = NewGameMode::None;
 
- protected:
-  virtual const PropDialogSpec& Spec() const = 0;
-  virtual bool IsUseDialog() const = 0;
-  int Origin() const;
-  void OnVideoResult(bool earned);
+protected:
+    virtual const PropDialogSpec& Spec() const = 0;
+    virtual bool IsUseDialog() const = 0;
+    int Origin() const;
+    void OnVideoResult(bool earned);
 
- private:
-  void LayOutButtons();
-  void SetGetEnabled(bool on);
-  engine::TimerId videoWait_ = 0;
+private:
+    void LayOutButtons();
+    void SetGetEnabled(bool on);
+    engine::TimerId videoWait_ = 0;
 };
 
 class UIShufflePropGetDialog : public UIPropDialog {
- protected:
-  const PropDialogSpec& Spec() const override { return PropDialogSpec::Shuffle(); }
-  bool IsUseDialog() const override { return false; }
+protected:
+    const PropDialogSpec& Spec() const override { return PropDialogSpec::Shuffle(); }
+    bool IsUseDialog() const override { return false; }
 };
 
 class UIShufflePropUseDialog : public UIPropDialog {
- protected:
-  const PropDialogSpec& Spec() const override { return PropDialogSpec::Shuffle(); }
-  bool IsUseDialog() const override { return true; }
+protected:
+    const PropDialogSpec& Spec() const override { return PropDialogSpec::Shuffle(); }
+    bool IsUseDialog() const override { return true; }
 };
 
 class UIMagicBondGetDialog : public UIPropDialog {
- protected:
-  const PropDialogSpec& Spec() const override { return PropDialogSpec::MagicBond(); }
-  bool IsUseDialog() const override { return false; }
+protected:
+    const PropDialogSpec& Spec() const override { return PropDialogSpec::MagicBond(); }
+    bool IsUseDialog() const override { return false; }
 };
 
 class UIMagicBondUseDialog : public UIPropDialog {
- protected:
-  const PropDialogSpec& Spec() const override { return PropDialogSpec::MagicBond(); }
-  bool IsUseDialog() const override { return true; }
+protected:
+    const PropDialogSpec& Spec() const override { return PropDialogSpec::MagicBond(); }
+    bool IsUseDialog() const override { return true; }
 };
 
 }  // namespace sol

@@ -11,9 +11,9 @@ namespace {
 IRewardedVideo& Video() { return Services::Get<IRewardedVideo>(); }
 
 IRewardedVideo::UnitCallback Report(const char* event) {
-  return [event](const std::string& unit) {
-    if (unit == PropRewardedVideo::Unit()) UIHooks::Get().Log(event);
-  };
+    return [event](const std::string& unit) {
+        if (unit == PropRewardedVideo::Unit()) UIHooks::Get().Log(event);
+    };
 }
 
 }  // namespace
@@ -23,15 +23,16 @@ std::string PropRewardedVideo::Unit() { return KPAppCnfManager::GetInstance().Ad
 void PropRewardedVideo::Load() { Video().Load(Unit()); }
 
 void PropRewardedVideo::Watch(PropKind kind) {
-  const bool shuffle = kind == PropKind::Shuffle;
-  Video().SetOnShown(Report(shuffle ? "ShufflePropAdInterstitialViewed" : "MagicCardAdInterstitialViewed"));
-  Video().SetOnClicked(Report(shuffle ? "ShufflePropAdInterstitialClicked" : "MagicCardAdInterstitialClicked"));
-  Video().SetOnClosed(Report(shuffle ? "ShufflePropAdInterstitialClosed" : "MagicCardAdInterstitialEnded"));
+    const bool shuffle = kind == PropKind::Shuffle;
+    Video().SetOnShown(Report(shuffle ? "ShufflePropAdInterstitialViewed" : "MagicCardAdInterstitialViewed"));
+    Video().SetOnClicked(
+        Report(shuffle ? "ShufflePropAdInterstitialClicked" : "MagicCardAdInterstitialClicked"));
+    Video().SetOnClosed(Report(shuffle ? "ShufflePropAdInterstitialClosed" : "MagicCardAdInterstitialEnded"));
 }
 
 void PropRewardedVideo::Show(PropKind kind, std::function<void(bool earned)> onResult) {
-  Watch(kind);
-  Video().Show(Unit(), std::move(onResult));
+    Watch(kind);
+    Video().Show(Unit(), std::move(onResult));
 }
 
 }  // namespace sol

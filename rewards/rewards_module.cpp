@@ -8,9 +8,13 @@
 namespace sol {
 
 void RewardsModule::Install() {
-  InitialItemsGranter::SetAddItemHandler([](int id, int count) { ItemInventory::Instance().AddItem(id, count); });
-  PlayerLevelManager::SetLevelDropHandler([](int level) { DropManager::Drop(DropManager::LevelDropId(level)); });
-  StageFlowController::Services().grantBackgroundItem = [](int itemId) { ItemInventory::Instance().AddItem(itemId, 1); };
+    InitialItemsGranter::SetAddItemHandler(
+        [](int id, int count) { ItemInventory::Instance().AddItem(id, count); });
+    PlayerLevelManager::SetLevelDropHandler(
+        [](int level) { DropManager::Drop(DropManager::LevelDropId(level)); });
+    StageFlowController::Services().grantBackgroundItem = [](int itemId) {
+        ItemInventory::Instance().AddItem(itemId, 1);
+    };
 }
 
 bool RewardsModule::RefreshGameData() { return ItemInventory::Instance().ReloadItems(); }

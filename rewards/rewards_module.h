@@ -4,11 +4,11 @@
 namespace sol {
 
 class RewardsModule {
- public:
-  // Fills the slots (before the launch's module refresh grants the starting items).
-  static void Install();
-  // The launcher's game-data refresh, after the user database's Init.
-  static bool RefreshGameData();
+public:
+    // Fills the slots (before the launch's module refresh grants the starting items).
+    static void Install();
+    // The launcher's game-data refresh, after the user database's Init.
+    static bool RefreshGameData();
 };
 
 }  // namespace sol

@@ -10,18 +10,18 @@ namespace {
 
 template <class T>
 void View(const char* name) {
-  if (!engine::ComponentRegistry::IsRegistered(name)) engine::ComponentRegistry::Register<T>(name);
+    if (!engine::ComponentRegistry::IsRegistered(name)) engine::ComponentRegistry::Register<T>(name);
 }
 
 }  // namespace
 
 void RegisterRewards() {
-  View<UIShufflePropGetDialog>("UIShufflePropGetDialog");
-  View<UIShufflePropUseDialog>("UIShufflePropUseDialog");
-  View<UIMagicBondGetDialog>("UIMagicBondGetDialog");
-  View<UIMagicBondUseDialog>("UIMagicBondUseDialog");
-  View<UIMagicBondView>("UIMagicBondView");
-  RegisterPropServices();
+    View<UIShufflePropGetDialog>("UIShufflePropGetDialog");
+    View<UIShufflePropUseDialog>("UIShufflePropUseDialog");
+    View<UIMagicBondGetDialog>("UIMagicBondGetDialog");
+    View<UIMagicBondUseDialog>("UIMagicBondUseDialog");
+    View<UIMagicBondView>("UIMagicBondView");
+    RegisterPropServices();
 }
 
 }  // namespace sol

@@ -9,34 +9,40 @@
 
 namespace sol {
 
-enum class StartupPopupType { LoginReward = 0, SignInReward = 1, UpdateWhatsNew = 2, UpdateVersion = 3, LoginRewardNotOpenToast = 4 };
+enum class StartupPopupType {
+    LoginReward = 0,
+    SignInReward = 1,
+    UpdateWhatsNew = 2,
+    UpdateVersion = 3,
+    LoginRewardNotOpenToast = 4
+};
 
 // The login rewards' part of the sequence (the login-reward manager's by default); unset slots
 // answer "not due".
 struct StartupPopupSources {
-  // LoginRewardManager.CheckReward(false): true when it opened a login-reward view.
-  std::function<bool()> loginReward;
-  // LoginRewardManager.IsLoginRewardOpened / SetLoginRewardOpened.
-  std::function<bool()> isLoginRewardOpened;
-  std::function<void(bool)> setLoginRewardOpened;
+    // LoginRewardManager.CheckReward(false): true when it opened a login-reward view.
+    std::function<bool()> loginReward;
+    // LoginRewardManager.IsLoginRewardOpened / SetLoginRewardOpened.
+    std::function<bool()> isLoginRewardOpened;
+    std::function<void(bool)> setLoginRewardOpened;
 };
 
 class StartupPopupSequencer : public Singleton<StartupPopupSequencer> {
- public:
-  static constexpr int kBoxNotOpenedText = 102092;
-  static constexpr int kBoxNotOpenedSeconds = 2;
+public:
+    static constexpr int kBoxNotOpenedText = 102092;
+    static constexpr int kBoxNotOpenedSeconds = 2;
 
-  static StartupPopupSources& Sources();
-  static void ResetSourcesForTests();
+    static StartupPopupSources& Sources();
+    static void ResetSourcesForTests();
 
-  void Init();
-  void ShowNextPopup();
-  bool IsQueueEmpty() const { return queue_.empty(); }
+    void Init();
+    void ShowNextPopup();
+    bool IsQueueEmpty() const { return queue_.empty(); }
 
- private:
-  // True when the entry opened a popup, whose close asks for the next one.
-  bool Show(StartupPopupType type);
-  std::deque<StartupPopupType> queue_;
+private:
+    // True when the entry opened a popup, whose close asks for the next one.
+    bool Show(StartupPopupType type);
+    std::deque<StartupPopupType> queue_;
 };
 
 }  // namespace sol

@@ -9,27 +9,27 @@
 namespace sol {
 
 class UIGivingPresentView : public UIBaseView {
- public:
-  static constexpr int kNextGiftTextId = 102034;
-  static constexpr int kFatalDomain = 10;
+public:
+    static constexpr int kNextGiftTextId = 102034;
+    static constexpr int kFatalDomain = 10;
 
-  bool Init() override;
-  void OnOpening() override;
-  void OnClosed() override;
+    bool Init() override;
+    void OnOpening() override;
+    void OnClosed() override;
 
-  void OnOkClick();
-  void OnUseNowClick();
+    void OnOkClick();
+    void OnUseNowClick();
 
-  // The text of the wins to the next gift: empty unless the count is a threshold with one after it.
-  static std::string NextGiftText(int winCount, std::vector<int> thresholds);
-  int ResId() const { return resId_; }
+    // The text of the wins to the next gift: empty unless the count is a threshold with one after it.
+    static std::string NextGiftText(int winCount, std::vector<int> thresholds);
+    int ResId() const { return resId_; }
 
- private:
-  engine::Ref<engine::Text> content_;
-  engine::Ref<engine::RawImage> giftBackgroundImage_;
-  int winCount_ = 0;
-  int resId_ = 0;
-  bool answered_ = false;
+private:
+    engine::Ref<engine::Text> content_;
+    engine::Ref<engine::RawImage> giftBackgroundImage_;
+    int winCount_ = 0;
+    int resId_ = 0;
+    bool answered_ = false;
 };
 
 }  // namespace sol

@@ -9,18 +9,18 @@
 namespace sol {
 
 class UIMagicBondView : public UIBaseView {
- public:
-  bool Init() override;
-  void OnOpening() override;
-  void StartUseMagicBond();
-  void MagicBondBtnFadeIn();
-  void MagicBondAnimEnd();
-  void RefreshText();
+public:
+    bool Init() override;
+    void OnOpening() override;
+    void StartUseMagicBond();
+    void MagicBondBtnFadeIn();
+    void MagicBondAnimEnd();
+    void RefreshText();
 
-  engine::Ref<engine::Node> btnMagicBond, Particle1, Particle2;
+    engine::Ref<engine::Node> btnMagicBond, Particle1, Particle2;
 
- protected:
-  void RegisterAnimationEvents(engine::Animator& animator) override;
+protected:
+    void RegisterAnimationEvents(engine::Animator& animator) override;
 };
 
 }  // namespace sol

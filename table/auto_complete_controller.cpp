@@ -31,7 +31,8 @@ constexpr StyleRow kStyles[] = {
     {ClickAreaKind::Button2, "Button2", 81026, "AutoCompleteStyle/ACBtn", nullptr},
     {ClickAreaKind::Button3, "Button3", 81026, "AutoCompleteStyle/ACBtn", nullptr},
     {ClickAreaKind::Area, "Area", 81027, "AutoCompleteStyle/ACBtn", "AutoCompleteStyle/CancelBtn"},
-    {ClickAreaKind::Popup, "Popup", 81028, "AutoCompleteStyle/ButtonBg/ACText", "AutoCompleteStyle/ButtonBg/CancelText"},
+    {ClickAreaKind::Popup, "Popup", 81028, "AutoCompleteStyle/ButtonBg/ACText",
+     "AutoCompleteStyle/ButtonBg/CancelText"},
 };
 
 const StyleRow& RowOf(ClickAreaKind style) {
@@ -51,7 +52,8 @@ AutoCompleteController::~AutoCompleteController() = default;
 
 int AutoCompleteController::PanelResId(ClickAreaKind s) { return RowOf(s).resId; }
 
-ClickAreaKind AutoCompleteController::StyleFromName(const std::string& name, ClickAreaKind fallback, bool* known) {
+ClickAreaKind AutoCompleteController::StyleFromName(const std::string& name, ClickAreaKind fallback,
+                                                    bool* known) {
     for (const StyleRow& r : kStyles) {
         if (name == r.name) {
             if (known) *known = true;
@@ -79,10 +81,14 @@ void AutoCompleteController::ChooseStyle() {
     const std::string name = RemoteStyleName();
     bool known = false;
     style = StyleFromName(name, defaultStyle, &known);
-    if (!known) KPLog::LogWarning("default_autocomplete \"" + name + "\" names no offer style; the table's own is used");
+    if (!known)
+        KPLog::LogWarning("default_autocomplete \"" + name +
+                          "\" names no offer style; the table's own is used");
 }
 
-bool AutoCompleteController::CanAutoComplete() const { return gameArea && gameArea->Model().CanAutoComplete(); }
+bool AutoCompleteController::CanAutoComplete() const {
+    return gameArea && gameArea->Model().CanAutoComplete();
+}
 
 void AutoCompleteController::CheckAutoComplete() {
     if (CanAutoComplete()) OfferAutoComplete();
@@ -105,19 +111,20 @@ void AutoCompleteController::ShowPanel() {
     engine::Ref<AutoCompleteController> self(this);
     TableTemplates::Instantiate(PanelResId(style), gameArea->GetUIArea(), PanelName,
                                 [self, generation](engine::Node* panel) {
-        AutoCompleteController* c = self.get();
-        if (!c || generation != c->offerGeneration_) {
-            if (panel) engine::Destroy(panel);
-            return;
-        }
-        // A panel that did not come leaves the offer loading, so this game does not ask again.
-        if (!panel) return;
-        c->panel_ = panel;
-        if (auto* anim = panel->GetComponent<AutoCompleteAnim>()) anim->Init();
-        c->BindPanel(panel);
-        c->isPanelLoading = false;
-        c->isPanelShown = true;
-    });
+                                    AutoCompleteController* c = self.get();
+                                    if (!c || generation != c->offerGeneration_) {
+                                        if (panel) engine::Destroy(panel);
+                                        return;
+                                    }
+                                    // A panel that did not come leaves the offer loading, so this game does
+                                    // not ask again.
+                                    if (!panel) return;
+                                    c->panel_ = panel;
+                                    if (auto* anim = panel->GetComponent<AutoCompleteAnim>()) anim->Init();
+                                    c->BindPanel(panel);
+                                    c->isPanelLoading = false;
+                                    c->isPanelShown = true;
+                                });
 }
 
 void AutoCompleteController::BindPanel(engine::Node* panel) {
@@ -199,8 +206,8 @@ void AutoCompleteController::BeginAutoComplete() {
     RemovePanel();
     gameArea->OnAutoCompleteBegin();
     // The mask only keeps touches off; the table refuses them while completing anyway.
-    UIViewManager::Instance().Open(MaskView, nullptr,
-                                   [](const std::string&) { KPLog::Log("auto-complete runs without its mask"); });
+    UIViewManager::Instance().Open(
+        MaskView, nullptr, [](const std::string&) { KPLog::Log("auto-complete runs without its mask"); });
     solver_ = std::make_unique<AutoCompleteMover>(gameArea->Model());
     StartTimer();
 }
@@ -222,7 +229,8 @@ void AutoCompleteController::CheckFinish() {
     if (!solver_->Tick()) {
         if (solver_->IsStalled()) {
             // A table the mover cannot finish goes back to the player instead of masking forever.
-            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "auto-complete stalled; the game goes on by hand");
+            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay,
+                            "auto-complete stalled; the game goes on by hand");
             StopAutoComplete();
             solver_.reset();
             if (gameArea->Data().PlayState() == GamePlayState::AUTO_COMPLETE)

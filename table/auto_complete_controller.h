@@ -18,7 +18,7 @@ class AutoCompleteMover;
 class GameAreaController;
 
 class AutoCompleteController : public engine::Component {
-  public:
+public:
     static constexpr double TickSeconds = 0.12;
     // The win comes on the tick after this many finished ones.
     static constexpr int FinishedTicksBeforeWin = 4;
@@ -57,7 +57,8 @@ class AutoCompleteController : public engine::Component {
     bool IsRunning() const { return timer_ != 0; }
 
     static int PanelResId(ClickAreaKind style);
-    static ClickAreaKind StyleFromName(const std::string& name, ClickAreaKind fallback, bool* known = nullptr);
+    static ClickAreaKind StyleFromName(const std::string& name, ClickAreaKind fallback,
+                                       bool* known = nullptr);
 
     void OnDestroy() override;
 
@@ -70,7 +71,7 @@ class AutoCompleteController : public engine::Component {
     ClickAreaKind defaultStyle = ClickAreaKind::Button2;
     ClickAreaKind style = ClickAreaKind::Button2;
 
-  private:
+private:
     void BindPanel(engine::Node* panel);
     std::unique_ptr<AutoCompleteMover> solver_;
     engine::Ref<engine::Node> panel_;
@@ -82,7 +83,7 @@ class AutoCompleteController : public engine::Component {
 // The Button3 panel's own animation: opens with "Open", presses with "Down" / "Back" while the
 // pointer is over its button, "Close" on the tap; its closing clip calls OnOutEnd.
 class AutoCompleteAnim : public engine::Component {
-  public:
+public:
     void Init();
     void OnOutEnd();
     engine::Ref<engine::Animator> animator;

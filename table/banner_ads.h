@@ -18,7 +18,7 @@ struct BannerHandlers {
 class NoBannerAds;
 
 class IBannerAds {
-  public:
+public:
     using Default = NoBannerAds;
     virtual ~IBannerAds() = default;
     virtual void RequestBannerAdIfEnable() = 0;
@@ -36,7 +36,7 @@ class IBannerAds {
 };
 
 class NoBannerAds : public IBannerAds {
-  public:
+public:
     void RequestBannerAdIfEnable() override {}
     void Subscribe(const void*, BannerHandlers) override {}
     void Unsubscribe(const void*) override {}
@@ -49,7 +49,7 @@ class NoBannerAds : public IBannerAds {
 };
 
 class BannerAds {
-  public:
+public:
     static IBannerAds& Get() { return Services::Get<IBannerAds>(); }
     // None puts the stand-in back.
     static void Set(std::shared_ptr<IBannerAds> ads) { Services::Register<IBannerAds>(std::move(ads)); }

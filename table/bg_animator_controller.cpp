@@ -49,8 +49,7 @@ void BgAnimatorController::EnsureLayers() {
         std::string why;
         if (auto prefab = engine::prefab::Prefab::FromJson(json->document, &why))
             root = prefab->Instantiate(node(), UIViewManager::Instance().prefabContext());
-        else
-            KPLog::LogFatal(kRes, "table background template does not parse: " + why);
+        else KPLog::LogFatal(kRes, "table background template does not parse: " + why);
     }
     if (!root || !root->Find("BackGroundBack") || !root->Find("BackGroundFront")) {
         // Without its template the table still shows its boards, only without cross-overs.
@@ -70,7 +69,8 @@ void BgAnimatorController::EnsureLayers() {
         video->rect().Stretch();
         video->SetSiblingIndex(0);
     }
-    if (!video->GetComponent<engine::RawImage>()) video->AddComponent<engine::RawImage>()->raycastTarget = false;
+    if (!video->GetComponent<engine::RawImage>())
+        video->AddComponent<engine::RawImage>()->raycastTarget = false;
     auto* player = video->GetComponent<engine::video::VideoPlayer>();
     if (!player) player = video->AddComponent<engine::video::VideoPlayer>();
     player->isLooping = true;
@@ -83,10 +83,18 @@ void BgAnimatorController::EnsureLayers() {
     video->SetActive(false);
     animator_ = root->GetComponent<engine::Animator>();
     if (auto* a = animator_.get()) {
-        a->SetEventHandler("OnStaticToStaticAnimEnd", [self] { if (auto* c = self.get()) c->OnStaticToStaticAnimEnd(); });
-        a->SetEventHandler("OnStaticToVideoAnimEnd", [self] { if (auto* c = self.get()) c->OnStaticToVideoAnimEnd(); });
-        a->SetEventHandler("OnVideoToStaticAnimEnd", [self] { if (auto* c = self.get()) c->OnVideoToStaticAnimEnd(); });
-        a->SetEventHandler("OnVideoToVideoAnimEnd", [self] { if (auto* c = self.get()) c->OnVideoToVideoAnimEnd(); });
+        a->SetEventHandler("OnStaticToStaticAnimEnd", [self] {
+            if (auto* c = self.get()) c->OnStaticToStaticAnimEnd();
+        });
+        a->SetEventHandler("OnStaticToVideoAnimEnd", [self] {
+            if (auto* c = self.get()) c->OnStaticToVideoAnimEnd();
+        });
+        a->SetEventHandler("OnVideoToStaticAnimEnd", [self] {
+            if (auto* c = self.get()) c->OnVideoToStaticAnimEnd();
+        });
+        a->SetEventHandler("OnVideoToVideoAnimEnd", [self] {
+            if (auto* c = self.get()) c->OnVideoToVideoAnimEnd();
+        });
         a->SetEnabled(false);
     }
 }
@@ -129,9 +137,10 @@ void BgAnimatorController::ResetBgAppearance(bool animate) {
     const int before = pre->resType;
     const bool known = (now == 0 || now == 1) && (before == 0 || before == 1);
     if (!known) {
-        KPLog::LogFatal(KPErrorDomain::HandledExeption,
-                        "gameBackground boardType 或者 preGameBackground boardType错误，gameBackground resId: " +
-                            std::to_string(gameBackground_->id) + ", preGameBackground: " + std::to_string(pre->id));
+        KPLog::LogFatal(
+            KPErrorDomain::HandledExeption,
+            "gameBackground boardType 或者 preGameBackground boardType错误，gameBackground resId: " +
+                std::to_string(gameBackground_->id) + ", preGameBackground: " + std::to_string(pre->id));
         return;
     }
     if (now == 1 && before == 1) return DirectShow();
@@ -273,7 +282,8 @@ void BgAnimatorController::OnVideoToStaticAnimEnd() {
 }
 
 void BgAnimatorController::OnVideoToVideoAnimEnd() {
-    if (gameBackground_ && videoPlayer() && videoPlayer()->SetPackageUrl({gameBackground_->resPath, gameBackground_->resName})) {
+    if (gameBackground_ && videoPlayer() &&
+        videoPlayer()->SetPackageUrl({gameBackground_->resPath, gameBackground_->resName})) {
         wait_ = Wait::Prepared;
         waited_ = 0;
     }

@@ -53,7 +53,8 @@ void BottomMenuView::Init() {
     shuffleBtn = ButtonAt(root, "BG/ShuffleBtn");
     levelViewBtn = ButtonAt(root, "BG/LevelViewBtn");
     arrowBtn = ButtonAt(root, "Arrow");
-    if (engine::Node* t = root->Find("BG/ShuffleBtn/NumberBg/Text")) shuffleCountText = t->GetComponent<engine::Text>();
+    if (engine::Node* t = root->Find("BG/ShuffleBtn/NumberBg/Text"))
+        shuffleCountText = t->GetComponent<engine::Text>();
     if (engine::Animator* a = animator.get()) {
         engine::Ref<BottomMenuView> self(this);
         a->SetEventHandler("OnOpened", [self] {
@@ -65,7 +66,8 @@ void BottomMenuView::Init() {
     }
     engine::Ref<BottomMenuView> self(this);
     auto bind = [&self](const engine::Ref<engine::Button>& b, void (BottomMenuView::*handler)()) {
-        if (engine::Button* btn = b.get()) btn->AddListener([self, handler] {
+        if (engine::Button* btn = b.get())
+            btn->AddListener([self, handler] {
                 if (auto* v = self.get()) (v->*handler)();
             });
     };
@@ -77,7 +79,8 @@ void BottomMenuView::Init() {
     bind(levelViewBtn, &BottomMenuView::OnLevelViewClick);
     bind(arrowBtn, &BottomMenuView::OnArrowClick);
     // The arrow only opens a sliding menu; a tap on the table opens the other kind.
-    if (engine::Button* a = arrowBtn.get()) a->node()->SetActive(BottomMenuController::Instance().IsSlideMode());
+    if (engine::Button* a = arrowBtn.get())
+        a->node()->SetActive(BottomMenuController::Instance().IsSlideMode());
     RegisterBannerEvents();
     if (auto* hand = root->GetComponent<BottomViewHandModeMgr>()) {
         auto nodeOf = [](const engine::Ref<engine::Button>& b) { return b ? b->node() : nullptr; };
@@ -244,8 +247,9 @@ void BottomMenuView::OnNewGameClick() {
     // Without the new-game menu the button still deals, as the menu's new deal would.
     UIViewManager::Instance().Open("UINewGameView", nullptr, [tableRef](const std::string&) {
         if (GameAreaController* t = tableRef.get())
-            t->StartNewGame(GameModePrefs::Instance().IsChallengeMode() ? NewGameMode::Replace : NewGameMode::Deal,
-                            false);
+            t->StartNewGame(
+                GameModePrefs::Instance().IsChallengeMode() ? NewGameMode::Replace : NewGameMode::Deal,
+                false);
     });
     if (table) table->ResetOvertimeHint();
 }

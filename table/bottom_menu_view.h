@@ -23,7 +23,7 @@ enum class TabViewMode : int { Click = 1, Slide = 2 };
 enum class BottomMenuState : int { Opened = 0, Closed = 1, Moving = 2 };
 
 class BottomMenuView : public engine::Component {
-  public:
+public:
     static constexpr int AutoCloseTicks = 10;
     static constexpr int ShuffleCountWideSize = 36;
     static constexpr int ShuffleCountSize = 48;
@@ -67,7 +67,7 @@ class BottomMenuView : public engine::Component {
     engine::Ref<engine::Button> settingBtn, newGameBtn, hintBtn, undoBtn, shuffleBtn, levelViewBtn, arrowBtn;
     engine::Ref<engine::Text> shuffleCountText;
 
-  private:
+private:
     GameAreaController* Table() const;
     // Spreads the shown buttons from the middle of the bar.
     void CentreButtons();
@@ -75,7 +75,7 @@ class BottomMenuView : public engine::Component {
 };
 
 class BottomMenuController : public Singleton<BottomMenuController> {
-  public:
+public:
     // Takes the panel "BottomMenuPanel" of the table and sets it up; reads "tab_view_switch".
     BottomMenuController* Init(GameAreaController* table);
     GameAreaController* GetGameArea() const { return table_; }
@@ -96,7 +96,7 @@ class BottomMenuController : public Singleton<BottomMenuController> {
     // The remote value of "tab_view_switch" as a mode; anything but 1 or 2 is Click, logged.
     static TabViewMode ModeFromConfig(int value);
 
-  private:
+private:
     GameAreaController* table_ = nullptr;
     engine::Ref<BottomMenuView> view_;
     TabViewMode mode_ = TabViewMode::Click;

@@ -57,8 +57,7 @@ void CardHintView::OnDestroy() {
 }
 
 void CardHintView::SetFrontImg() {
-    const UvRect uv =
-        TableLayout::GetCardFrontUvRect(id, TableLayout::CardWidth, TableLayout::CardHeight);
+    const UvRect uv = TableLayout::GetCardFrontUvRect(id, TableLayout::CardWidth, TableLayout::CardHeight);
     if (cardFrontImg) cardFrontImg->uvRect = {uv.x, uv.y, uv.width, uv.height};
 }
 

@@ -15,13 +15,13 @@ class CardHintView;
 
 // What removes a finished ghost (the table's hint layer).
 class ICardHintOwner {
-  public:
+public:
     virtual ~ICardHintOwner() = default;
     virtual void RemoveOneMoveHintCardView(CardHintView* view) = 0;
 };
 
 class CardHintView : public engine::Component {
-  public:
+public:
     static inline float TIME_MOVE_HINT_BEFORE_MOVE = 0.3f;
     static inline float TIME_MOVE_HINT = 0.6f;
     static inline float TIME_MOVE_HINT_END_WAIT = 0.2f;
@@ -61,7 +61,7 @@ class CardHintView : public engine::Component {
     bool isUseAlpha = false;
     engine::Sequence _action;
 
-  private:
+private:
     void _setFadeIn();
     void ChangeToAfterAlpha();
     void AppendMove(engine::Sequence& s, engine::Vec2 endPosition);

@@ -75,14 +75,16 @@ void GameAreaController::ResetBgAppearance(bool useBgAnim) {
 
 void GameAreaController::Update() {
     // A theme screen or a gift changed the looks while the table waited behind.
-    if (GameThemeManager* themes = GameThemeManager::Instance(); themes && themes->shouldResetBg && parts_.model)
+    if (GameThemeManager* themes = GameThemeManager::Instance();
+        themes && themes->shouldResetBg && parts_.model)
         ResetCardAndBgAppearance(true);
     placer_.RefreshIfPicturesArrived();
     input_.OnKeys();
 }
 
 bool GameAreaController::_isPlayHistoryStage() {
-    return CoreServices::Table().GetGameMode() == GameModeType::stage && !StageDataManager::Instance().IsPlayingNewest();
+    return CoreServices::Table().GetGameMode() == GameModeType::stage &&
+           !StageDataManager::Instance().IsPlayingNewest();
 }
 
 void GameAreaController::_initTable() {
@@ -179,8 +181,8 @@ void GameAreaController::StartGame(NewGameMode mode) {
             ids = Data().DealCardIds();
         } else {
             const StageProgressId p = StageDataManager::Instance().GetCurrentPosition();
-            KPLog::Log("replayed stage " + std::to_string(p.chapterId) + "-" + std::to_string(p.sectionId) + "-" +
-                       std::to_string(p.roundIndex) + " has no saved table; a new deal");
+            KPLog::Log("replayed stage " + std::to_string(p.chapterId) + "-" + std::to_string(p.sectionId) +
+                       "-" + std::to_string(p.roundIndex) + " has no saved table; a new deal");
             ids = parts_.model->CreateNewCards(mode == NewGameMode::Replay ? NewGameMode::Random : mode);
         }
     } else if (mode == NewGameMode::Replay) {
@@ -363,7 +365,9 @@ void GameAreaController::RemoveAllCardResultParticles() {
         if (v) TableServices::Effects().RemoveMoveResultAnimation(*v);
 }
 
-void GameAreaController::OnDragCardBegin(TableCardView*) { TableServices::Effects().OnEvent(TableEvent::DragCardBegin); }
+void GameAreaController::OnDragCardBegin(TableCardView*) {
+    TableServices::Effects().OnEvent(TableEvent::DragCardBegin);
+}
 
 void GameAreaController::SessionStart(int) {
     KPLog::Log("---------GameAreaController sessionstart");

@@ -28,7 +28,7 @@ class TopInfoController;
 class UndoController;
 
 class GameAreaController : public engine::Component, public ITableModelListener, public ICardHintOwner {
-  public:
+public:
     static constexpr double SaveIntervalSeconds = 10.0;
     // How long a game start waits for the interstitial before it deals anyway.
     static constexpr double AdWaitTimeoutSeconds = 8.0;
@@ -143,7 +143,7 @@ class GameAreaController : public engine::Component, public ITableModelListener,
     // Challenge mode on a stage behind the newest one.
     static bool _isPlayHistoryStage();
 
-  private:
+private:
     void _initTable();
     void _checkLastRoundStatus();
     // Starts the game of this deck; false, nothing changed, when it is not a deck.

@@ -17,7 +17,9 @@ namespace {
 
 // The close action is one shared action, made at its first use.
 const std::function<void()>& CloseAction() {
-    static const std::function<void()> close = [] { UIViewManager::Instance().Close(BackKeyHandler::DialogView); };
+    static const std::function<void()> close = [] {
+        UIViewManager::Instance().Close(BackKeyHandler::DialogView);
+    };
     return close;
 }
 
@@ -43,9 +45,9 @@ void BackKeyHandler::QuitApp() {
 void BackKeyHandler::ShowQuitConfirm(engine::SpritePtr titleSprite, engine::SpritePtr quitSprite,
                                      engine::SpritePtr closeSprite, QuitRequestSource source) {
     auto handler = std::make_shared<QuitConfirmHandler>(source);
-    auto msg = std::make_shared<TwoButtonDialogMsg>(TitleTextId, std::move(titleSprite), QuitTextId,
-                                                    std::move(quitSprite), [handler] { handler->Quit(); },
-                                                    CloseTextId, std::move(closeSprite), CloseAction());
+    auto msg = std::make_shared<TwoButtonDialogMsg>(
+        TitleTextId, std::move(titleSprite), QuitTextId, std::move(quitSprite),
+        [handler] { handler->Quit(); }, CloseTextId, std::move(closeSprite), CloseAction());
     // A question that cannot be asked leaves the table as it is.
     UIViewManager::Instance().Open(DialogView, msg, [](const std::string&) {
         KPLog::LogWarning("the quit question cannot open; the game goes on");

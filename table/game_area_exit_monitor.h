@@ -12,17 +12,17 @@ enum class QuitRequestSource : int { GamePage = 0, Setting = 1 };
 
 // One question's quit action, remembering who asked.
 class QuitConfirmHandler {
-  public:
+public:
     explicit QuitConfirmHandler(QuitRequestSource source) : source_(source) {}
     void Quit();
     QuitRequestSource Source() const { return source_; }
 
-  private:
+private:
     QuitRequestSource source_;
 };
 
 class BackKeyHandler {
-  public:
+public:
     static constexpr int TitleTextId = 102001;
     static constexpr int QuitTextId = 101007;
     static constexpr int CloseTextId = 101008;
@@ -36,7 +36,7 @@ class BackKeyHandler {
 };
 
 class GameAreaExitMonitor : public engine::Component {
-  public:
+public:
     void Update() override;
 };
 

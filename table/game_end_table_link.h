@@ -8,7 +8,7 @@ namespace sol {
 class GameAreaController;
 
 class GameEndTableLink : public IGameEndTable {
-  public:
+public:
     explicit GameEndTableLink(GameAreaController* table) : table_(table) {}
     GameAreaController* Owner() const { return table_.get(); }
 
@@ -20,7 +20,7 @@ class GameEndTableLink : public IGameEndTable {
     // The bottom menu is not on the table yet: nothing to close.
     void CloseBottomMenu() override {}
 
-  private:
+private:
     engine::Ref<GameAreaController> table_;
 };
 

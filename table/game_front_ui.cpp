@@ -32,13 +32,15 @@ void GameFrontUI::Init(GameAreaController* table) {
     engine::Ref<GameFrontUI> self(this);
     if (props.IsMagicBondOpen()) {
         RefreshMagicBondCount();
-        if (auto* b = MagicBondBtn.get()) b->AddListener([self] {
+        if (auto* b = MagicBondBtn.get())
+            b->AddListener([self] {
                 if (auto* f = self.get()) f->OnMagicBondClick();
             });
     }
     if (props.IsShuffleEnabled() && props.IsShuffleEntryOnBoard()) {
         RefreshShufflePropCount();
-        if (auto* b = ShufflePropBtn.get()) b->AddListener([self] {
+        if (auto* b = ShufflePropBtn.get())
+            b->AddListener([self] {
                 if (auto* f = self.get()) f->OnShufflePropClick();
             });
     }
@@ -48,7 +50,8 @@ void GameFrontUI::Init(GameAreaController* table) {
 void GameFrontUI::RefreshDisplay() {
     ITableProps& props = ITableProps::Get();
     if (engine::Node* n = MagicBondNode.get()) n->SetActive(props.IsMagicBondOpen());
-    if (engine::Node* n = ShufflePropNode.get()) n->SetActive(props.IsShuffleEnabled() && props.IsShuffleEntryOnBoard());
+    if (engine::Node* n = ShufflePropNode.get())
+        n->SetActive(props.IsShuffleEnabled() && props.IsShuffleEntryOnBoard());
 }
 
 void GameFrontUI::RefreshMagicBondCount() {

@@ -11,7 +11,7 @@ namespace sol {
 class GameAreaController;
 
 class GameFrontUI : public engine::Component {
-  public:
+public:
     static constexpr const char* FadeInName = "FadeIn";
     static constexpr const char* FadeOutName = "FadeOut";
 
@@ -32,7 +32,7 @@ class GameFrontUI : public engine::Component {
     // leaves it alone otherwise; a node without an animator is switched on or off.
     static void SetNodeVisible(engine::Node* node, bool visible);
 
-  private:
+private:
     GameAreaController* table_ = nullptr;
 };
 

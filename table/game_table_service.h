@@ -9,7 +9,7 @@ namespace sol {
 class GameAreaController;
 
 class GameTableService : public ITableService {
-  public:
+public:
     explicit GameTableService(GameAreaController* area) : area_(area) {}
     void Detach() { area_ = nullptr; }
     GameAreaController* Owner() const { return area_; }
@@ -26,7 +26,7 @@ class GameTableService : public ITableService {
 
     GameModeType mode = GameModeType::traditional;
 
-  private:
+private:
     GameAreaController* area_;
 };
 

@@ -10,7 +10,7 @@ namespace sol {
 class GameAreaController;
 
 class GestureController : public engine::Component {
-  public:
+public:
     // Below this distance in screen pixels a stroke is a tap.
     static constexpr float TapDistancePx = 24;
     // A swipe's vertical part must exceed this share of the screen height.
@@ -28,7 +28,7 @@ class GestureController : public engine::Component {
     GameAreaController* gameArea = nullptr;
     engine::Vec2 downPosition, upPosition;
 
-  private:
+private:
     static engine::Vec2 ToScreen(engine::Vec2 canvasPoint);
     static float ScreenHeight();
     void OnPanelTap();

@@ -10,7 +10,7 @@
 namespace sol {
 
 class HandModeManager {
-  public:
+public:
     using Listener = std::function<void()>;
 
     // Reads the stored choice and announces it.
@@ -25,7 +25,7 @@ class HandModeManager {
     static void RemoveHandModeChangedListener(int id);
     static void ResetForTests();
 
-  private:
+private:
     static inline bool leftHand_ = false;
     static inline bool initialised_ = false;
     static inline int nextId_ = 1;
@@ -34,14 +34,14 @@ class HandModeManager {
 
 // A part of the screen that follows the hand mode: it listens while it lives.
 class HandModeBase : public engine::Component {
-  public:
+public:
     virtual void RefreshHandMode() = 0;
     void Awake() override { RegisterHandModeListener(); }
     void OnDestroy() override { UnregisterHandModeListener(); }
     void RegisterHandModeListener();
     void UnregisterHandModeListener();
 
-  private:
+private:
     int listener_ = 0;
 };
 
@@ -50,14 +50,14 @@ class TableCardView;
 
 // The table: recycle button, foundation bases and every card go to their mirrored places at once.
 class GameAreaHandModeMgr : public HandModeBase {
-  public:
+public:
     void RefreshHandMode() override;
     engine::Node* resetHintBtn = nullptr;
 };
 
 // The bottom bar: the buttons are laid out from the bar's start in the order of the hand.
 class BottomViewHandModeMgr : public HandModeBase {
-  public:
+public:
     void RefreshHandMode() override;
     engine::Ref<engine::Node> settingBtn, newGameBtn, hintBtn, undoBtn, shuffleBtn, levelViewBtn;
 };

@@ -13,7 +13,8 @@ void HintAreaController::SetGameArea(GameAreaController* table) {
 void HintAreaController::OnTimerSecond() {
     if (!table_) return;
     const GamePlayState s = table_->Data().PlayState();
-    if ((s == GamePlayState::STARTED || s == GamePlayState::PLAYING) && table_->GetHintController().NeedOverTimeHint)
+    if ((s == GamePlayState::STARTED || s == GamePlayState::PLAYING) &&
+        table_->GetHintController().NeedOverTimeHint)
         table_->GetHintController().OnTimerSecond();
 }
 

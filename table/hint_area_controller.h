@@ -10,7 +10,7 @@ namespace sol {
 class GameAreaController;
 
 class HintAreaController : public engine::Component {
-  public:
+public:
     static constexpr double TickSeconds = 1.0;
 
     void SetGameArea(GameAreaController* table);
@@ -18,7 +18,7 @@ class HintAreaController : public engine::Component {
     void OnTimerSecond();
     void OnDestroy() override;
 
-  private:
+private:
     GameAreaController* table_ = nullptr;
     engine::TimerId timer_ = 0;
 };

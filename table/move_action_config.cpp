@@ -92,7 +92,8 @@ void MoveActionConfig::Apply() const {
 namespace {
 
 // The card timings are statics of the card views; each reset brings the built-in ones back.
-const engine::ProcessState::Kept kTimings("sol::MoveActionConfig timings", [] { MoveActionConfig::RestoreDefaults(); });
+const engine::ProcessState::Kept kTimings("sol::MoveActionConfig timings",
+                                          [] { MoveActionConfig::RestoreDefaults(); });
 
 }  // namespace
 

@@ -18,7 +18,7 @@ struct MoveActionCfgEntity {
 };
 
 class MoveActionConfig : public Singleton<MoveActionConfig> {
-  public:
+public:
     // The file's place below the package's built-in resources folder.
     static constexpr const char* ResourcePath = "config/MoveActionCfg.json";
 
@@ -32,7 +32,7 @@ class MoveActionConfig : public Singleton<MoveActionConfig> {
     // Every timing back to its built-in default (tests).
     static void RestoreDefaults();
 
-  private:
+private:
     std::vector<MoveActionCfgEntity> entries_;
 };
 

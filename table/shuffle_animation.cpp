@@ -46,7 +46,8 @@ void DealOut(const std::shared_ptr<Run>& run) {
                 if (run->done) run->done();
             };
         }
-        v->DoShuffleFlipMoveAction(Home(d, v), ShuffleAnimation::DealOutSeconds, v->isShowingBack, std::move(landed));
+        v->DoShuffleFlipMoveAction(Home(d, v), ShuffleAnimation::DealOutSeconds, v->isShowingBack,
+                                   std::move(landed));
     }
 }
 
@@ -68,7 +69,9 @@ void WigglePass(const std::shared_ptr<Run>& run) {
 
 }  // namespace
 
-int ShuffleAnimation::WigglePasses(int listLength) { return listLength <= 0 ? 0 : std::max(1, 20 / listLength); }
+int ShuffleAnimation::WigglePasses(int listLength) {
+    return listLength <= 0 ? 0 : std::max(1, 20 / listLength);
+}
 
 double ShuffleAnimation::Duration(int listLength) {
     const int wigglers = std::min(WiggleCardLimit, listLength);

@@ -84,7 +84,8 @@ void TableCardView::Reset() {
     engine::Node* n = node();
     // A win animation may have lifted the card out of the card panel, faded its pictures and
     // given it a clip; the next deal must find it whole.
-    if (engine::Node* panel = GetRootParentCardView(); panel && n->parent() != panel) n->SetParent(panel, false);
+    if (engine::Node* panel = GetRootParentCardView(); panel && n->parent() != panel)
+        n->SetParent(panel, false);
     if (auto* clip = n->GetComponent<engine::Animator>()) {
         clip->SetController(nullptr);  // still there until the frame ends: it must not pose the card
         engine::Destroy(clip);
@@ -133,7 +134,9 @@ Vec2 TableCardView::GetOriginalPosition() const {
     }
 }
 
-engine::Node* TableCardView::GetRootParentCardView() const { return gameArea ? gameArea->GetCardRoot() : nullptr; }
+engine::Node* TableCardView::GetRootParentCardView() const {
+    return gameArea ? gameArea->GetCardRoot() : nullptr;
+}
 
 Vec2 TableCardView::Position() const { return node()->rect().anchoredPosition; }
 
@@ -205,7 +208,8 @@ void TableCardView::DoRevealAndMoveAction(Vec2 position) {
     s.OnComplete([this] { AllMoveEndCallback(); });
 }
 
-void TableCardView::DoShuffleFlipMoveAction(Vec2 position, float seconds, bool endBack, std::function<void()> done) {
+void TableCardView::DoShuffleFlipMoveAction(Vec2 position, float seconds, bool endBack,
+                                            std::function<void()> done) {
     engine::Sequence s = NewSequence(position, endBack);
     isMoving = true;
     SetRootParentTop();
@@ -230,7 +234,9 @@ void TableCardView::DoShuffleWiggleAction(Vec2 centre, float delay, std::functio
     engine::Node* n = node();
     auto leg = [this, n](Vec2 from, Vec2 to, float seconds) {
         return Tweens::Move(ownerId(), Float2{from.x, from.y}, Float2{to.x, to.y}, seconds,
-                            [n](Float2 p) { n->rect().anchoredPosition = {p.x, p.y}; })
+                            [n](Float2 p) {
+                                n->rect().anchoredPosition = {p.x, p.y};
+                            })
             .SetEase(engine::Ease::OutCubic);
     };
     const Vec2 left{centre.x - kWiggleReach, centre.y};
@@ -350,7 +356,8 @@ Vec2 TableCardView::PointerInPanel(const engine::PointerEventData& e) const {
 
 bool TableCardView::CanTouch() const {
     if (!gameArea || !gameArea->AcceptsCardInput()) return false;
-    if (isMoving || isDragging || shakeTween_.IsActive() || TableServices::Effects().IsShaking(*this)) return false;
+    if (isMoving || isDragging || shakeTween_.IsActive() || TableServices::Effects().IsShaking(*this))
+        return false;
     const GameSessionData& d = gameArea->Data();
     if (positionStatus == CardAreaType::REVEALED) {
         return !d.WasteCards().empty() && d.WasteCards().back()->IsEquals(this);

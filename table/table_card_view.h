@@ -21,7 +21,7 @@ class GameAreaController;
 struct TableTheme;
 
 class TableCardView : public CardView, public engine::Component {
-  public:
+public:
     // Shared timings in seconds (the move-timing file may replace them).
     static inline float TIME_MOVE = 0.26f;
     static inline float TIME_REVEAL_MOVE = 0.26f;
@@ -76,7 +76,8 @@ class TableCardView : public CardView, public engine::Component {
     void DoMoveSendCardAction(engine::Vec2 position, bool isLast, float delay);
     // The shuffle: flies to `position` over `seconds` while it turns over once, showing its back
     // (or, when `endBack` is false, its face) from the middle of the turn; `done` runs on landing.
-    void DoShuffleFlipMoveAction(engine::Vec2 position, float seconds, bool endBack, std::function<void()> done);
+    void DoShuffleFlipMoveAction(engine::Vec2 position, float seconds, bool endBack,
+                                 std::function<void()> done);
     // One wiggle pass about `centre`: left, right and back, starting after `delay`.
     void DoShuffleWiggleAction(engine::Vec2 centre, float delay, std::function<void()> done);
     // Stops the running tween and leaves the card whole: scale 1 and the face it logically has.
@@ -104,7 +105,7 @@ class TableCardView : public CardView, public engine::Component {
     engine::Sequence currentTween;
     std::function<void()> OnAnimationEnd;
 
-  private:
+private:
     void ApplyFaceNow(bool back);
     void FlipCard(bool toFront);
     engine::Tween MoveTween(engine::Vec2 to, float seconds);

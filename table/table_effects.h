@@ -28,7 +28,7 @@ enum class TableEvent {
 };
 
 class ITableEffects {
-  public:
+public:
     using Default = ITableEffects;  // no effects until the effects module registers
     virtual ~ITableEffects() = default;
     virtual void OnEvent(TableEvent) {}

@@ -123,7 +123,8 @@ MoveRecord TableLayout::FindFoundationDropTarget(const MoveRulesEngine& rules, c
         MoveRecord r = rules.FindPileTarget(card, CardAreaType::RESULT, f);
         if (!r.HasTarget()) continue;
         const engine::Vec2 p = FoundationPosition(f);
-        const HalfWidths w = DropHalfWidths(f, n, [](int i) { return FoundationPosition(i).x; }, accepts);
+        const HalfWidths w = DropHalfWidths(
+            f, n, [](int i) { return FoundationPosition(i).x; }, accepts);
         if (WithinWidths(p.x, w, q.x) && std::fabs(q.y - p.y) < DropWindowHeight) return r;
     }
     return {};
@@ -137,7 +138,8 @@ MoveRecord TableLayout::FindTableauDropTarget(const MoveRulesEngine& rules, cons
         MoveRecord r = rules.FindPileTarget(card, CardAreaType::SOLITAIRE, c);
         if (!r.HasTarget()) continue;
         const engine::Vec2 p = TableauColumnPosition(c);
-        const HalfWidths w = DropHalfWidths(c, n, [](int i) { return TableauColumnPosition(i).x; }, accepts);
+        const HalfWidths w = DropHalfWidths(
+            c, n, [](int i) { return TableauColumnPosition(i).x; }, accepts);
         if (WithinWidths(p.x, w, q.x) && q.y < p.y + DropWindowHeight &&
             q.y > GetNextSlotY(c, rules.Data()) - DropWindowHeight)
             return r;

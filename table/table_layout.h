@@ -20,7 +20,7 @@ struct UvRect {
 };
 
 class TableLayout {
-  public:
+public:
     static inline float DesignWidth = 1242;
     static inline float DesignHeight = 2208;
     static constexpr float CardWidth = 160;

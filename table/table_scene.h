@@ -10,7 +10,7 @@ namespace sol {
 class GameAreaController;
 
 class TableScene {
-  public:
+public:
     // Offset of the card panel's centre from the canvas centre, in design pixels: the pile row
     // sits under the top bar and the columns have the rest of the screen.
     static constexpr float CardPanelOffsetY = -280;

@@ -11,7 +11,9 @@ void TableServices::SetAds(std::shared_ptr<IInterstitialAds> ads) { Services::Re
 void TableServices::SetWinAnim(IWinAnimPlayer* player) { Services::Lend(player); }
 
 ITableEffects& TableServices::Effects() { return Services::Get<ITableEffects>(); }
-void TableServices::SetEffects(std::shared_ptr<ITableEffects> effects) { Services::Register(std::move(effects)); }
+void TableServices::SetEffects(std::shared_ptr<ITableEffects> effects) {
+    Services::Register(std::move(effects));
+}
 
 void TableServices::ResetForTests() {
     SetAds(nullptr);

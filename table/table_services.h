@@ -24,7 +24,7 @@ struct InterstitialHandlers {
 class NoInterstitialAds;
 
 class IInterstitialAds {
-  public:
+public:
     using Default = NoInterstitialAds;
     virtual ~IInterstitialAds() = default;
     // The interstitial of this opportunity is switched on and due in this round.
@@ -35,7 +35,7 @@ class IInterstitialAds {
 };
 
 class NoInterstitialAds : public IInterstitialAds {
-  public:
+public:
     bool IsInterstitialDue(std::string_view) override { return false; }
     void ShowInterstitial(std::string_view, const InterstitialHandlers& handlers) override {
         if (handlers.failed) handlers.failed();
@@ -46,7 +46,7 @@ class NoInterstitialAds : public IInterstitialAds {
 class ImmediateWinAnim;
 
 class IWinAnimPlayer {
-  public:
+public:
     using Default = ImmediateWinAnim;
     virtual ~IWinAnimPlayer() = default;
     // Plays the win animation over the four foundation piles (bottom card first); `done` runs at
@@ -57,7 +57,7 @@ class IWinAnimPlayer {
 };
 
 class ImmediateWinAnim : public IWinAnimPlayer {
-  public:
+public:
     void PlayWinAnim(const WinPiles&, std::function<void()> done) override {
         if (done) done();
     }
@@ -66,7 +66,7 @@ class ImmediateWinAnim : public IWinAnimPlayer {
 };
 
 class TableServices {
-  public:
+public:
     static IInterstitialAds& Ads();
     static IWinAnimPlayer& WinAnim();
     static ITableEffects& Effects();

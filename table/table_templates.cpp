@@ -68,7 +68,9 @@ void TableTemplates::Load(int resId, AssetCallback done) {
         AssetCallback cb = std::move(*pending);
         *pending = nullptr;
         if (*timer) engine::Timers::Cancel(*timer);
-        if (late) KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "table template {0} did not load in time", resId);
+        if (late)
+            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "table template {0} did not load in time",
+                            resId);
         cb(std::move(a));
     };
     *timer = engine::Timers::After(&kTimeoutOwner, LoadTimeoutSeconds, [answer] { answer(nullptr, true); });
@@ -84,13 +86,15 @@ engine::Node* TableTemplates::InstantiateAsset(const engine::assets::AssetPtr& a
                                                int resId) {
     auto json = engine::assets::As<engine::assets::JsonAsset>(asset);
     if (!json || json->type() != engine::assets::AssetType::Prefab) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "table template {0} is missing or not a prefab", resId);
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "table template {0} is missing or not a prefab",
+                        resId);
         return nullptr;
     }
     std::string why;
     auto prefab = engine::prefab::Prefab::FromJson(json->document, &why);
     if (!prefab) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "table template {0} does not parse: {1}", resId, why);
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "table template {0} does not parse: {1}", resId,
+                        why);
         return nullptr;
     }
     engine::Node* node = prefab->Instantiate(parent, UIViewManager::Instance().prefabContext());

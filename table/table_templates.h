@@ -15,7 +15,7 @@ class Node;
 namespace sol {
 
 class TableTemplates {
-  public:
+public:
     static constexpr int CardViewResId = 81001;
     static constexpr int CardBottomResId = 81002;
     static constexpr int BottomMenuResId = 81004;

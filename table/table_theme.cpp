@@ -88,11 +88,26 @@ struct Slot {
 };
 
 const Slot kSlots[] = {
-    {TableTheme::FrontResId, engine::assets::AssetType::Object, "theme/front", "front_1", &TableTheme::front, 64,
+    {TableTheme::FrontResId,
+     engine::assets::AssetType::Object,
+     "theme/front",
+     "front_1",
+     &TableTheme::front,
+     64,
      {250, 250, 250}},
-    {TableTheme::BackResId, engine::assets::AssetType::Object, "theme/back", "back_1", &TableTheme::back, 16,
+    {TableTheme::BackResId,
+     engine::assets::AssetType::Object,
+     "theme/back",
+     "back_1",
+     &TableTheme::back,
+     16,
      {40, 70, 160}},
-    {TableTheme::BoardResId, engine::assets::AssetType::Sprite, "theme/board", "board_1", &TableTheme::board, 0,
+    {TableTheme::BoardResId,
+     engine::assets::AssetType::Sprite,
+     "theme/board",
+     "board_1",
+     &TableTheme::board,
+     0,
      {0, 0, 0}},
 };
 
@@ -147,8 +162,6 @@ void TableTheme::Load() {
     }
 }
 
-void TableTheme::ResetForTests() {
-    engine::ProcessState::Reset<CurrentTheme>();
-}
+void TableTheme::ResetForTests() { engine::ProcessState::Reset<CurrentTheme>(); }
 
 }  // namespace sol

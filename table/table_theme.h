@@ -28,7 +28,7 @@ struct TableTheme {
     void Load();
     static void ResetForTests();
 
-  private:
+private:
     // Answers for a theme that is gone (a reset) are dropped.
     std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };

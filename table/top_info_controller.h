@@ -14,7 +14,7 @@ namespace sol {
 class GameAreaController;
 
 class TopInfoController : public engine::Component {
-  public:
+public:
     static constexpr int PenaltyTicks = 10;
 
     void Init();
@@ -44,7 +44,7 @@ class TopInfoController : public engine::Component {
     // What the back button leads to (the mode switch's way to the main page).
     std::function<void()> onBack;
 
-  private:
+private:
     engine::TimerId timer_ = 0;
 };
 

@@ -8,7 +8,7 @@ namespace sol {
 class GameAreaController;
 
 class UndoController : public engine::Component {
-  public:
+public:
     void Refresh();
     // False when nothing could be undone (no game running, a settled game, an empty history).
     bool UndoOperation();

@@ -16,62 +16,68 @@
 namespace sol::ui {
 
 bool AppActionsHelper::TryShowRatePrompt(std::function<void()> continuation) {
-  if (continuation) rateContinuation_ = std::move(continuation);
-  if (!IsRatePromptDue()) return false;
-  // The prompt counts as shown once it is on screen; a prompt that cannot open is asked again
-  // after a later win, and the interrupted flow goes on as if it had closed.
-  return UIViewManager::Instance().OpenOrFail(
-      "UIRateView", std::make_shared<FromMsg>(OpenFromPage::Game), [this] { InvokeRateFinishedCallback(); },
-      [this] { MarkRatePromptShown(); });
+    if (continuation) rateContinuation_ = std::move(continuation);
+    if (!IsRatePromptDue()) return false;
+    // The prompt counts as shown once it is on screen; a prompt that cannot open is asked again
+    // after a later win, and the interrupted flow goes on as if it had closed.
+    return UIViewManager::Instance().OpenOrFail(
+        "UIRateView", std::make_shared<FromMsg>(OpenFromPage::Game), [this] { InvokeRateFinishedCallback(); },
+        [this] { MarkRatePromptShown(); });
 }
 
 bool AppActionsHelper::IsRatePromptDue() const { return !HasRatePromptShown() && GetTotalWins() > 1; }
 
 bool AppActionsHelper::HasRatePromptShown() const {
-  return !engine::Settings::Instance().GetString(kRateFirstShowKey).empty();
+    return !engine::Settings::Instance().GetString(kRateFirstShowKey).empty();
 }
 
 void AppActionsHelper::MarkRatePromptShown() {
-  auto& s = engine::Settings::Instance();
-  s.SetString(kRateFirstShowKey, std::to_string(KPFTimeUtils::GetCurrentTimestamp().value));
+    auto& s = engine::Settings::Instance();
+    s.SetString(kRateFirstShowKey, std::to_string(KPFTimeUtils::GetCurrentTimestamp().value));
 }
 
 int AppActionsHelper::GetTotalWins() {
-  int total = 0;
-  for (bool drawOne : {true, false})
-    for (bool vegas : {false, true}) total += GamePrefsStore::GetWinAmount({drawOne, vegas, GameModeType::traditional});
-  return total + GamePrefsStore::GetWinAmount({true, false, GameModeType::stage});
+    int total = 0;
+    for (bool drawOne : {true, false})
+        for (bool vegas : {false, true})
+            total += GamePrefsStore::GetWinAmount({drawOne, vegas, GameModeType::traditional});
+    return total + GamePrefsStore::GetWinAmount({true, false, GameModeType::stage});
 }
 
 void AppActionsHelper::InvokeRateFinishedCallback() {
-  if (rateContinuation_) {
-    auto keep = rateContinuation_;
-    keep();
-  }
+    if (rateContinuation_) {
+        auto keep = rateContinuation_;
+        keep();
+    }
 }
 
-void AppActionsHelper::SetStarClicked(int value) { engine::Settings::Instance().SetInt(kStarClickedKey, value); }
+void AppActionsHelper::SetStarClicked(int value) {
+    engine::Settings::Instance().SetInt(kStarClickedKey, value);
+}
 
 void AppActionsHelper::OpenFeedbackFromSettings() {
-  UIViewManager::Instance().Open("UIFeedbackView", std::make_shared<FromMsg>(OpenFromPage::Setting));
+    UIViewManager::Instance().Open("UIFeedbackView", std::make_shared<FromMsg>(OpenFromPage::Setting));
 }
 
 }  // namespace sol::ui
 
 namespace sol {
 
-bool GuideTipsHelper::IsGuideSwitchOn() const { return CoreServices::Config().GetInt("new_guidance_switch", 0) == 1; }
+bool GuideTipsHelper::IsGuideSwitchOn() const {
+    return CoreServices::Config().GetInt("new_guidance_switch", 0) == 1;
+}
 
 bool GuideTipsHelper::TryShowUserGuideTips() {
-  if (!KPFAppInfo::IsNewUser() || !IsGuideSwitchOn() || engine::Settings::Instance().HasKey(kShownKey)) return false;
-  // Marked only once on screen; a tip that cannot open lets the prompt queue go on.
-  return UIViewManager::Instance().OpenOrFail(
-      "UIGuidanceTipView", nullptr, [] { UIHooks::Get().ShowNextStartupPopup(); },
-      [] {
-        auto& s = engine::Settings::Instance();
-        s.SetInt(kShownKey, 1);
-        UIHooks::Get().Log("NewGuidanceAlertViewed");
-      });
+    if (!KPFAppInfo::IsNewUser() || !IsGuideSwitchOn() || engine::Settings::Instance().HasKey(kShownKey))
+        return false;
+    // Marked only once on screen; a tip that cannot open lets the prompt queue go on.
+    return UIViewManager::Instance().OpenOrFail(
+        "UIGuidanceTipView", nullptr, [] { UIHooks::Get().ShowNextStartupPopup(); },
+        [] {
+            auto& s = engine::Settings::Instance();
+            s.SetInt(kShownKey, 1);
+            UIHooks::Get().Log("NewGuidanceAlertViewed");
+        });
 }
 
 }  // namespace sol

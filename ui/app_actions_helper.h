@@ -9,24 +9,24 @@
 namespace sol::ui {
 
 class AppActionsHelper : public sol::AppActionsHelper, public Singleton<AppActionsHelper> {
- public:
-  static constexpr const char* kRateFirstShowKey = "pref_key_rate_first_show";
-  static constexpr const char* kStarClickedKey = "IsStarClicked";
+public:
+    static constexpr const char* kRateFirstShowKey = "pref_key_rate_first_show";
+    static constexpr const char* kStarClickedKey = "IsStarClicked";
 
-  // Keeps the continuation when given (also when no prompt follows); opens the rate view when
-  // the prompt is due and answers whether it did.
-  bool TryShowRatePrompt(std::function<void()> continuation = {});
-  bool IsRatePromptDue() const;
-  bool HasRatePromptShown() const;
-  void MarkRatePromptShown();
-  static int GetTotalWins();
-  // Runs the kept continuation; it stays kept.
-  void InvokeRateFinishedCallback();
-  void SetStarClicked(int value);
-  void OpenFeedbackFromSettings();
+    // Keeps the continuation when given (also when no prompt follows); opens the rate view when
+    // the prompt is due and answers whether it did.
+    bool TryShowRatePrompt(std::function<void()> continuation = {});
+    bool IsRatePromptDue() const;
+    bool HasRatePromptShown() const;
+    void MarkRatePromptShown();
+    static int GetTotalWins();
+    // Runs the kept continuation; it stays kept.
+    void InvokeRateFinishedCallback();
+    void SetStarClicked(int value);
+    void OpenFeedbackFromSettings();
 
- private:
-  std::function<void()> rateContinuation_;
+private:
+    std::function<void()> rateContinuation_;
 };
 
 }  // namespace sol::ui
@@ -34,11 +34,11 @@ class AppActionsHelper : public sol::AppActionsHelper, public Singleton<AppActio
 namespace sol {
 
 class GuideTipsHelper : public Singleton<GuideTipsHelper> {
- public:
-  static constexpr const char* kShownKey = "prefs_key_user_guide_tips_shown";
-  bool IsGuideSwitchOn() const;
-  // Opens the guidance tip once for a new player when the remote switch is on.
-  bool TryShowUserGuideTips();
+public:
+    static constexpr const char* kShownKey = "prefs_key_user_guide_tips_shown";
+    bool IsGuideSwitchOn() const;
+    // Opens the guidance tip once for a new player when the remote switch is on.
+    bool TryShowUserGuideTips();
 };
 
 }  // namespace sol

@@ -9,21 +9,21 @@
 namespace sol {
 
 class LoadingMgr : public engine::Component {
- public:
-  static constexpr const char* kWindowPath = "ui/LoadingWnd.prefab";
+public:
+    static constexpr const char* kWindowPath = "ui/LoadingWnd.prefab";
 
-  // Creates the window under the object tagged "TopCanvas"; ends at once when it exists, the
-  // asset is missing or there is no top canvas.
-  static engine::Routine Init();
-  static void Open();
-  static void Close();
-  static LoadingMgr* Instance() { return instance_.get(); }
-  static engine::Node* Obj() { return obj_.get(); }
-  static bool IsShowing();
+    // Creates the window under the object tagged "TopCanvas"; ends at once when it exists, the
+    // asset is missing or there is no top canvas.
+    static engine::Routine Init();
+    static void Open();
+    static void Close();
+    static LoadingMgr* Instance() { return instance_.get(); }
+    static engine::Node* Obj() { return obj_.get(); }
+    static bool IsShowing();
 
- private:
-  static inline engine::Ref<LoadingMgr> instance_;
-  static inline engine::Ref<engine::Node> obj_;
+private:
+    static inline engine::Ref<LoadingMgr> instance_;
+    static inline engine::Ref<engine::Node> obj_;
 };
 
 }  // namespace sol

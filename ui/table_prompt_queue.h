@@ -11,17 +11,17 @@ namespace sol {
 enum class TablePromptKind : int { GuidaceTip = 0, BackgroundGiftToast = 1 };
 
 class TablePromptQueue : public Singleton<TablePromptQueue> {
- public:
-  // Fills the queue (once a run, at start-up).
-  void Init();
-  // Shows the next prompt that is due; each kind is taken out once, shown or not.
-  void ShowNextPrompt();
-  bool IsEmpty() const { return queue_.empty(); }
-  size_t Pending() const { return queue_.size(); }
-  void ResetForTests() { queue_.clear(); }
+public:
+    // Fills the queue (once a run, at start-up).
+    void Init();
+    // Shows the next prompt that is due; each kind is taken out once, shown or not.
+    void ShowNextPrompt();
+    bool IsEmpty() const { return queue_.empty(); }
+    size_t Pending() const { return queue_.size(); }
+    void ResetForTests() { queue_.clear(); }
 
- private:
-  std::deque<TablePromptKind> queue_;
+private:
+    std::deque<TablePromptKind> queue_;
 };
 
 }  // namespace sol

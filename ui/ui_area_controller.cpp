@@ -5,8 +5,8 @@
 namespace sol {
 
 engine::Routine UIAreaController::Refresh() {
-  UIViewManager::Instance().SetUIRoot(node());
-  co_await engine::NextFrame{};
+    UIViewManager::Instance().SetUIRoot(node());
+    co_await engine::NextFrame{};
 }
 
 }  // namespace sol

@@ -7,8 +7,8 @@
 namespace sol {
 
 class UIAreaController : public engine::Component {
- public:
-  engine::Routine Refresh();
+public:
+    engine::Routine Refresh();
 };
 
 }  // namespace sol

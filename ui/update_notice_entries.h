@@ -7,16 +7,16 @@
 namespace sol {
 
 class UpdateNoticeEntries {
- public:
-  static constexpr const char* kUpdateTipView = "UIUpdateVersionTipView";
-  static constexpr const char* kWhatsNewView = "UIWhatsNewView";
+public:
+    static constexpr const char* kUpdateTipView = "UIUpdateVersionTipView";
+    static constexpr const char* kWhatsNewView = "UIWhatsNewView";
 
-  // UpdateVersion: a newer version is out and the prompt is due (a damaged record counts as due).
-  static bool IsUpdateVersionDue();
-  static void OpenUpdateVersion(std::function<void()> done);
-  // UpdateWhatsNew: the installed version's release notes were not shown yet.
-  static bool IsWhatsNewDue();
-  static void OpenWhatsNew(std::function<void()> done);
+    // UpdateVersion: a newer version is out and the prompt is due (a damaged record counts as due).
+    static bool IsUpdateVersionDue();
+    static void OpenUpdateVersion(std::function<void()> done);
+    // UpdateWhatsNew: the installed version's release notes were not shown yet.
+    static bool IsWhatsNewDue();
+    static void OpenWhatsNew(std::function<void()> done);
 };
 
 }  // namespace sol

@@ -24,7 +24,8 @@ AdsState& State() { return engine::ProcessState::Get<AdsState>(); }
 
 }  // namespace
 
-AdsModule::Arg AdsModule::TakeArgument(int argc, char** argv, int* at, AdsOptions* options, std::string* why) {
+AdsModule::Arg AdsModule::TakeArgument(int argc, char** argv, int* at, AdsOptions* options,
+                                       std::string* why) {
     const std::string arg = argv[*at];
     if (arg == "--ads-now") {
         options->now = true;
@@ -53,7 +54,8 @@ AdsModule::Arg AdsModule::TakeArgument(int argc, char** argv, int* at, AdsOption
 
 DevAdsMode AdsModule::ChosenMode(const AdsOptions& options) {
     if (options.mode) return *options.mode;
-    const std::string stored = engine::Settings::Instance().GetString(DesktopAdMediation::kModeSetting, "none");
+    const std::string stored =
+        engine::Settings::Instance().GetString(DesktopAdMediation::kModeSetting, "none");
     if (auto mode = DesktopAdMediation::ParseMode(stored)) return *mode;
     KPLog::LogWarning(std::string("setting ") + DesktopAdMediation::kModeSetting + " \"" + stored +
                       "\" is no ads mode; no ads");
@@ -68,7 +70,8 @@ void AdsModule::Install() {
     TableServices::SetAds(std::make_shared<TableInterstitialAds>());
     BannerAds::Set(std::make_shared<MenuBannerAds>());
     Services::Lend<IRewardedVideo>(&RewardedVideoHelper::Instance());
-    SolitaireGameTableInfo::SetBannerShowTimeSource([] { return BannerViewTimeTracker::Instance().TakeShownMs(); });
+    SolitaireGameTableInfo::SetBannerShowTimeSource(
+        [] { return BannerViewTimeTracker::Instance().TakeShownMs(); });
     if (o.now) SolitaireInterstitialAdManager::SetForegroundThresholdOverride(0);
 }
 

@@ -80,7 +80,9 @@ int64_t BannerViewTimeTracker::TakeShownMs() {
 
 // ---- the menu's seam -------------------------------------------------------------------------
 
-void MenuBannerAds::RequestBannerAdIfEnable() { SolitaireBannerAdManager::Instance().RequestBannerAdIfEnable(); }
+void MenuBannerAds::RequestBannerAdIfEnable() {
+    SolitaireBannerAdManager::Instance().RequestBannerAdIfEnable();
+}
 
 void MenuBannerAds::Subscribe(const void* owner, BannerHandlers handlers) {
     Unsubscribe(owner);
@@ -89,7 +91,8 @@ void MenuBannerAds::Subscribe(const void* owner, BannerHandlers handlers) {
     if (handlers.loaded) t.loaded = ad.AddAdLoadedEvent([f = handlers.loaded](const std::string&) { f(); });
     if (handlers.clicked) t.clicked = ad.AddAdClickEvent([f = handlers.clicked](const std::string&) { f(); });
     if (handlers.failed)
-        t.failed = ad.AddAdFailedEvent([f = handlers.failed](const std::string&, const std::string&) { f(); });
+        t.failed =
+            ad.AddAdFailedEvent([f = handlers.failed](const std::string&, const std::string&) { f(); });
     owners_[owner] = t;
 }
 
@@ -104,18 +107,14 @@ void MenuBannerAds::Unsubscribe(const void* owner) {
 }
 
 void MenuBannerAds::SetVisible(bool visible) {
-    if (visible)
-        SolitaireBannerAdManager::Instance().ShowBannerAdIfEnable();
-    else
-        SolitaireBannerAdManager::Instance().HideBannerAdIfEnable();
+    if (visible) SolitaireBannerAdManager::Instance().ShowBannerAdIfEnable();
+    else SolitaireBannerAdManager::Instance().HideBannerAdIfEnable();
 }
 
 void MenuBannerAds::PauseViewTime(bool paused) {
     BannerViewTimeTracker& t = BannerViewTimeTracker::Instance();
-    if (paused)
-        t.PauseForMenu();
-    else
-        t.ResumeAfterMenu();
+    if (paused) t.PauseForMenu();
+    else t.ResumeAfterMenu();
 }
 
 void MenuBannerAds::BannerShown(bool onScreen) {

@@ -44,18 +44,24 @@ std::optional<DevAdsMode> DesktopAdMediation::ParseMode(std::string_view text) {
 
 const char* DesktopAdMediation::ModeName(DevAdsMode mode) {
     switch (mode) {
-        case DevAdsMode::Fill: return "fill";
-        case DevAdsMode::Fail: return "fail";
-        case DevAdsMode::None: break;
+        case DevAdsMode::Fill:
+            return "fill";
+        case DevAdsMode::Fail:
+            return "fail";
+        case DevAdsMode::None:
+            break;
     }
     return "none";
 }
 
 std::string DesktopAdMediation::StandInUnit(AdFormat format) const {
     switch (format) {
-        case AdFormat::Banner: return "desktop-banner";
-        case AdFormat::Interstitial: return "desktop-interstitial";
-        case AdFormat::RewardedVideo: break;
+        case AdFormat::Banner:
+            return "desktop-banner";
+        case AdFormat::Interstitial:
+            return "desktop-interstitial";
+        case AdFormat::RewardedVideo:
+            break;
     }
     return "desktop-rewarded";
 }
@@ -65,7 +71,8 @@ void DesktopAdMediation::Later(std::function<void()> action, double seconds) {
 }
 
 void DesktopAdMediation::Initialize(const AdSdkConfiguration& config) {
-    KPLog::Log(std::string("desktop ad service (") + ModeName(mode_) + ") starts for unit " + config.adUnitId);
+    KPLog::Log(std::string("desktop ad service (") + ModeName(mode_) + ") starts for unit " +
+               config.adUnitId);
     Later([this, unit = config.adUnitId] {
         initialized_ = true;
         Events().initialized.Fire(unit);
@@ -77,7 +84,8 @@ void DesktopAdMediation::Initialize(const AdSdkConfiguration& config) {
 void DesktopAdMediation::RequestBanner(const std::string& unit, int, int) {
     Later([this, unit] {
         if (mode_ != DevAdsMode::Fill) {
-            Events().bannerFailed.Fire(unit, mode_ == DevAdsMode::None ? "no fill" : "stand-in banner failure");
+            Events().bannerFailed.Fire(unit,
+                                       mode_ == DevAdsMode::None ? "no fill" : "stand-in banner failure");
             return;
         }
         loadedBanners_.insert(unit);
@@ -127,7 +135,8 @@ void DesktopAdMediation::DestroyBanner(const std::string& unit) {
 
 // ---- interstitial and rewarded video ---------------------------------------------------------
 
-void DesktopAdMediation::RequestInterstitial(const std::string& unit, const std::string&, const std::string&) {
+void DesktopAdMediation::RequestInterstitial(const std::string& unit, const std::string&,
+                                             const std::string&) {
     Later([this, unit] {
         if (mode_ == DevAdsMode::None) {
             Events().interstitialFailed.Fire(unit, "no fill");
@@ -160,9 +169,11 @@ void DesktopAdMediation::RequestRewardedVideo(const std::string& unit, const Rew
 void DesktopAdMediation::ShowRewardedVideo(const std::string& unit, const std::string&) {
     const bool had = readyVideos_.erase(unit) > 0;
     if (!had || mode_ == DevAdsMode::Fail || !OpenPlaceholder(unit, true)) {
-        Later([this, unit, had] {
-            Events().rewardedFailedToPlay.Fire(unit, had ? "stand-in play failure" : "no loaded ad");
-        }, 0);
+        Later(
+            [this, unit, had] {
+                Events().rewardedFailedToPlay.Fire(unit, had ? "stand-in play failure" : "no loaded ad");
+            },
+            0);
         return;
     }
     Later([this, unit] { Events().rewardedShown.Fire(unit); }, 0);
@@ -178,9 +189,11 @@ bool DesktopAdMediation::OpenPlaceholder(const std::string& unit, bool rewarded)
     std::string why;
     std::optional<engine::prefab::Prefab> prefab;
     if (json) prefab = engine::prefab::Prefab::FromJson(json->document, &why);
-    engine::Node* node = prefab && top ? prefab->Instantiate(top, UIViewManager::Instance().prefabContext()) : nullptr;
+    engine::Node* node =
+        prefab && top ? prefab->Instantiate(top, UIViewManager::Instance().prefabContext()) : nullptr;
     if (!node) {
-        KPLog::LogWarning(std::string("the test ad placeholder cannot be built") + (why.empty() ? "" : ": " + why));
+        KPLog::LogWarning(std::string("the test ad placeholder cannot be built") +
+                          (why.empty() ? "" : ": " + why));
         return false;
     }
     node->SetAsLastSibling();
@@ -194,23 +207,23 @@ bool DesktopAdMediation::OpenPlaceholder(const std::string& unit, bool rewarded)
     });
     showing_ = Showing{unit, rewarded, adSeconds_};
     if (engine::Node* kind = node->Find("ClickArea/Kind"))
-        if (auto* t = kind->GetComponent<engine::Text>()) t->text = Localized(rewarded ? kRewardedText : kInterstitialText);
+        if (auto* t = kind->GetComponent<engine::Text>())
+            t->text = Localized(rewarded ? kRewardedText : kInterstitialText);
     if (engine::Node* c = node->Find("Countdown/Text")) countdown_ = c->GetComponent<engine::Text>();
     if (engine::Node* click = node->Find("ClickArea"))
         if (auto* b = click->GetComponent<engine::Button>())
             b->AddListener([this] {
                 if (!showing_) return;
-                if (showing_->rewarded)
-                    Events().rewardedClicked.Fire(showing_->unit);
-                else
-                    Events().interstitialClicked.Fire(showing_->unit);
+                if (showing_->rewarded) Events().rewardedClicked.Fire(showing_->unit);
+                else Events().interstitialClicked.Fire(showing_->unit);
             });
     if (engine::Node* close = node->Find("BtnClose"))
         if (auto* b = close->GetComponent<engine::Button>()) b->AddListener([this] { ClosePlaceholder(); });
     RefreshCountdown();
-    tickTimer_ = engine::Timers::Every(this, 1.0, [this] { Tick(); }, engine::TimeKind::Unscaled);
-    KPLog::Log(std::string("test ") + (rewarded ? "rewarded video" : "interstitial") + " placeholder up for " +
-               std::to_string(adSeconds_) + " s");
+    tickTimer_ = engine::Timers::Every(
+        this, 1.0, [this] { Tick(); }, engine::TimeKind::Unscaled);
+    KPLog::Log(std::string("test ") + (rewarded ? "rewarded video" : "interstitial") +
+               " placeholder up for " + std::to_string(adSeconds_) + " s");
     return true;
 }
 
@@ -229,8 +242,7 @@ void DesktopAdMediation::RefreshCountdown() {
     if (!t || !showing_) return;
     if (showing_->secondsLeft > 0)
         t->text = Localized(kCountdownText, {std::to_string(showing_->secondsLeft)});
-    else
-        t->text = showing_->rewarded ? Localized(kRewardEarnedText) : "";
+    else t->text = showing_->rewarded ? Localized(kRewardEarnedText) : "";
 }
 
 void DesktopAdMediation::ClosePlaceholder() {
@@ -242,10 +254,8 @@ void DesktopAdMediation::ClosePlaceholder() {
     if (engine::Node* p = placeholder_.get()) engine::Destroy(p);
     placeholder_ = nullptr;
     countdown_ = nullptr;
-    if (was.rewarded)
-        Events().rewardedClosed.Fire(was.unit);
-    else
-        Events().interstitialDismissed.Fire(was.unit);
+    if (was.rewarded) Events().rewardedClosed.Fire(was.unit);
+    else Events().interstitialDismissed.Fire(was.unit);
 }
 
 }  // namespace sol

@@ -42,7 +42,9 @@ public:
     void ShowBanner(const std::string& unit, bool show) override;
     void DestroyBanner(const std::string& unit) override;
 
-    bool IsInterstitialReady(const std::string& unit) const override { return readyInterstitials_.count(unit) > 0; }
+    bool IsInterstitialReady(const std::string& unit) const override {
+        return readyInterstitials_.count(unit) > 0;
+    }
     void RequestInterstitial(const std::string& unit, const std::string&, const std::string&) override;
     void ShowInterstitial(const std::string& unit) override;
 

@@ -9,17 +9,21 @@ namespace sol {
 KPBannerAd::KPBannerAd() {
     AdMediationEvents& e = IAdMediation::Get().Events();
     e.bannerLoaded.Add([this](const std::string& unit, float) { _onAdLoadedEvent.Invoke(unit); });
-    e.bannerFailed.Add([this](const std::string& unit, const std::string& error) { _onAdFailedEvent.Invoke(unit, error); });
+    e.bannerFailed.Add(
+        [this](const std::string& unit, const std::string& error) { _onAdFailedEvent.Invoke(unit, error); });
     e.bannerClicked.Add([this](const std::string& unit) { _onAdClickEvent.Invoke(unit); });
     e.bannerExpanded.Add([this](const std::string& unit) { _onAdExpandedEvent.Invoke(unit); });
     e.bannerCollapsed.Add([this](const std::string& unit) { _onAdCollapsedEvent.Invoke(unit); });
 }
 
-void KPBannerAd::RequestBanner(const std::string& unit, KPBannerAdPosition position, KPBannerMaxSixe maxSize) {
+void KPBannerAd::RequestBanner(const std::string& unit, KPBannerAdPosition position,
+                               KPBannerMaxSixe maxSize) {
     IAdMediation::Get().RequestBanner(unit, static_cast<int>(position), static_cast<int>(maxSize));
 }
 
-void KPBannerAd::ShowBanner(const std::string& unit, bool show) { IAdMediation::Get().ShowBanner(unit, show); }
+void KPBannerAd::ShowBanner(const std::string& unit, bool show) {
+    IAdMediation::Get().ShowBanner(unit, show);
+}
 
 void KPBannerAd::DestroyBanner(const std::string& unit) { IAdMediation::Get().DestroyBanner(unit); }
 
@@ -37,8 +41,12 @@ void SolitaireBannerAdManager::ShowBannerAdIfEnable() {
     if (IsBannerAdShowEnable()) KPBannerAd::Instance().ShowBanner(AdUnits::Banner(), true);
 }
 
-void SolitaireBannerAdManager::HideBannerAdIfEnable() { KPBannerAd::Instance().ShowBanner(AdUnits::Banner(), false); }
+void SolitaireBannerAdManager::HideBannerAdIfEnable() {
+    KPBannerAd::Instance().ShowBanner(AdUnits::Banner(), false);
+}
 
-void SolitaireBannerAdManager::DestroyBannerAdIfEnable() { KPBannerAd::Instance().DestroyBanner(AdUnits::Banner()); }
+void SolitaireBannerAdManager::DestroyBannerAdIfEnable() {
+    KPBannerAd::Instance().DestroyBanner(AdUnits::Banner());
+}
 
 }  // namespace sol

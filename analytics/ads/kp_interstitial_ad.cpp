@@ -39,11 +39,10 @@ KPInterstitialAd::KPInterstitialAd() {
     e.interstitialExpired.Add([](const std::string& unit) { KPLog::Log(UnitLine(unit, " is expired")); });
 }
 
-
-
 KPInterstitialAd::~KPInterstitialAd() = default;
 
-int KPInterstitialAd::AddTo(std::map<std::string, Action>& map, const std::string& unit, Action::Callback cb) {
+int KPInterstitialAd::AddTo(std::map<std::string, Action>& map, const std::string& unit,
+                            Action::Callback cb) {
     if (unit.empty()) return 0;
     return map[unit].Add(std::move(cb));
 }
@@ -80,7 +79,9 @@ int KPInterstitialAd::AddAdFailedEvent(const std::string& unit, FailedAction::Ca
     if (unit.empty()) return 0;
     return _adFailedActions[unit].Add(std::move(cb));
 }
-void KPInterstitialAd::RemoveAdShowEvent(const std::string& unit, int token) { RemoveFrom(_adShowActions, unit, token); }
+void KPInterstitialAd::RemoveAdShowEvent(const std::string& unit, int token) {
+    RemoveFrom(_adShowActions, unit, token);
+}
 void KPInterstitialAd::RemoveAdShownEvent(const std::string& unit, int token) {
     RemoveFrom(_adShownActions, unit, token);
 }
@@ -132,6 +133,8 @@ void KPInterstitialAd::LoadAd(const std::string& unit) {
     Request(unit);
 }
 
-void KPInterstitialAd::Request(const std::string& unit) { IAdMediation::Get().RequestInterstitial(unit, "", ""); }
+void KPInterstitialAd::Request(const std::string& unit) {
+    IAdMediation::Get().RequestInterstitial(unit, "", "");
+}
 
 }  // namespace sol

@@ -8,19 +8,23 @@ namespace sol {
 KPRewardAd::KPRewardAd() {
     AdMediationEvents& e = IAdMediation::Get().Events();
     e.rewardedLoaded.Add([this](const std::string& unit) { _onAdLoadedEvent.Invoke(unit); });
-    e.rewardedLoadFailed.Add(
-        [this](const std::string& unit, const std::string& error) { _onAdLoadFailedEvent.Invoke(unit, error); });
+    e.rewardedLoadFailed.Add([this](const std::string& unit, const std::string& error) {
+        _onAdLoadFailedEvent.Invoke(unit, error);
+    });
     e.rewardedShown.Add([this](const std::string& unit) { _onAdShownEvent.Invoke(unit); });
     e.rewardedClicked.Add([this](const std::string& unit) { _onAdClickEvent.Invoke(unit); });
     e.rewardedClosed.Add([this](const std::string& unit) { _onAdCloseEvent.Invoke(unit); });
     e.rewardedReceivedReward.Add([this](const std::string& unit, const std::string& name, float amount) {
         _onAdReceivedRewardEvent.Invoke(unit, name, amount);
     });
-    e.rewardedFailedToPlay.Add(
-        [this](const std::string& unit, const std::string& error) { _onAdDisplayFailedEvent.Invoke(unit, error); });
+    e.rewardedFailedToPlay.Add([this](const std::string& unit, const std::string& error) {
+        _onAdDisplayFailedEvent.Invoke(unit, error);
+    });
 }
 
-bool KPRewardAd::HasRewardedAd(const std::string& unit) const { return IAdMediation::Get().HasRewardedVideo(unit); }
+bool KPRewardAd::HasRewardedAd(const std::string& unit) const {
+    return IAdMediation::Get().HasRewardedVideo(unit);
+}
 
 bool KPRewardAd::LoadAd(const std::string& unit) {
     if (!IAdMediation::Get().IsSdkInitialized()) {
@@ -51,6 +55,8 @@ void KPRewardAd::ShowAd(const std::string& unit) {
     KPLog::Log("---->>>> reward cancel show, no valid ad 5622");
 }
 
-void KPRewardAd::Request(const std::string& unit) { IAdMediation::Get().RequestRewardedVideo(unit, RewardedVideoRequest{}); }
+void KPRewardAd::Request(const std::string& unit) {
+    IAdMediation::Get().RequestRewardedVideo(unit, RewardedVideoRequest{});
+}
 
 }  // namespace sol

@@ -25,11 +25,15 @@ public:
     void RemoveAdClickEvent(int token) { _onAdClickEvent.Remove(token); }
     int AddRewardClickEvent(UnitChain::Callback cb) { return AddAdClickEvent(std::move(cb)); }
     void RemoveRewardClickEvent(int token) { RemoveAdClickEvent(token); }
-    int AddAdDisplayFailedEvent(ErrorChain::Callback cb) { return _onAdDisplayFailedEvent.Add(std::move(cb)); }
+    int AddAdDisplayFailedEvent(ErrorChain::Callback cb) {
+        return _onAdDisplayFailedEvent.Add(std::move(cb));
+    }
     void RemoveAdFailedEvent(int token) { _onAdDisplayFailedEvent.Remove(token); }
     int AddAdCloseEvent(UnitChain::Callback cb) { return _onAdCloseEvent.Add(std::move(cb)); }
     void RemoveAdCloseEvent(int token) { _onAdCloseEvent.Remove(token); }
-    int AddAdRewardReceivedEvent(RewardChain::Callback cb) { return _onAdReceivedRewardEvent.Add(std::move(cb)); }
+    int AddAdRewardReceivedEvent(RewardChain::Callback cb) {
+        return _onAdReceivedRewardEvent.Add(std::move(cb));
+    }
     void RemoveAdRewardReceivedEvent(int token) { _onAdReceivedRewardEvent.Remove(token); }
 
     bool HasRewardedAd(const std::string& unit) const;

@@ -97,7 +97,8 @@ bool SolitaireInterstitialAdManager::IsInterstitialAdShowEnable(int opportunity)
 
 bool SolitaireInterstitialAdManager::CheckShowAdInThisRound() const {
     if (GameModePrefs::Instance().IsChallengeMode() &&
-        SolitaireGameTableInfo::Instance().LevelModeProcessResult == static_cast<int>(UnlockKind::UnlockChapter) &&
+        SolitaireGameTableInfo::Instance().LevelModeProcessResult ==
+            static_cast<int>(UnlockKind::UnlockChapter) &&
         KPQuillon::GameConfigIntValue("unlock_chapter_ad_switch", 0) == 0)
         return false;
     return true;
@@ -151,7 +152,8 @@ void TableInterstitialAds::ShowInterstitial(std::string_view, const Interstitial
     }
     KPInterstitialAd& ads = KPInterstitialAd::Instance();
     if (handlers.shown) shownToken_ = ads.AddAdShownEvent(unit_, handlers.shown);
-    if (handlers.failed) failedToken_ = ads.AddAdFailedEvent(unit_, [f = handlers.failed](const std::string&) { f(); });
+    if (handlers.failed)
+        failedToken_ = ads.AddAdFailedEvent(unit_, [f = handlers.failed](const std::string&) { f(); });
     if (handlers.clicked) clickToken_ = ads.AddAdClickEvent(unit_, handlers.clicked);
     // The table asked the gate a moment ago; a refusal now still has to end the wait.
     if (!SolitaireInterstitialAdManager::Instance().ShowInterstitialAdIfEnable(

@@ -157,8 +157,7 @@ const std::unordered_map<std::string, Handler>& Handlers() {
         h["SetNewGameStrategy"] = [](L c, P p) { c.SetNewGameStrategy(IntArg(p, "level", 0)); };
         h["OnClickMainPageButton"] = [](L c, P p) { c.OnClickMainPageButton(IntArg(p, "entry", 0)); };
         h["PageShow"] = [](L c, P p) {
-            if (auto page = PageOf(Arg(p, "page", 0)))
-                c.PageShow(*page);
+            if (auto page = PageOf(Arg(p, "page", 0))) c.PageShow(*page);
             else
                 KPLog::LogWarning("event catalogue: PageShow of an unknown page \"" + Arg(p, "page", 0) +
                                   "\"");
@@ -248,7 +247,8 @@ bool EventHookRouter::Route(const std::string& operation, const EventParams& par
     try {
         found->second(SolitaireLogImpl::Instance(), params);
     } catch (const std::exception& e) {
-        KPLog::LogFatal(KPErrorDomain::HandledExeption, "SolitaireLogImpl." + operation + " dropped: " + e.what());
+        KPLog::LogFatal(KPErrorDomain::HandledExeption,
+                        "SolitaireLogImpl." + operation + " dropped: " + e.what());
     } catch (...) {
         KPLog::LogFatal(KPErrorDomain::HandledExeption, "SolitaireLogImpl." + operation + " dropped");
     }

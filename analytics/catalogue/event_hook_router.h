@@ -9,7 +9,7 @@
 namespace sol {
 
 class EventHookRouter {
-  public:
+public:
     // False (with a log line) for a name the catalogue does not know.
     static bool Route(const std::string& operation, const EventParams& params);
 };

@@ -15,7 +15,7 @@
 namespace sol {
 
 class SolitaireLogImpl : public Singleton<SolitaireLogImpl> {
-  public:
+public:
     // App, launch and sessions.
     void SessionStart(bool isCold);
     void SessionEnd(int64_t submitLocalMs, int64_t durationMs);

@@ -22,14 +22,14 @@ enum class AnalyticsStatus { FlurryEventRecorded, FlurryEventFailed };
 const char* AnalyticsStatusName(AnalyticsStatus status);
 
 class IAnalyticsChannel {
-  public:
+public:
     virtual ~IAnalyticsChannel() = default;
     // Absent params: the service's call without parameters.
     virtual AnalyticsStatus LogEvent(const std::string& event, const std::optional<EventTexts>& params) = 0;
 };
 
 class IAttributionChannel {
-  public:
+public:
     virtual ~IAttributionChannel() = default;
     virtual void LogEvent(const std::string& event, const std::optional<EventTexts>& params) = 0;
 };
@@ -37,7 +37,7 @@ class IAttributionChannel {
 // One JSON line per event: {"time", "channel", "event", "params"?}. When the file would pass
 // kRotateBytes it becomes "<name>.1" (the older one goes) and a new file starts.
 class JsonLinesEventFile {
-  public:
+public:
     static constexpr std::uintmax_t kRotateBytes = 1024 * 1024;
     static constexpr const char* kFileName = "analytics.jsonl";
 
@@ -46,34 +46,34 @@ class JsonLinesEventFile {
                 const std::optional<EventTexts>& params);
     const std::filesystem::path& File() const { return file_; }
 
-  private:
+private:
     std::mutex mutex_;
     std::filesystem::path file_;
     bool warned_ = false;
 };
 
 class JsonLinesAnalyticsChannel : public IAnalyticsChannel {
-  public:
+public:
     explicit JsonLinesAnalyticsChannel(std::shared_ptr<JsonLinesEventFile> file) : file_(std::move(file)) {}
     AnalyticsStatus LogEvent(const std::string& event, const std::optional<EventTexts>& params) override;
 
-  private:
+private:
     std::shared_ptr<JsonLinesEventFile> file_;
 };
 
 class JsonLinesAttributionChannel : public IAttributionChannel {
-  public:
+public:
     explicit JsonLinesAttributionChannel(std::shared_ptr<JsonLinesEventFile> file) : file_(std::move(file)) {}
     void LogEvent(const std::string& event, const std::optional<EventTexts>& params) override;
 
-  private:
+private:
     std::shared_ptr<JsonLinesEventFile> file_;
 };
 
 // The channels in force. Until the launcher starts a service its channel is unset and events for
 // it are dropped (the services would hold them back as well; nothing the game relies on is lost).
 class EventChannels {
-  public:
+public:
     static void SetAnalytics(std::shared_ptr<IAnalyticsChannel> channel);
     static void SetAttribution(std::shared_ptr<IAttributionChannel> channel);
     static std::shared_ptr<IAnalyticsChannel> Analytics();

@@ -16,7 +16,7 @@ using EventPairs = std::vector<std::string>;
 
 // Once-only marks, shared by every channel: an integer 1 in the engine's stored settings.
 class EventOnceMarks {
-  public:
+public:
     static constexpr const char* kPrefix = "prefs_key_event_name_";
     static bool IsMarked(const std::string& event);
     // Set and saved at once.
@@ -27,7 +27,7 @@ class EventOnceMarks {
 std::optional<EventTexts> PairsToTexts(const EventPairs& pairs);
 
 class SolitaireFlurry {
-  public:
+public:
     static constexpr const char* kOddText =
         "SolitaireFlurryLog LogEvent() >>>>>>>>>>>>> ERROR ERROR ERROR >>>>>>>>>>>>>the length of parameters "
         "should be "
@@ -37,7 +37,7 @@ class SolitaireFlurry {
 };
 
 class SolitaireAppsFlyer {
-  public:
+public:
     static constexpr const char* kOddText =
         "SolitaireAppFlyerLog LogEvent() the length of parameters should be even!";
     static void LogEvent(const std::string& event, const EventPairs& pairs = {});
@@ -46,7 +46,7 @@ class SolitaireAppsFlyer {
 
 // Any thread: the configuration library reports from its request continuations.
 class KPEventLogUtil {
-  public:
+public:
     static constexpr int PLATFORM_FLURRY = 4;
     static constexpr const char* kOddText = "The count of params should be even number!";
     static constexpr const char* kEventCount = "event_count";

@@ -80,8 +80,7 @@ void SolitaireES::LogEvent(const std::string& event, const EsMap& map) {
             if (record.contains(key)) continue;  // a common key keeps its common value
             if (IsFreeText(key) && value.is_string())
                 record[key] = CutChars(value.get<std::string>(), kFreeTextLimit);
-            else
-                record[key] = value;
+            else record[key] = value;
         }
     }
     std::string line = "[SolitaireESLog=====" + event;

@@ -18,7 +18,7 @@ namespace sol {
 using EsMap = nlohmann::ordered_json;
 
 class SolitaireES {
-  public:
+public:
     static constexpr const char* kOddText =
         "SolitaireESLog LogEvent() the length of parameters should be even!";
     // Free text a player typed is cut to this many characters in the record.
@@ -33,11 +33,11 @@ class SolitaireES {
 };
 
 class SolitaireESCommonDic : public Singleton<SolitaireESCommonDic> {
-  public:
+public:
     void SetCommonKeyValues();
     const EsMap& GetRecordMap() const { return recordMap_; }
 
-  private:
+private:
     EsMap recordMap_ = EsMap::object();
 };
 
@@ -101,7 +101,7 @@ struct ESLogGameEndedProtocol {
 };
 
 class SolitaireESMsgMgr {
-  public:
+public:
     static ESLogGameStartedProtocol GetGameStartProtocol();
     static ESLogGameEndedProtocol GetGameEndedProtocol();
     static ESLogPageShowProtocol GetPageShowProtocol(LogPageName page);

@@ -16,7 +16,9 @@ public:
     std::string Id() const override { return kit_->Id(); }
     int RecordEstimateSize() const override { return kit_->RecordEstimateSize(); }
     int MaxRecordCount() const override { return kit_->MaxRecordCount(); }
-    std::string CombineBatch(const std::vector<std::string>& records) override { return kit_->CombineBatch(records); }
+    std::string CombineBatch(const std::vector<std::string>& records) override {
+        return kit_->CombineBatch(records);
+    }
     std::optional<std::map<std::string, std::string>> RequestHeaderDict() const override {
         return kit_->RequestHeaderDict();
     }

@@ -37,7 +37,9 @@ std::string EventServiceKit::CombineBatch(const std::vector<std::string>& record
     return SLUtils::CombineRecords(head_, "events", records);
 }
 
-std::string EventServiceKit::Url() const { return KPAppCnfManager::GetInstance().ES_Report_Url().value_or(""); }
+std::string EventServiceKit::Url() const {
+    return KPAppCnfManager::GetInstance().ES_Report_Url().value_or("");
+}
 std::string EventServiceKit::Key() const { return KPAppCnfManager::GetInstance().ES_Secret().value_or(""); }
 
 }  // namespace sol

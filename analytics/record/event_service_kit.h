@@ -16,7 +16,9 @@ public:
     int RecordEstimateSize() const override { return 1024; }
     int MaxRecordCount() const override { return 30000; }
     std::string CombineBatch(const std::vector<std::string>& records) override;
-    std::optional<std::map<std::string, std::string>> RequestHeaderDict() const override { return std::nullopt; }
+    std::optional<std::map<std::string, std::string>> RequestHeaderDict() const override {
+        return std::nullopt;
+    }
     std::string Url() const override;
     std::string Key() const override;
     bool ShouldRecord() const override { return true; }

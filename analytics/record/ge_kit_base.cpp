@@ -16,12 +16,15 @@ std::string GEKitBase::CombineBatch(const std::vector<std::string>& records) {
 }
 
 std::optional<std::map<std::string, std::string>> GEKitBase::RequestHeaderDict() const {
-    return std::map<std::string, std::string>{{"group", KPAppCnfManager::GetInstance().GE_Group_Name().value_or("")}};
+    return std::map<std::string, std::string>{
+        {"group", KPAppCnfManager::GetInstance().GE_Group_Name().value_or("")}};
 }
 
 std::string GEKitBase::Key() const { return KPAppCnfManager::GetInstance().GE_Secret().value_or(""); }
 
-std::string GEDeviceInfoKit::Url() const { return KPAppCnfManager::GetInstance().GE_Device_Url().value_or(""); }
+std::string GEDeviceInfoKit::Url() const {
+    return KPAppCnfManager::GetInstance().GE_Device_Url().value_or("");
+}
 std::string GEAdLogKit::Url() const { return KPAppCnfManager::GetInstance().GE_Event_Url().value_or(""); }
 
 }  // namespace sol

@@ -20,7 +20,9 @@ std::shared_ptr<IAbRecordPipeline>& Slot() {
     return pipeline;
 }
 
-std::string Dump(const OrderedJson& json) { return json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace); }
+std::string Dump(const OrderedJson& json) {
+    return json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
 
 }  // namespace
 
@@ -85,7 +87,8 @@ void AbRecordStandIn::AddRecordMsg(const std::string& moduleName, const OrderedJ
     std::filesystem::create_directories(file.parent_path(), ec);
     const auto size = std::filesystem::file_size(file, ec);
     if (!ec && size >= kMaxFileBytes) {
-        if (!_fullReported) KPLog::LogWarning(std::string(FileName) + " is full; A/B action records are dropped");
+        if (!_fullReported)
+            KPLog::LogWarning(std::string(FileName) + " is full; A/B action records are dropped");
         _fullReported = true;
         return;
     }

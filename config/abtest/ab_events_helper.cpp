@@ -51,7 +51,8 @@ void AbEventsHelper::AddAppAction(const std::string& name, const AbActionValue& 
                 replaced = true;
             }
         if (!replaced) _tempAppActions.emplace_back(name, value);
-        AbTestUtils::ActionLog(FormatComposite("Add temp AppActions:{0}, appActionValue: {1}", {name, ValueText(value)}));
+        AbTestUtils::ActionLog(
+            FormatComposite("Add temp AppActions:{0}, appActionValue: {1}", {name, ValueText(value)}));
         return;
     }
     RecordAppAction(name, value);
@@ -68,8 +69,9 @@ void AbEventsHelper::AddFeatureAction(const std::string& featureId, const std::s
                                       const AbActionValue& value) {
     if (!KPQuillon::IsInitializeFinished()) {
         _tempFeatureActions.push_back({featureId, "", "", name, value});
-        AbTestUtils::ActionLog(FormatComposite("Add temp FeatureActions:{0}, FeatureActionName: {1} appActionValue: {2}",
-                                               {featureId, name, ValueText(value)}));
+        AbTestUtils::ActionLog(
+            FormatComposite("Add temp FeatureActions:{0}, FeatureActionName: {1} appActionValue: {2}",
+                            {featureId, name, ValueText(value)}));
         return;
     }
     RecordFeatureAction(featureId, name, value);
@@ -96,14 +98,16 @@ void AbEventsHelper::UpdateAppliedFeatures(std::vector<std::string> combIdList, 
     auto apps = std::move(_tempAppActions);
     _tempAppActions.clear();
     for (const auto& [name, value] : apps) {
-        AbTestUtils::ActionLog(FormatComposite("Cached AppActions:{0}, appActionValue: {1}", {name, ValueText(value)}));
+        AbTestUtils::ActionLog(
+            FormatComposite("Cached AppActions:{0}, appActionValue: {1}", {name, ValueText(value)}));
         RecordAppAction(name, value);
     }
     auto features = std::move(_tempFeatureActions);
     _tempFeatureActions.clear();
     for (const auto& f : features) {
-        AbTestUtils::ActionLog(FormatComposite("Cached FeatureActions:{0}, FeatureActionName: {1} appActionValue: {2}",
-                                               {f.FeatureId, f.FeatureActionName, ValueText(f.ActionValue)}));
+        AbTestUtils::ActionLog(
+            FormatComposite("Cached FeatureActions:{0}, FeatureActionName: {1} appActionValue: {2}",
+                            {f.FeatureId, f.FeatureActionName, ValueText(f.ActionValue)}));
         RecordFeatureAction(f.FeatureId, f.FeatureActionName, f.ActionValue);
     }
 }

@@ -46,7 +46,8 @@ public:
 
 private:
     void RecordAppAction(const std::string& name, const AbActionValue& value);
-    void RecordFeatureAction(const std::string& featureId, const std::string& name, const AbActionValue& value);
+    void RecordFeatureAction(const std::string& featureId, const std::string& name,
+                             const AbActionValue& value);
     OrderedJson CommonMembers(const std::string& name, const AbActionValue& value) const;
 
     std::optional<std::string> _sessionId;

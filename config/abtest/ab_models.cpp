@@ -90,8 +90,8 @@ std::optional<FeatureModel> ReadFeature(const OrderedJson& json) {
 OrderedJson WriteFeature(const FeatureModel& f) {
     OrderedJson supports = OrderedJson::object();
     for (const auto& [name, s] : f.Supports)
-        supports[name] = OrderedJson{{"values", s.values}, {"members_type", s.members_type}, {"type", s.type},
-                                     {"method", s.method}};
+        supports[name] = OrderedJson{
+            {"values", s.values}, {"members_type", s.members_type}, {"type", s.type}, {"method", s.method}};
     return OrderedJson{{"FeatureId", f.FeatureId},
                        {"CombId", f.CombId},
                        {"FeatureType", f.FeatureType},
@@ -105,10 +105,8 @@ FeatureList ReadFeatures(const OrderedJson& array) {
     for (const auto& item : array) {
         auto f = ReadFeature(item);
         if (!f) continue;
-        if (FeatureModel* known = FindFeature(out, f->FeatureId))
-            *known = std::move(*f);
-        else
-            out.push_back(std::move(*f));
+        if (FeatureModel* known = FindFeature(out, f->FeatureId)) *known = std::move(*f);
+        else out.push_back(std::move(*f));
     }
     return out;
 }
@@ -117,7 +115,8 @@ std::optional<RootModel> ReadRoot(std::string_view text, std::string* why) {
     auto json = Parse(text, why);
     if (!json) return std::nullopt;
     RootModel r;
-    if (auto c = json->find("AbtestCode"); c != json->end() && c->is_number_integer()) r.AbtestCode = c->get<int>();
+    if (auto c = json->find("AbtestCode"); c != json->end() && c->is_number_integer())
+        r.AbtestCode = c->get<int>();
     r.AbconfigId = TextOf(*json, "AbconfigId");
     r.AbtestName = TextOf(*json, "AbtestName");
     r.AbtestType = TextOf(*json, "AbtestType");
@@ -145,7 +144,8 @@ std::optional<ResponseRootModel> ReadResponse(std::string_view text, std::string
     auto data = json->find("data");
     if (data == json->end() || !data->is_object()) return r;
     if (auto blob = data->find("Blob"); blob != data->end() && blob->is_object()) {
-        if (auto s = blob->find("SampleRatio"); s != blob->end() && s->is_number()) r.SampleRatio = s->get<float>();
+        if (auto s = blob->find("SampleRatio"); s != blob->end() && s->is_number())
+            r.SampleRatio = s->get<float>();
         if (auto t = blob->find("ServerTimestamp"); t != blob->end() && t->is_number_integer())
             r.ServerTimestamp = t->get<std::int64_t>();
     }

@@ -30,7 +30,9 @@ namespace fs = std::filesystem;
 
 std::string Today() { return KPValueUtils::DateTimeToString(KPFTimeUtils::GetCurrentDateTime(), "yyyyMMdd"); }
 
-std::string Dump(const OrderedJson& json) { return json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace); }
+std::string Dump(const OrderedJson& json) {
+    return json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
 
 }  // namespace
 
@@ -51,8 +53,8 @@ void AbRequestHelper::MigrateOldFolder() {
         const fs::path from = fs::path(KPFileUtil::RootPersistentDataPath()) / AbTestConstants::RootFolder;
         const fs::path to = fs::path(KPFileUtil::InternalPersistentDataPath()) / AbTestConstants::RootFolder;
         std::error_code ec;
-        if (KPFileUtil::RootPersistentDataPath() == KPFileUtil::InternalPersistentDataPath() || !fs::exists(from, ec) ||
-            fs::exists(to, ec))
+        if (KPFileUtil::RootPersistentDataPath() == KPFileUtil::InternalPersistentDataPath() ||
+            !fs::exists(from, ec) || fs::exists(to, ec))
             return;
         KPFileUtil::CopyFolder(from.string(), to.string());
         KPFileUtil::DeleteFolder(from.string());
@@ -117,7 +119,8 @@ void AbRequestHelper::StartRequest(FeatureList starting, SubmoduleReport finish)
     const std::string secret = cnf.AB_Secret().value_or("");
     if (url.empty() || secret.size() != KPCryptoManager::KeyLength) {
         // No service configured: nothing is asked and nothing stored.
-        AbTestUtils::Log(url.empty() ? "no A/B address configured, no request" : "no usable A/B secret, no request");
+        AbTestUtils::Log(url.empty() ? "no A/B address configured, no request"
+                                     : "no usable A/B secret, no request");
         Finish(finish, QuillonSubmoduleStatus::Fail, false);
         return;
     }
@@ -153,15 +156,18 @@ engine::Routine AbRequestHelper::RequestConfig(FeatureList starting, SubmoduleRe
     const std::string today = Today();
     KPPreferences::SetString(AbTestConstants::LastRequestTime, today);
     AbTestUtils::Log("RequestTime: RequestTime Now:" + today);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    AbTestUtils::Log(FormatComposite("**************** Request config cost {0} ms", {std::to_string(ms.count())}));
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    AbTestUtils::Log(
+        FormatComposite("**************** Request config cost {0} ms", {std::to_string(ms.count())}));
     OnAnswer(request->response(), std::move(starting), std::move(finish));
 }
 
-void AbRequestHelper::OnAnswer(const engine::net::Response& response, FeatureList starting, SubmoduleReport finish) {
+void AbRequestHelper::OnAnswer(const engine::net::Response& response, FeatureList starting,
+                               SubmoduleReport finish) {
     if (!response.ok()) {
-        AbTestUtils::Log("---AbRequest Config Fail !---" + std::string(engine::net::ErrorKindName(response.error)) +
-                         " " + response.errorText);
+        AbTestUtils::Log("---AbRequest Config Fail !---" +
+                         std::string(engine::net::ErrorKindName(response.error)) + " " + response.errorText);
         Finish(finish, QuillonSubmoduleStatus::Fail);
         SendEvent("ab_test_response_fail");
         return;
@@ -180,7 +186,8 @@ void AbRequestHelper::OnAnswer(const engine::net::Response& response, FeatureLis
         SendEvent("ab_test_data_error");
         return;
     }
-    if (_isFirstInstall) SendEvent("ab_response_new_user", {{"timeout", KPQuillon::IsQuillonTimeout() ? "t" : "f"}});
+    if (_isFirstInstall)
+        SendEvent("ab_response_new_user", {{"timeout", KPQuillon::IsQuillonTimeout() ? "t" : "f"}});
     AbTestUtils::Log("---Request for ABConfig successfully!---");
     try {
         HandleResponse(*parsed, std::move(starting), std::move(finish));
@@ -190,7 +197,8 @@ void AbRequestHelper::OnAnswer(const engine::net::Response& response, FeatureLis
     }
 }
 
-void AbRequestHelper::HandleResponse(const ResponseRootModel& response, FeatureList merged, SubmoduleReport finish) {
+void AbRequestHelper::HandleResponse(const ResponseRootModel& response, FeatureList merged,
+                                     SubmoduleReport finish) {
     if (response.ServerTimestamp != 0) {
         const std::int64_t offset = response.ServerTimestamp - KPFTimeUtils::GetCurrentTimestamp().value;
         KPPreferences::SetString(AbTestConstants::ServerLocalTimeStamp, std::to_string(offset));
@@ -217,7 +225,8 @@ void AbRequestHelper::HandleResponse(const ResponseRootModel& response, FeatureL
         _testFeatureIdList.push_back(answered.FeatureId);
         stored->CombId = answered.CombId;
         for (const auto& [name, support] : answered.Supports) stored->SetSupport(name, support);
-        AbTestUtils::Log("Feature updated: FeatureId: " + answered.FeatureId + " updateCombId " + answered.CombId);
+        AbTestUtils::Log("Feature updated: FeatureId: " + answered.FeatureId + " updateCombId " +
+                         answered.CombId);
     }
     if (_testFeatureIdList.empty()) {
         AbTestUtils::Log("No updated feature");
@@ -233,12 +242,9 @@ void AbRequestHelper::HandleResponse(const ResponseRootModel& response, FeatureL
             const std::string table = TrimStartMark(name);
             auto url = GetCsvUrl(support);
             std::string refused;
-            if (!_registered.count(table))
-                refused = "not a registered table";
-            else if (!url)
-                refused = "no address";
-            else
-                engine::net::Http::IsAllowedUrl(*url, &refused);
+            if (!_registered.count(table)) refused = "not a registered table";
+            else if (!url) refused = "no address";
+            else engine::net::Http::IsAllowedUrl(*url, &refused);
             if (!refused.empty()) {
                 AbTestUtils::LogFatal("A/B table " + name + " refused: " + refused);
                 Finish(finish, QuillonSubmoduleStatus::Fail);
@@ -266,8 +272,9 @@ void AbRequestHelper::HandleResponse(const ResponseRootModel& response, FeatureL
         std::error_code ec;
         if (ok) {
             fs::create_directories(_unAppliedDataDirectory, ec);
-            if (engine::platform::WriteFileAtomic(fs::path(_unAppliedDataDirectory) / AbTestConstants::AssignmentFile,
-                                                  ab_json::WriteAssignmentFile(merged))) {
+            if (engine::platform::WriteFileAtomic(
+                    fs::path(_unAppliedDataDirectory) / AbTestConstants::AssignmentFile,
+                    ab_json::WriteAssignmentFile(merged))) {
                 Finish(finish, QuillonSubmoduleStatus::SuccessUpdated);
                 SendEvent("ab_test_updated_inform_qv");
                 return;
@@ -292,14 +299,15 @@ void AbRequestHelper::DownLoadCsvFiles(const std::vector<std::pair<std::string, 
     _csvQueue->SetMaxConcurrent(AbTestConstants::MaxConcurrentCsv);
     const std::size_t expected = files.size();
     auto reported = std::make_shared<bool>(false);
-    _csvQueue->queueFinished.Add([done, expected, reported](KPDownloadQueue&, const std::vector<DownloaderPtr>& finished) {
-        if (*reported) return;
-        *reported = true;
-        std::size_t succeeded = 0;
-        for (const auto& item : finished)
-            if (item->State() == DownloaderState::Success) ++succeeded;
-        done(succeeded == expected && finished.size() == expected);
-    });
+    _csvQueue->queueFinished.Add(
+        [done, expected, reported](KPDownloadQueue&, const std::vector<DownloaderPtr>& finished) {
+            if (*reported) return;
+            *reported = true;
+            std::size_t succeeded = 0;
+            for (const auto& item : finished)
+                if (item->State() == DownloaderState::Success) ++succeeded;
+            done(succeeded == expected && finished.size() == expected);
+        });
     for (const auto& [file, url] : files) {
         AbTestUtils::Log("start download csvName: " + file + " csvUlr: " + url);
         auto item = std::make_shared<KPFileDownloader>();
@@ -331,16 +339,19 @@ FeatureList AbRequestHelper::GetSavedFeatureDict(bool isApplied) const {
     // No file is the usual state of a player without a test: nothing to report.
     if (!fs::exists(file, ec)) return {};
     std::optional<FeatureList> list;
-    if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) <= static_cast<std::uintmax_t>(RemoteLimits::kAbAnswerBytes))
+    if (fs::is_regular_file(file, ec) &&
+        fs::file_size(file, ec) <= static_cast<std::uintmax_t>(RemoteLimits::kAbAnswerBytes))
         if (auto text = engine::platform::ReadFile(file)) list = ab_json::ReadAssignmentFile(*text);
     if (!list) {
-        AbTestUtils::LogFatal(FormatComposite("GetSavedFeatureDict isApplied: {0} failed", {isApplied ? "True" : "False"}));
+        AbTestUtils::LogFatal(
+            FormatComposite("GetSavedFeatureDict isApplied: {0} failed", {isApplied ? "True" : "False"}));
         return {};
     }
     return *list;
 }
 
-std::optional<std::string> AbRequestHelper::GetEncryptString(const std::string& text, const std::string& secret) {
+std::optional<std::string> AbRequestHelper::GetEncryptString(const std::string& text,
+                                                             const std::string& secret) {
     if (secret.size() != KPCryptoManager::KeyLength) return std::nullopt;
     return KPBase64::Encode(KPCryptoManager(secret).Encrypt(text));
 }
@@ -370,6 +381,8 @@ bool AbRequestHelper::IsToReplaceCsvRecord(const std::string& name) {
     return std::regex_search(name, pattern);
 }
 
-std::string AbRequestHelper::TrimStartMark(const std::string& name) { return name.size() >= 2 ? name.substr(2) : ""; }
+std::string AbRequestHelper::TrimStartMark(const std::string& name) {
+    return name.size() >= 2 ? name.substr(2) : "";
+}
 
 }  // namespace sol

@@ -51,7 +51,8 @@ OrderedJson AbRequestParams::GetUserProperty() {
 }
 
 OrderedJson AbRequestParams::GetActionUserProperty() {
-    return OrderedJson{{"UserSampleRandom", 0}, {"IsSampleUSer", GetIsSampleUser()}, {"IsFirstLaunch", false}};
+    return OrderedJson{
+        {"UserSampleRandom", 0}, {"IsSampleUSer", GetIsSampleUser()}, {"IsFirstLaunch", false}};
 }
 
 int AbRequestParams::GetApSegment() {

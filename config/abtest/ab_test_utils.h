@@ -27,7 +27,8 @@ public:
     // The first value of the feature's support `supportName` as T; the default (with a fatal log
     // line) when there is no such support or the value is not a T.
     template <class T>
-    static T GetSupportValue(const FeatureModel& feature, const std::string& supportName, const T& defaultValue) {
+    static T GetSupportValue(const FeatureModel& feature, const std::string& supportName,
+                             const T& defaultValue) {
         const Support* s = feature.FindSupport(supportName);
         const OrderedJson* v = s ? s->FirstValue() : nullptr;
         if (!v) {

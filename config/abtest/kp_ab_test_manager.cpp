@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 const char* BoolText(bool b) { return b ? "True" : "False"; }
 
 long long ElapsedMs(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
+        .count();
 }
 
 std::string StatusName(int status) { return ToString(ToSubmoduleStatus(status)); }
@@ -49,7 +50,9 @@ void KPABTestManager::SendEvent(const std::string& name, const AbEventParams& pa
 
 bool KPABTestManager::IsTestUser() { return KPPreferences::GetInt(AbTestConstants::IsTestUser, 0) == 1; }
 
-int KPABTestManager::GetUpdateStatusCode() { return KPPreferences::GetInt(AbTestConstants::UpdateStatusCode, -1); }
+int KPABTestManager::GetUpdateStatusCode() {
+    return KPPreferences::GetInt(AbTestConstants::UpdateStatusCode, -1);
+}
 
 std::string KPABTestManager::CombKey(const std::string& featureId) {
     const std::string prefix = AbTestConstants::FeaturePrefix;
@@ -66,7 +69,8 @@ void KPABTestManager::Init(bool isFirstInstall, bool isUpgradeUser, SubmoduleRep
     auto& sessions = KPFSessionMgr::Instance();
     if (sessions.IsInitialised()) {
         const std::string id = sessions.GetSessionId();
-        AbEventsHelper::Instance().UpdateSessionId(id.empty() ? std::nullopt : std::optional<std::string>(id));
+        AbEventsHelper::Instance().UpdateSessionId(id.empty() ? std::nullopt
+                                                              : std::optional<std::string>(id));
         _sessionStartToken = sessions.AddSessionStartListener([this](int count) { SessionStart(count); });
         _sessionEndToken = sessions.AddSessionEndListener([this](std::int64_t ms) { SessionEnd(ms); });
     }
@@ -86,17 +90,18 @@ void KPABTestManager::Init(bool isFirstInstall, bool isUpgradeUser, SubmoduleRep
     AbRecordPipeline::Get().AddKit(_kit);
 
     auto& cnf = KPAppCnfManager::GetInstance();
-    AbTestUtils::Log("RequestConfig url: " + cnf.AB_Config_Url().value_or("") + " \nSendAction url:  " +
-                     cnf.AB_Report_Url().value_or("") + " \n");
+    AbTestUtils::Log("RequestConfig url: " + cnf.AB_Config_Url().value_or("") +
+                     " \nSendAction url:  " + cnf.AB_Report_Url().value_or("") + " \n");
     // The install's id identifies the player: it stays out of the log.
     AbTestUtils::Log("BundleId: " + KPFAppInfo::GetIdentifier() + " \nDeviceId: (hidden) ");
 
     if (isFirstInstall) {
         AbTestUtils::Log("You are a new user request config!");
         _abRequestHelper->InitForNewUser([this, report](int status) {
+            AbTestUtils::Log(FormatComposite("**************** New User Init cost: {0} ms",
+                                             {std::to_string(ElapsedMs(_stopwatch))}));
             AbTestUtils::Log(
-                FormatComposite("**************** New User Init cost: {0} ms", {std::to_string(ElapsedMs(_stopwatch))}));
-            AbTestUtils::Log(FormatComposite("========New user, request config callBack: {0}", {StatusName(status)}));
+                FormatComposite("========New user, request config callBack: {0}", {StatusName(status)}));
             if (report) report(status);
         });
         LogAppAction("main_app_open", nullptr);
@@ -115,7 +120,8 @@ void KPABTestManager::Init(bool isFirstInstall, bool isUpgradeUser, SubmoduleRep
 }
 
 void KPABTestManager::GetCsvDataByFeatures(const FeatureList& features, const std::string& folder,
-                                           std::vector<std::string>& records, AbCsvFiles& csvFiles, bool log) {
+                                           std::vector<std::string>& records, AbCsvFiles& csvFiles,
+                                           bool log) {
     for (const auto& feature : features) {
         for (const auto& [name, support] : feature.Supports) {
             if (!AbRequestHelper::IsToReplaceCsvRecord(name)) continue;
@@ -151,8 +157,9 @@ void KPABTestManager::GetAbConfig(std::vector<std::string>& records, AbCsvFiles&
         return;
     }
     const FeatureList features = _abRequestHelper->GetSavedFeatureDict(!pending);
-    GetCsvDataByFeatures(features, pending ? _abRequestHelper->UnAppliedDirectory() : _abRequestHelper->AppliedDirectory(),
-                         records, csvFiles, true);
+    GetCsvDataByFeatures(
+        features, pending ? _abRequestHelper->UnAppliedDirectory() : _abRequestHelper->AppliedDirectory(),
+        records, csvFiles, true);
     if (_isFirstInstall)
         AbTestUtils::Log(FormatComposite("**************** New User GetAbConfig config cost {0} ms",
                                          {std::to_string(ElapsedMs(_stopwatch))}));
@@ -162,15 +169,17 @@ bool KPABTestManager::CopyUnAppliedToApplied() {
     std::error_code ec;
     if (!fs::exists(_abRequestHelper->UnAppliedDirectory(), ec)) return true;
     std::string failed;
-    if (KPFileUtil::CopyFilesAtomically(_abRequestHelper->UnAppliedDirectory(), _abRequestHelper->AppliedDirectory(),
-                                        AbTestConstants::AssignmentFile, &failed))
+    if (KPFileUtil::CopyFilesAtomically(_abRequestHelper->UnAppliedDirectory(),
+                                        _abRequestHelper->AppliedDirectory(), AbTestConstants::AssignmentFile,
+                                        &failed))
         return true;
     AbTestUtils::LogFatal("copy of the pending A/B assignment failed: " + failed);
     return false;
 }
 
 void KPABTestManager::SaveUpdateData(bool success) {
-    KPLog::LogTrace(FormatComposite("ABTest SaveUpdateData! isApplyUpdateSuccessfully: {0}", {BoolText(success)}));
+    KPLog::LogTrace(
+        FormatComposite("ABTest SaveUpdateData! isApplyUpdateSuccessfully: {0}", {BoolText(success)}));
     AbTestUtils::Log("========QV Save Updated Data!========");
     if (!_abRequestHelper) return;
     const int stored = GetUpdateStatusCode();

@@ -40,7 +40,8 @@ public:
     void SaveUpdateData(bool isApplyUpdateSuccessfully) override;
     int GetUpdateStatusCode() override;
     void LogAppAction(const std::string& name, const AbActionValue& value) override;
-    void LogFeatureAction(const std::string& featureId, const std::string& name, const AbActionValue& value) override;
+    void LogFeatureAction(const std::string& featureId, const std::string& name,
+                          const AbActionValue& value) override;
     std::map<std::string, std::string> GetAbAppliedCombDict() override { return _abCombDictionary; }
 
     // The feature action "test" with the value 1.
@@ -60,8 +61,8 @@ private:
     void LogAppActive();
     void SendEvent(const std::string& name, const AbEventParams& params = {});
     // Records and tables of the assignment of the folder chosen by the stored status.
-    void GetCsvDataByFeatures(const FeatureList& features, const std::string& folder, std::vector<std::string>& records,
-                              AbCsvFiles& csvFiles, bool log);
+    void GetCsvDataByFeatures(const FeatureList& features, const std::string& folder,
+                              std::vector<std::string>& records, AbCsvFiles& csvFiles, bool log);
     // Copies the pending folder over the applied one: each file atomically, the assignment last.
     bool CopyUnAppliedToApplied();
 

@@ -40,11 +40,13 @@ std::string SolitaireAb::OnceADayKey(const std::string& name) {
 
 std::string SolitaireAb::OnceAWeekKey(const std::string& name) {
     const auto now = KPFTimeUtils::GetCurrentDateTime();
-    return KeyAppActionNamePrefix + std::to_string(now.Year()) + std::to_string(KPFTimeUtils::GetWeekOfYear(now)) +
-           "_" + name;
+    return KeyAppActionNamePrefix + std::to_string(now.Year()) +
+           std::to_string(KPFTimeUtils::GetWeekOfYear(now)) + "_" + name;
 }
 
-void SolitaireAb::ABLogAppActionOnce(const std::string& name, float value) { Once(OnceKey(name), name, value); }
+void SolitaireAb::ABLogAppActionOnce(const std::string& name, float value) {
+    Once(OnceKey(name), name, value);
+}
 void SolitaireAb::ABLogAppActionOnceADay(const std::string& name, float value) {
     Once(OnceADayKey(name), name, value);
 }

@@ -88,7 +88,8 @@ struct SolitaireAbConstants {
     static constexpr const char* Ab_shuffleProp_get_success = "shuffle_prop_get";
     static constexpr const char* Ab_shuffleProp_video_ended = "reward_video_ended";
     static constexpr const char* Ab_action_flycard_anim_play_rule_flycard_viewed = "flycard_viewed";
-    static constexpr const char* Ab_action_flycard_anim_play_rule_flycard_skip_clicked = "flycard_skip_clicked";
+    static constexpr const char* Ab_action_flycard_anim_play_rule_flycard_skip_clicked =
+        "flycard_skip_clicked";
     static constexpr const char* Ab_action_flycard_anim_skip_flycard_viewed = "flycard_viewed";
     static constexpr const char* Ab_action_flycard_anim_skip_flycard_skip_clicked = "flycard_skip_clicked";
     static constexpr const char* Ab_action_score_record_break_record_anim_viewed = "record_anim_viewed";

@@ -15,7 +15,7 @@
 namespace sol {
 
 class KPDBUtil {
-  public:
+public:
     static constexpr const char* UserDbName = "UserDatabase";
 
     // "<data folder>/Databases/<name>.db"; creates the folder. A name that is not a plain file
@@ -60,7 +60,7 @@ class KPDBUtil {
         }
     }
 
-  private:
+private:
     static std::mutex& LockObj();
     static std::map<std::string, std::shared_ptr<SQLiteConnection>>& DbDictionary();
 };

@@ -40,9 +40,9 @@ class SQLiteConnection;
 // A lazy sequence of rows: nothing runs until the first row is asked for; then the connection's
 // lock is held until the rows end or the sequence is dropped. It can be walked once.
 class DeferredQuery {
-  public:
+public:
     class iterator {
-      public:
+    public:
         using value_type = SqlRow;
         using difference_type = std::ptrdiff_t;
         iterator() = default;
@@ -56,7 +56,7 @@ class DeferredQuery {
         void operator++(int) { ++*this; }
         bool operator==(const iterator& o) const { return query_ == o.query_; }
 
-      private:
+    private:
         DeferredQuery* query_ = nullptr;
     };
 
@@ -71,7 +71,7 @@ class DeferredQuery {
     iterator begin();
     iterator end() { return iterator(); }
 
-  private:
+private:
     bool Step();
     void Finish();
 
@@ -86,7 +86,7 @@ class DeferredQuery {
 };
 
 class SQLiteConnection : public std::enable_shared_from_this<SQLiteConnection> {
-  public:
+public:
     // Opens (creating when missing) the database file. Throws SQLite::Exception.
     static std::shared_ptr<SQLiteConnection> Open(const std::string& path);
 
@@ -107,7 +107,7 @@ class SQLiteConnection : public std::enable_shared_from_this<SQLiteConnection> {
     // (the exception is passed on).
     void RunInTransaction(const std::function<void()>& work);
 
-  private:
+private:
     std::string path_;
     SQLite::Database db_;
     std::recursive_mutex mutex_;

@@ -18,7 +18,7 @@ namespace sol {
 
 template <class T>
 class TableMapping {
-  public:
+public:
     static const RecordSchema<T>& Schema() { return T::Schema(); }
     static const std::string& TableName() { return Schema().tableName; }
 
@@ -69,8 +69,8 @@ class TableMapping {
         for (const auto* f : missing)
             if (f->Has(kPrimaryKey) || f->Has(kAutoIncrement) || f->Has(kUnique)) return false;
         for (const auto* f : missing) {
-            c.Execute("ALTER TABLE " + QuoteIdent(TableName()) + " ADD COLUMN " + QuoteIdent(f->column) + " " +
-                      SqlType(f->Kind()));
+            c.Execute("ALTER TABLE " + QuoteIdent(TableName()) + " ADD COLUMN " + QuoteIdent(f->column) +
+                      " " + SqlType(f->Kind()));
             if (added) added->push_back(f->column);
         }
         return true;
@@ -146,12 +146,9 @@ class TableMapping {
         return std::visit(
             [&](auto m) -> SqlValue {
                 using M = std::remove_cvref_t<decltype(row.*m)>;
-                if constexpr (std::is_same_v<M, std::string>)
-                    return TextValue(row.*m);
-                else if constexpr (std::is_floating_point_v<M>)
-                    return static_cast<double>(row.*m);
-                else
-                    return static_cast<std::int64_t>(row.*m);
+                if constexpr (std::is_same_v<M, std::string>) return TextValue(row.*m);
+                else if constexpr (std::is_floating_point_v<M>) return static_cast<double>(row.*m);
+                else return static_cast<std::int64_t>(row.*m);
             },
             f.member);
     }
@@ -163,24 +160,20 @@ class TableMapping {
                 if (const auto* i = std::get_if<std::int64_t>(&v)) {
                     if constexpr (std::is_same_v<M, std::string>)
                         cell::AssignText(row.*m, std::to_string(*i));
-                    else
-                        row.*m = static_cast<M>(*i);
+                    else row.*m = static_cast<M>(*i);
                 } else if (const auto* d = std::get_if<double>(&v)) {
                     if constexpr (std::is_same_v<M, std::string>)
                         cell::AssignText(row.*m, std::to_string(*d));
-                    else
-                        row.*m = static_cast<M>(*d);
+                    else row.*m = static_cast<M>(*d);
                 } else if (const auto* s = std::get_if<std::string>(&v)) {
-                    if constexpr (std::is_same_v<M, std::string>)
-                        cell::AssignText(row.*m, *s);
-                    else
-                        ApplyCell(row, f, *s);
+                    if constexpr (std::is_same_v<M, std::string>) cell::AssignText(row.*m, *s);
+                    else ApplyCell(row, f, *s);
                 }
             },
             f.member);
     }
 
-  private:
+private:
     static const char* SqlType(FieldKind k) {
         switch (k) {
             case FieldKind::Float:
@@ -236,12 +229,10 @@ class TableMapping {
             std::visit(
                 [&](auto m) {
                     using M = std::remove_cvref_t<decltype(row.*m)>;
-                    if constexpr (std::is_same_v<M, std::string>)
-                        BindText(st, index, row.*m);
+                    if constexpr (std::is_same_v<M, std::string>) BindText(st, index, row.*m);
                     else if constexpr (std::is_floating_point_v<M>)
                         st.bind(index, static_cast<double>(row.*m));
-                    else
-                        st.bind(index, static_cast<int64_t>(row.*m));
+                    else st.bind(index, static_cast<int64_t>(row.*m));
                 },
                 f.member);
             ++index;
@@ -259,12 +250,9 @@ class TableMapping {
             std::visit(
                 [&](auto m) {
                     using M = std::remove_cvref_t<decltype(row.*m)>;
-                    if constexpr (std::is_same_v<M, std::string>)
-                        ReadText(c, row.*m);
-                    else if constexpr (std::is_floating_point_v<M>)
-                        row.*m = static_cast<M>(c.getDouble());
-                    else
-                        row.*m = static_cast<M>(c.getInt64());
+                    if constexpr (std::is_same_v<M, std::string>) ReadText(c, row.*m);
+                    else if constexpr (std::is_floating_point_v<M>) row.*m = static_cast<M>(c.getDouble());
+                    else row.*m = static_cast<M>(c.getInt64());
                 },
                 f.member);
         }

@@ -21,11 +21,14 @@ std::vector<std::string> QuillonDebugPanel::Lines() {
     std::vector<std::string> lines;
     lines.push_back("config version: " + std::to_string(KPQuillon::GetConfigVersion()));
     lines.push_back(std::string("start-up: ") + ToString(KPQuillon::GetInitializeStatus()) +
-                    (KPQuillon::IsFirstInstall() ? ", first install" : KPQuillon::IsUpgradeUser() ? ", upgrade" : ""));
+                    (KPQuillon::IsFirstInstall()  ? ", first install"
+                     : KPQuillon::IsUpgradeUser() ? ", upgrade"
+                                                  : ""));
     lines.push_back(std::string("remote tables: ") + ToString(KPQuillon::GetConfigStatus()) + ", stored " +
                     Stored(KPQuillon::GetConfigStoredStatus()));
     lines.push_back(std::string("A/B: ") + ToString(KPQuillon::GetAbTestStatus()) + ", stored " +
-                    Stored(KPQuillon::GetAbTestStoredStatus()) + (KPABTestManager::IsTestUser() ? ", test user" : ""));
+                    Stored(KPQuillon::GetAbTestStoredStatus()) +
+                    (KPABTestManager::IsTestUser() ? ", test user" : ""));
     const auto combs = KPQuillon::GetAbAppliedCombDict();
     if (combs.empty()) lines.push_back("combs: none applied");
     for (const auto& [test, comb] : combs) lines.push_back("comb " + test + ": " + comb);

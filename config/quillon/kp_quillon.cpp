@@ -307,10 +307,10 @@ void KPQuillon::_Initialize(Action finishAction) {
         auto ab = std::make_shared<KPABTestManager>();
         ab->SetRegisteredTables(names);
         ab->SetTableCheck(_tableTextCheck);
-        if (_eventWithParamsSink)
-            ab->SetEventSink(_eventWithParamsSink);
+        if (_eventWithParamsSink) ab->SetEventSink(_eventWithParamsSink);
         else if (_eventSink)
-            ab->SetEventSink([sink = _eventSink](const std::string& name, const AbEventParams&) { sink(name); });
+            ab->SetEventSink(
+                [sink = _eventSink](const std::string& name, const AbEventParams&) { sink(name); });
         _abTest = ab;
     }
 
@@ -387,7 +387,8 @@ void KPQuillon::_DiscardDatabaseFile() {
     // A folder in the database's place is not ours to delete: it moves aside.
     if (std::filesystem::is_directory(path, ec)) {
         const auto aside = engine::platform::MoveAside(path, ".damaged");
-        KPLog::LogFatal(kDomain, "RawDatabase path is a folder; moved to " + (aside ? aside->string() : "nowhere"));
+        KPLog::LogFatal(kDomain,
+                        "RawDatabase path is a folder; moved to " + (aside ? aside->string() : "nowhere"));
     }
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix, ec);
 }
@@ -418,7 +419,8 @@ void KPQuillon::_SetupUserStatus() {
                 const ConfigTableType& type = *info.RelatedModelType;
                 // A table without a column its rows have (an older or damaged file) answers no
                 // query of that row type: it is rebuilt like a missing one.
-                if (!tables.count(type.tableName) || !HasColumns(*_connection, type)) missing += type.tableName + "  ";
+                if (!tables.count(type.tableName) || !HasColumns(*_connection, type))
+                    missing += type.tableName + "  ";
             }
             if (!missing.empty()) {
                 _isFirstInstall = true;
@@ -503,10 +505,8 @@ void KPQuillon::_SubmoduleInitializeFinish() {
 }
 
 void KPQuillon::_TrySyncData() {
-    if (_isFirstInstall || _isUpgradeUser)
-        _TrySyncDataWithNewUser(_UserSource());
-    else
-        _TrySyncDataWithNormalUser();
+    if (_isFirstInstall || _isUpgradeUser) _TrySyncDataWithNewUser(_UserSource());
+    else _TrySyncDataWithNormalUser();
 }
 
 void KPQuillon::_TrySyncDataWithNewUser(const std::string& source) {
@@ -540,14 +540,11 @@ void KPQuillon::_OnInitializeFinished() {
     if (!(_isFirstInstall || _isUpgradeUser) || _remoteSyncSucceeded)
         KPPreferences::SetString(QuillonConstant::ApplicationVersionKey, _applicationVersion);
     if (_isFirstInstall) {
-        if (_configStatus == QuillonSubmoduleStatus::Unknown)
-            _SendEvent("quillon_timeout_remoteconfig");
+        if (_configStatus == QuillonSubmoduleStatus::Unknown) _SendEvent("quillon_timeout_remoteconfig");
         else if (_configStatus == QuillonSubmoduleStatus::Fail)
             _SendEvent("quillon_request_fail_remoteconfig");
-        if (_abTestStatus == QuillonSubmoduleStatus::Unknown)
-            _SendEvent("quillon_timeout_abtest");
-        else if (_abTestStatus == QuillonSubmoduleStatus::Fail)
-            _SendEvent("quillon_request_fail_abtest");
+        if (_abTestStatus == QuillonSubmoduleStatus::Unknown) _SendEvent("quillon_timeout_abtest");
+        else if (_abTestStatus == QuillonSubmoduleStatus::Fail) _SendEvent("quillon_request_fail_abtest");
         _SendEvent("quillon_finish");
     }
     KPLog::Log(FormatComposite(
@@ -643,10 +640,8 @@ bool KPQuillon::_SyncRemoteConfigData(bool allTables, const std::string& source)
         if (!_remote) return false;
         const auto start = std::chrono::steady_clock::now();
         std::optional<CsvContents> contents;
-        if (allTables)
-            contents = _remote->GetAllConfigCsvContents();
-        else
-            contents = _remote->GetUpdatedConfigCsvContents();
+        if (allTables) contents = _remote->GetAllConfigCsvContents();
+        else contents = _remote->GetUpdatedConfigCsvContents();
         const long long readMs = ElapsedMs(start);
         const auto parseStart = std::chrono::steady_clock::now();
         const auto parsed = contents ? _ParseConfigModels(*contents, source) : std::nullopt;
@@ -681,7 +676,8 @@ std::optional<KPQuillon::ParsedAbRecord> KPQuillon::_ParseAbRecord(const std::st
         return std::nullopt;
     };
     if (recordText.size() > RemoteLimits::kRecordBytes)
-        return reject(kDomain, " record longer than " + std::to_string(RemoteLimits::kRecordBytes) + " bytes");
+        return reject(kDomain,
+                      " record longer than " + std::to_string(RemoteLimits::kRecordBytes) + " bytes");
     std::string text = recordText;
     text.erase(std::remove(text.begin(), text.end(), '\b'), text.end());
     const auto halves = Split(text, "@@", true);
@@ -738,10 +734,8 @@ std::optional<KPQuillon::ParsedAbRecord> KPQuillon::_ParseAbRecord(const std::st
     };
     std::vector<std::string> updateCols, keyCols;
     for (const auto& [name, column] : row->Fields()) {
-        if (has(updates, name))
-            updateCols.push_back(column);
-        else if (has(keys, name))
-            keyCols.push_back(column);
+        if (has(updates, name)) updateCols.push_back(column);
+        else if (has(keys, name)) keyCols.push_back(column);
     }
     if (updateCols.empty()) return reject(kDomain, " 要更新的字段找不到");
     // Without a key column the statement would change every row of the table.
@@ -897,13 +891,11 @@ bool KPQuillon::_SyncAbConfig(const std::string& source) {
                                              : std::visit(
                                                    [](const auto& v) -> std::string {
                                                        using V = std::decay_t<decltype(v)>;
-                                                       if constexpr (std::is_same_v<V, std::string>)
-                                                           return v;
+                                                       if constexpr (std::is_same_v<V, std::string>) return v;
                                                        else if constexpr (std::is_same_v<V, std::int64_t> ||
                                                                           std::is_same_v<V, double>)
                                                            return std::to_string(v);
-                                                       else
-                                                           return std::string();
+                                                       else return std::string();
                                                    },
                                                    rec.args.back());
                         KPLog::Log(FormatComposite("{0} {1} AB update fail, tryAdd {2}: {3}",

@@ -32,7 +32,7 @@
 namespace sol {
 
 class KPQuillon {
-  public:
+public:
     static constexpr const char* RawDbName = "RawDatabase";
     static constexpr const char* AbModifiedCsvNameListKey = "KPQuillonAbModifiedCsvNameListKey";
     static constexpr int kFirstStartWaitMs = 8000;
@@ -42,8 +42,8 @@ class KPQuillon {
     using DelayScheduler = std::function<void(int ms, Action action)>;
     using EventSink = std::function<void(const std::string& eventName)>;
     // The A/B module's events keep their text parameters ("timeout") when this one is set.
-    using EventWithParamsSink =
-        std::function<void(const std::string& eventName, const std::vector<std::pair<std::string, std::string>>&)>;
+    using EventWithParamsSink = std::function<void(const std::string& eventName,
+                                                   const std::vector<std::pair<std::string, std::string>>&)>;
 
     static KPQuillon& Instance();
     static void ResetForTests();
@@ -183,7 +183,7 @@ class KPQuillon {
     bool _SyncAbConfig(const std::string& source);
     std::vector<std::string> GetAbModifiedCsvNameList() const;
 
-  private:
+private:
     // Every row of T's table; `what` names the caller in the error line.
     template <class T>
     static std::vector<T> ReadTable(const char* what) {
@@ -349,10 +349,8 @@ V KPQuillon::GetTResultValueWithStr(std::string_view text, const V& defaultValue
         for (const auto& piece : GetTResultValueWithStr<std::vector<std::string>>(text, {})) {
             E v{};
             bool ok = false;
-            if constexpr (std::is_same_v<E, int>)
-                ok = cell::ParseInt32(piece, v);
-            else
-                ok = cell::ParseFloat(piece, v);
+            if constexpr (std::is_same_v<E, int>) ok = cell::ParseInt32(piece, v);
+            else ok = cell::ParseFloat(piece, v);
             if (!ok) return defaultValue;
             out.push_back(v);
         }

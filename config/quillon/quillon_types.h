@@ -58,7 +58,7 @@ struct ConfigTableType;
 
 // Rows parsed from one CSV text, ready to replace their table.
 class ParsedRows {
-  public:
+public:
     virtual ~ParsedRows() = default;
     virtual const ConfigTableType& Type() const = 0;
     virtual std::size_t Count() const = 0;
@@ -93,7 +93,7 @@ struct ConfigTableType {
 
 template <class T>
 class TypedParsedRows final : public ParsedRows {
-  public:
+public:
     TypedParsedRows(const ConfigTableType& type, std::vector<T> rows) : type_(type), rows_(std::move(rows)) {}
     const ConfigTableType& Type() const override { return type_; }
     std::size_t Count() const override { return rows_.size(); }
@@ -119,7 +119,7 @@ class TypedParsedRows final : public ParsedRows {
     }
     const std::vector<T>& Rows() const { return rows_; }
 
-  private:
+private:
     const ConfigTableType& type_;
     std::vector<T> rows_;
 };
@@ -171,7 +171,8 @@ using CsvContents = std::map<std::string, std::string>;
 using SubmoduleReport = std::function<void(int status)>;
 // Whether the whole text of a registered table, as a server sent it, may replace that table; `why`
 // gets the fault. Thread-safe: downloads run it on the network thread.
-using TableTextCheck = std::function<bool(const std::string& tableName, std::string_view text, std::string* why)>;
+using TableTextCheck =
+    std::function<bool(const std::string& tableName, std::string_view text, std::string* why)>;
 // The value of an A/B action: a number or a text; null when the action has none.
 using AbActionValue = nlohmann::ordered_json;
 // A/B replacement files as (key, file path), in the order they are applied.
@@ -179,7 +180,7 @@ using AbCsvFiles = std::vector<std::pair<std::string, std::string>>;
 
 // The remote-table submodule as the configuration service uses it.
 class IRemoteConfigSubmodule {
-  public:
+public:
     virtual ~IRemoteConfigSubmodule() = default;
     virtual void Init(bool isFirstInstall, bool isUpgradeUser, SubmoduleReport report) = 0;
     virtual std::optional<CsvContents> GetAllConfigCsvContents() = 0;
@@ -192,7 +193,7 @@ class IRemoteConfigSubmodule {
 
 // The A/B-test submodule as the configuration service uses it.
 class IAbTestSubmodule {
-  public:
+public:
     virtual ~IAbTestSubmodule() = default;
     virtual void Init(bool isFirstInstall, bool isUpgradeUser, SubmoduleReport report) = 0;
     // Record texts, and the replacement CSV files.

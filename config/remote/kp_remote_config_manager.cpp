@@ -45,7 +45,8 @@ std::optional<std::string> ReadTextQuiet(const fs::path& path) {
 }
 
 // Applies a download item's limits: no retry, a size cap and a check of the finished body.
-std::shared_ptr<KPFileDownloader> MakeItem(const std::string& url, const fs::path& des, std::int64_t maxBytes) {
+std::shared_ptr<KPFileDownloader> MakeItem(const std::string& url, const fs::path& des,
+                                           std::int64_t maxBytes) {
     auto item = std::make_shared<KPFileDownloader>();
     item->SetTimeoutSeconds(300, 10);
     item->Retries = 0;
@@ -237,7 +238,8 @@ std::string KPRemoteConfigManager::JoinUrl(const std::string& base, const std::s
 }
 
 long long KPRemoteConfigManager::RequestElapsedMs() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - _requestStart)
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 _requestStart)
         .count();
 }
 
@@ -277,18 +279,22 @@ void KPRemoteConfigManager::RequestAsync(SubmoduleReport completion) {
     }
     _requestStart = std::chrono::steady_clock::now();
     const std::string url = JoinUrl(_baseUrl, _indexJson);
-    _indexJsonDownloader = MakeItem(url, fs::path(FolderPath(_tempFolder)) / _indexJson, RemoteLimits::kIndexBytes);
+    _indexJsonDownloader =
+        MakeItem(url, fs::path(FolderPath(_tempFolder)) / _indexJson, RemoteLimits::kIndexBytes);
     auto current = CurrentRequest(generation);
-    _indexJsonDownloader->successCallbacks.Add([this, current, url, completion, generation](const DownloaderPtr&) {
-        if (!current()) return;
-        KPLog::Log(FormatComposite("{0} download json {1}ms succ :", {_LogTag, std::to_string(RequestElapsedMs())}) +
-                   url);
-        OnIndexDownloaded(generation, completion);
-    });
+    _indexJsonDownloader->successCallbacks.Add(
+        [this, current, url, completion, generation](const DownloaderPtr&) {
+            if (!current()) return;
+            KPLog::Log(FormatComposite("{0} download json {1}ms succ :",
+                                       {_LogTag, std::to_string(RequestElapsedMs())}) +
+                       url);
+            OnIndexDownloaded(generation, completion);
+        });
     _indexJsonDownloader->failCallbacks.Add(
         [this, current, url, completion](const DownloaderPtr&, const std::string& error) {
             if (!current()) return;
-            KPLog::Log(FormatComposite("{0} download json {1}ms fail :", {_LogTag, std::to_string(RequestElapsedMs())}) +
+            KPLog::Log(FormatComposite("{0} download json {1}ms fail :",
+                                       {_LogTag, std::to_string(RequestElapsedMs())}) +
                        url + " message:" + error);
             SendEvent("remoteconfig_load_json_fail");
             if (completion) completion(Status(QuillonSubmoduleStatus::Fail));
@@ -308,7 +314,8 @@ void KPRemoteConfigManager::OnIndexDownloaded(int generation, SubmoduleReport co
         return fail("remoteconfig_parse_json_fail");
     }
     if (_updateIndexJsonModel->ResDic.size() > RemoteLimits::kIndexFiles) {
-        KPLog::LogFatal(kDomain, _LogTag + " index-json lists " + std::to_string(_updateIndexJsonModel->ResDic.size()) +
+        KPLog::LogFatal(kDomain, _LogTag + " index-json lists " +
+                                     std::to_string(_updateIndexJsonModel->ResDic.size()) +
                                      " files, more than " + std::to_string(RemoteLimits::kIndexFiles));
         return fail("remoteconfig_parse_json_fail");
     }
@@ -393,7 +400,8 @@ void KPRemoteConfigManager::RequestCsvFilesAsync(int generation, SubmoduleReport
     auto current = CurrentRequest(generation);
     _fileDownloadQueue->oneItemSuccess.Add([this, current](KPDownloadQueue&, const DownloaderPtr& item) {
         if (!current()) return;
-        KPLog::Log(FormatComposite("{0} download csv {1}ms success : ", {_LogTag, std::to_string(RequestElapsedMs())}) +
+        KPLog::Log(FormatComposite("{0} download csv {1}ms success : ",
+                                   {_LogTag, std::to_string(RequestElapsedMs())}) +
                    item->Url());
     });
     _fileDownloadQueue->oneItemFail.Add(
@@ -441,7 +449,8 @@ void KPRemoteConfigManager::RequestCsvFilesAsync(int generation, SubmoduleReport
 
 void KPRemoteConfigManager::OnCsvFilesFinished(int generation, SubmoduleReport completion) {
     (void)generation;
-    KPLog::Log(FormatComposite("{0} download csv totalTime: {1}ms ", {_LogTag, std::to_string(RequestElapsedMs())}));
+    KPLog::Log(
+        FormatComposite("{0} download csv totalTime: {1}ms ", {_LogTag, std::to_string(RequestElapsedMs())}));
     auto fail = [&] {
         SendEvent("remoteconfig_load_csv_fail");
         if (completion) completion(Status(QuillonSubmoduleStatus::Fail));

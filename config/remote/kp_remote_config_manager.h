@@ -44,7 +44,7 @@ struct IndexJsonModel {
 };
 
 class KPRemoteConfigManager : public IRemoteConfigSubmodule {
-  public:
+public:
     static constexpr const char* _mainFolder = "RemoteConfig";
     static constexpr const char* _diskFolder = "RemoteConfig/Disk";
     static constexpr const char* _tempFolder = "RemoteConfig/Temp";
@@ -74,7 +74,7 @@ class KPRemoteConfigManager : public IRemoteConfigSubmodule {
     // The base address joined with a file name, one "/" between.
     static std::string JoinUrl(const std::string& base, const std::string& name);
 
-  private:
+private:
     // Asks the server; `completion` gets the outcome once, on the main thread.
     void RequestAsync(SubmoduleReport completion);
     void OnIndexDownloaded(int generation, SubmoduleReport completion);

@@ -11,13 +11,13 @@ namespace sol {
 
 // The lookup key of a key-value row.
 class IConfigGroup {
-  public:
+public:
     virtual ~IConfigGroup() = default;
     virtual std::string GetKey() const = 0;
 };
 
 class KPConfigSystem : public IConfigGroup {
-  public:
+public:
     std::string Key;
     std::string Value;
 
@@ -26,7 +26,7 @@ class KPConfigSystem : public IConfigGroup {
 };
 
 class KPConfigGame : public KPConfigSystem {
-  public:
+public:
     static const RecordSchema<KPConfigGame>& Schema();
 };
 

@@ -9,7 +9,7 @@ namespace sol {
 
 class CardModel {
 public:
-    static constexpr std::array<std::string_view, 14> rankNames{"NAN", "A", "2", "3", "4", "5", "6",
+    static constexpr std::array<std::string_view, 14> rankNames{"NAN", "A", "2", "3",  "4", "5", "6",
                                                                 "7",   "8", "9", "10", "J", "Q", "K"};
     static constexpr std::array<std::string_view, 5> suitNames{"", "Spade", "Heart", "Club", "Diamond"};
 

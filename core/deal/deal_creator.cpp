@@ -58,11 +58,13 @@ void DealCreator::CreateDealCards(NewGameMode way, GameSessionData& data) {
         }
     }
     if (hand && !hand->IsFullDeck()) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "stored hand is not a full deck: " + hand->ToString());
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay,
+                        "stored hand is not a full deck: " + hand->ToString());
         hand.reset();
     }
     if (!hand) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "ERROE ERROR ERROR ERROR!!!!!!!! CreateDealCards Fail");
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay,
+                        "ERROE ERROR ERROR ERROR!!!!!!!! CreateDealCards Fail");
         ShuffleRandom(data);
         return;
     }
@@ -92,7 +94,8 @@ std::vector<int32_t> DealCreator::ShuffledIds() {
 
 void DealCreator::ShuffleRandom(GameSessionData& data) {
     const auto ids = ShuffledIds();
-    for (int i = 0; i < DeckSize; ++i) cards[static_cast<size_t>(i)] = CardModel::FromId(ids[static_cast<size_t>(i)]);
+    for (int i = 0; i < DeckSize; ++i)
+        cards[static_cast<size_t>(i)] = CardModel::FromId(ids[static_cast<size_t>(i)]);
     data.SetHandDifficulty(-1);
     data.SetHandId(-1);
 }
@@ -103,7 +106,8 @@ bool DealCreator::SetDeckFromIds(const std::vector<int32_t>& ids) {
                         JoinIntList(ids, "|"));
         return false;
     }
-    for (int i = 0; i < DeckSize; ++i) cards[static_cast<size_t>(i)] = CardModel::FromId(ids[static_cast<size_t>(i)]);
+    for (int i = 0; i < DeckSize; ++i)
+        cards[static_cast<size_t>(i)] = CardModel::FromId(ids[static_cast<size_t>(i)]);
     return true;
 }
 

@@ -27,8 +27,8 @@ std::optional<HandRecord> HandRecord::FromRow(const HandsModel& row) {
 
 const HandRecord& HandRecord::BuiltInHand() {
     static const HandRecord hand(37993, 1,
-                                 {30, 0,  50, 20, 23, 3,  24, 5,  36, 43, 22, 14, 6,  12, 33, 49, 8,  18,
-                                  31, 34, 35, 28, 2,  47, 17, 13, 26, 27, 32, 51, 38, 11, 37, 7,  4,  41,
+                                 {30, 0,  50, 20, 23, 3,  24, 5,  36, 43, 22, 14, 6,  12, 33, 49, 8, 18,
+                                  31, 34, 35, 28, 2,  47, 17, 13, 26, 27, 32, 51, 38, 11, 37, 7,  4, 41,
                                   40, 21, 46, 19, 48, 29, 25, 42, 44, 15, 1,  9,  16, 45, 10, 39});
     return hand;
 }
@@ -63,7 +63,8 @@ std::optional<std::vector<int32_t>> ParseIntList(std::string_view text, char sep
     size_t start = 0;
     while (true) {
         const size_t end = text.find(separator, start);
-        const auto part = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const auto part =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         auto v = ParseInt32(part);
         if (!v) return std::nullopt;
         out.push_back(*v);

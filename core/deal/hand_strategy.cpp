@@ -12,7 +12,8 @@
 namespace sol {
 namespace {
 
-HandRecord FirstOrBuiltIn(int32_t min, int32_t max, const std::vector<int32_t>& used, std::string_view failLine) {
+HandRecord FirstOrBuiltIn(int32_t min, int32_t max, const std::vector<int32_t>& used,
+                          std::string_view failLine) {
     auto hands = HandsQuery::QueryHands(min, max, used, 1);
     if (!hands.empty()) return std::move(hands.front());
     KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, failLine);
@@ -68,15 +69,20 @@ void PlacementStrategy::AddUsedHand(int32_t handId) {
 std::vector<std::string> NormalStrategy::RangesForLevel(PlayerDifficulty level) {
     switch (level) {
         case PlayerDifficulty::VeryEasy:
-            return CoreServices::Config().GetStringList("strategy_dif_veryeasy", {"1-2", "1-2", "1-2", "1-2", "3-10"});
+            return CoreServices::Config().GetStringList("strategy_dif_veryeasy",
+                                                        {"1-2", "1-2", "1-2", "1-2", "3-10"});
         case PlayerDifficulty::Easy:
-            return CoreServices::Config().GetStringList("strategy_dif_easy", {"1-2", "1-2", "1-2", "3-4", "5-10"});
+            return CoreServices::Config().GetStringList("strategy_dif_easy",
+                                                        {"1-2", "1-2", "1-2", "3-4", "5-10"});
         case PlayerDifficulty::Normal:
-            return CoreServices::Config().GetStringList("strategy_dif_normal", {"1-2", "3-4", "3-4", "3-4", "5-10"});
+            return CoreServices::Config().GetStringList("strategy_dif_normal",
+                                                        {"1-2", "3-4", "3-4", "3-4", "5-10"});
         case PlayerDifficulty::Hard:
-            return CoreServices::Config().GetStringList("strategy_dif_hard", {"1-4", "5-6", "5-6", "5-6", "7-10"});
+            return CoreServices::Config().GetStringList("strategy_dif_hard",
+                                                        {"1-4", "5-6", "5-6", "5-6", "7-10"});
         default:
-            return CoreServices::Config().GetStringList("strategy_dif_veryhard", {"1-8", "7-8", "7-8", "7-8", "9-10"});
+            return CoreServices::Config().GetStringList("strategy_dif_veryhard",
+                                                        {"1-8", "7-8", "7-8", "7-8", "9-10"});
     }
 }
 
@@ -88,7 +94,8 @@ HandRecord NormalStrategy::RequestNewHand() {
     // A stored order too short for the index (never in the normal flow) is drawn again.
     if (i == 0 || i < 0 || static_cast<size_t>(i) >= order.size()) {
         if (i != 0) {
-            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "stored hand order {0} has no entry {1}; drawn again",
+            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay,
+                            "stored hand order {0} has no entry {1}; drawn again",
                             GamePrefsStore::GetHandOrder(), i);
         }
         order = RangesForLevel(level);
@@ -100,9 +107,11 @@ HandRecord NormalStrategy::RequestNewHand() {
     if (order.empty()) {
         hand = FirstOrBuiltIn(1, 1, usedHandIds, "Normal Strategy RequestNewHand(), hand = null");
     } else {
-        const std::string& range = order[std::min<size_t>(static_cast<size_t>(std::max(i, 0)), order.size() - 1)];
-        hand = FirstOrBuiltIn(HandsQuery::ParseRangeBound(range, true), HandsQuery::ParseRangeBound(range, false),
-                              usedHandIds, "Normal Strategy RequestNewHand(), hand = null");
+        const std::string& range =
+            order[std::min<size_t>(static_cast<size_t>(std::max(i, 0)), order.size() - 1)];
+        hand = FirstOrBuiltIn(HandsQuery::ParseRangeBound(range, true),
+                              HandsQuery::ParseRangeBound(range, false), usedHandIds,
+                              "Normal Strategy RequestNewHand(), hand = null");
     }
     AddUsedHand(hand.Id());
     GamePrefsStore::SetHandOrder(JoinBars(order));
@@ -118,9 +127,10 @@ HandRecord GuaranteeStrategy::RequestNewHand() {
     winMode = GamePrefsStore::GetGuaranteeStatus() == 1;
     if (auto stored = GamePrefsStore::GetLastGuaranteeHandsIds()) usedHandIds = *stored;
     const int d = winMode ? 10 : 1;
-    HandRecord hand = FirstOrBuiltIn(d, d, usedHandIds,
-                                     winMode ? "Guarantee Strategy RequestNewHand() innerStatus, hand = null"
-                                             : "Guarantee Strategy RequestNewHand() not innerStatus, hand = null");
+    HandRecord hand =
+        FirstOrBuiltIn(d, d, usedHandIds,
+                       winMode ? "Guarantee Strategy RequestNewHand() innerStatus, hand = null"
+                               : "Guarantee Strategy RequestNewHand() not innerStatus, hand = null");
     AddUsedHand(hand.Id());
     return hand;
 }

@@ -13,7 +13,8 @@ SqliteHandsSource::SqliteHandsSource(SQLite::Database& db, std::string tableName
 bool SqliteHandsSource::IsPlainIdentifier(std::string_view name) {
     if (name.empty() || name.size() > 64) return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
         if (!ok) return false;
     }
     return !(name.front() >= '0' && name.front() <= '9');
@@ -32,7 +33,8 @@ std::string SqliteHandsSource::BuildSql(std::string_view tableName, size_t exclu
 }
 
 std::vector<HandRecord> SqliteHandsSource::QueryHands(int32_t min, int32_t max,
-                                                      const std::vector<int32_t>& excludedIds, int32_t limit) {
+                                                      const std::vector<int32_t>& excludedIds,
+                                                      int32_t limit) {
     std::vector<HandRecord> hands;
     if (!IsPlainIdentifier(tableName_)) {
         KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "hands query: bad table name {0}", tableName_);
@@ -55,14 +57,15 @@ std::vector<HandRecord> SqliteHandsSource::QueryHands(int32_t min, int32_t max,
             if (hand) hands.push_back(std::move(*hand));
         }
     } catch (const std::exception& e) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "hands query failed: {0}", std::string(e.what()));
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "hands query failed: {0}",
+                        std::string(e.what()));
         return {};
     }
     return hands;
 }
 
-std::vector<HandRecord> HandsQuery::QueryHands(int32_t min, int32_t max, const std::vector<int32_t>& excludedIds,
-                                               int32_t limit) {
+std::vector<HandRecord> HandsQuery::QueryHands(int32_t min, int32_t max,
+                                               const std::vector<int32_t>& excludedIds, int32_t limit) {
     return CoreServices::Hands().QueryHands(min, max, excludedIds, limit);
 }
 
@@ -71,7 +74,8 @@ int32_t HandsQuery::ParseRangeBound(std::string_view range, bool lower) {
     size_t start = 0;
     while (true) {
         const size_t dash = range.find('-', start);
-        parts.push_back(range.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start));
+        parts.push_back(
+            range.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start));
         if (dash == std::string_view::npos) break;
         start = dash + 1;
     }

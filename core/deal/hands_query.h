@@ -21,8 +21,8 @@ public:
     using Default = EmptyHandsSource;  // until a later module registers one (Services)
     virtual ~IHandsSource() = default;
     // Up to `limit` hands with min <= difficulty <= max whose id is not excluded, in random order.
-    virtual std::vector<HandRecord> QueryHands(int32_t min, int32_t max, const std::vector<int32_t>& excludedIds,
-                                               int32_t limit) = 0;
+    virtual std::vector<HandRecord> QueryHands(int32_t min, int32_t max,
+                                               const std::vector<int32_t>& excludedIds, int32_t limit) = 0;
 };
 
 // No hands table: every query yields nothing (the strategies then deal the built-in hand).
@@ -53,8 +53,8 @@ private:
 class HandsQuery {
 public:
     // Asks the registered source (CoreServices::Hands).
-    static std::vector<HandRecord> QueryHands(int32_t min, int32_t max, const std::vector<int32_t>& excludedIds,
-                                              int32_t limit);
+    static std::vector<HandRecord> QueryHands(int32_t min, int32_t max,
+                                              const std::vector<int32_t>& excludedIds, int32_t limit);
     // "a-b" or "a": the lower or upper bound; anything else logs a fatal line and gives 1.
     static int32_t ParseRangeBound(std::string_view range, bool lower);
 };

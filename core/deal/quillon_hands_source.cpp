@@ -16,7 +16,8 @@ std::optional<int32_t> CellInt(const SqlValue& v) {
 }  // namespace
 
 std::vector<HandRecord> QuillonHandsSource::QueryHands(int32_t min, int32_t max,
-                                                       const std::vector<int32_t>& excludedIds, int32_t limit) {
+                                                       const std::vector<int32_t>& excludedIds,
+                                                       int32_t limit) {
     std::vector<HandRecord> hands;
     const std::string table = KPQuillon::GetTableName<HandsModel>();
     if (!SqliteHandsSource::IsPlainIdentifier(table)) {
@@ -43,7 +44,8 @@ std::vector<HandRecord> QuillonHandsSource::QueryHands(int32_t min, int32_t max,
             if (auto hand = HandRecord::FromText(*id, *difficulty, *text)) hands.push_back(std::move(*hand));
         }
     } catch (const std::exception& e) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "hands query failed: {0}", std::string(e.what()));
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "hands query failed: {0}",
+                        std::string(e.what()));
         return {};
     }
     return hands;

@@ -5,7 +5,8 @@
 namespace sol {
 namespace {
 constexpr std::array<std::string_view, 4> kModes{"UnSelected", "Placement", "Normal", "Guarantee"};
-constexpr std::array<std::string_view, 6> kLevels{"UnSelected", "VeryEasy", "Easy", "Normal", "Hard", "VeryHard"};
+constexpr std::array<std::string_view, 6> kLevels{"UnSelected", "VeryEasy", "Easy",
+                                                  "Normal",     "Hard",     "VeryHard"};
 }  // namespace
 
 std::string_view StrategyModeName(StrategyMode mode) {

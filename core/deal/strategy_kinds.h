@@ -6,7 +6,14 @@
 namespace sol {
 
 enum class StrategyMode : int32_t { UnSelected = 0, Placement = 1, Normal = 2, Guarantee = 3 };
-enum class PlayerDifficulty : int32_t { UnSelected = 0, VeryEasy = 1, Easy = 2, Normal = 3, Hard = 4, VeryHard = 5 };
+enum class PlayerDifficulty : int32_t {
+    UnSelected = 0,
+    VeryEasy = 1,
+    Easy = 2,
+    Normal = 3,
+    Hard = 4,
+    VeryHard = 5
+};
 
 // Names; a value outside the enumeration gives an empty name.
 std::string_view StrategyModeName(StrategyMode mode);

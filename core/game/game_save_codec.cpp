@@ -19,7 +19,8 @@ std::vector<std::string_view> Split(std::string_view text, char sep) {
     size_t start = 0;
     while (true) {
         const size_t end = text.find(sep, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        parts.push_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
@@ -155,14 +156,14 @@ bool GameSaveCodec::IsValidSaveEntity(const nlohmann::json& record) {
     return ledger != record.end() && !ledger->is_null();
 }
 
-bool GameSaveCodec::RestoreFromSave(GameSessionData& data, const CardViewTable& views, std::string_view tableText,
-                                    DealCreator& deck) {
+bool GameSaveCodec::RestoreFromSave(GameSessionData& data, const CardViewTable& views,
+                                    std::string_view tableText, DealCreator& deck) {
     data.Reset();
     if (tableText.empty()) return false;
     const nlohmann::json record = nlohmann::json::parse(tableText, nullptr, false);
     auto fail = [&](std::string_view why) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "saved table not restored ({0}): {1}", std::string(why),
-                        std::string(tableText));
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "saved table not restored ({0}): {1}",
+                        std::string(why), std::string(tableText));
         return false;
     };
     if (record.is_discarded()) return fail("not JSON");
@@ -252,17 +253,19 @@ bool GameSaveCodec::RestoreFromSave(GameSessionData& data, const CardViewTable& 
         return v;
     };
     for (size_t i = 0; i < stockIds.size(); ++i) {
-        data.StockCards().push_back(place(stockIds[i], CardAreaType::HINT, -1, static_cast<int32_t>(i), true));
+        data.StockCards().push_back(
+            place(stockIds[i], CardAreaType::HINT, -1, static_cast<int32_t>(i), true));
     }
     for (size_t i = 0; i < wasteIds.size(); ++i) {
-        data.WasteCards().push_back(place(wasteIds[i], CardAreaType::REVEALED, -1, static_cast<int32_t>(i), false));
+        data.WasteCards().push_back(
+            place(wasteIds[i], CardAreaType::REVEALED, -1, static_cast<int32_t>(i), false));
     }
     for (int c = 0; c < kColumns; ++c) {
         const auto& col = columnIds[static_cast<size_t>(c)];
         for (size_t r = 0; r < col.size(); ++r) {
-            data.TableauColumns()[static_cast<size_t>(c)].push_back(place(col[r], CardAreaType::SOLITAIRE, c,
-                                                            static_cast<int32_t>(r),
-                                                            faceFlags[static_cast<size_t>(c)][r] == 0));
+            data.TableauColumns()[static_cast<size_t>(c)].push_back(
+                place(col[r], CardAreaType::SOLITAIRE, c, static_cast<int32_t>(r),
+                      faceFlags[static_cast<size_t>(c)][r] == 0));
         }
     }
     for (int f = 0; f < kFoundations; ++f) {
@@ -290,7 +293,8 @@ bool GameSaveCodec::RestoreDealInfo(GameSessionData& data, std::string_view tabl
     const auto difficulty = ParseInt32(Member(record, "difficult").value_or(""));
     const auto savedHandId = ParseInt32(Member(record, "handId").value_or(""));
     if (!ids || !IsPermutationOfDeck(*ids) || !difficulty || !savedHandId) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "saved deal not restored: {0}", std::string(tableText));
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "saved deal not restored: {0}",
+                        std::string(tableText));
         return false;
     }
     if (!deck.SetDeckFromIds(*ids)) return false;

@@ -7,7 +7,9 @@
 
 namespace sol {
 
-int32_t GameScoring::Config(const char* key, int32_t defaultValue) const { return config_.GetInt(key, defaultValue); }
+int32_t GameScoring::Config(const char* key, int32_t defaultValue) const {
+    return config_.GetInt(key, defaultValue);
+}
 
 int32_t GameScoring::VegasPrice(ScoreOperation2 op) {
     switch (op) {
@@ -24,7 +26,8 @@ int32_t GameScoring::VegasPrice(ScoreOperation2 op) {
     }
 }
 
-int32_t GameScoring::ClassicPrice(const GameSessionData& data, ScoreOperation2 op, const CardModel* card) const {
+int32_t GameScoring::ClassicPrice(const GameSessionData& data, ScoreOperation2 op,
+                                  const CardModel* card) const {
     switch (op) {
         case ScoreOperation2::Move_From_Reveal_To_Result:
             return Config("score_normal_first_s_to_f", 10);
@@ -55,7 +58,8 @@ void GameScoring::AddScore(GameSessionData& data, ScoreOperation2 op, const Card
         data.SetScore(data.Score() + VegasPrice(op));
         return;
     }
-    const bool oncePerCard = static_cast<int>(op) <= static_cast<int>(ScoreOperation2::Move_From_Result_To_Solitaire);
+    const bool oncePerCard =
+        static_cast<int>(op) <= static_cast<int>(ScoreOperation2::Move_From_Result_To_Solitaire);
     const int32_t price = ClassicPrice(data, op, card);
     if (oncePerCard) {
         if (!card) return;

@@ -39,7 +39,8 @@ bool GameSessionData::CanRecycleStock() const {
 }
 
 int GameSessionData::CountFaceDownStockCards() const {
-    return static_cast<int>(std::count_if(stock.begin(), stock.end(), [](const CardView* v) { return v && v->isShowingBack; }));
+    return static_cast<int>(
+        std::count_if(stock.begin(), stock.end(), [](const CardView* v) { return v && v->isShowingBack; }));
 }
 
 int GameSessionData::CountFaceDownTableauCards() const {
@@ -96,8 +97,9 @@ bool GameSessionData::DealNewTable(const std::array<CardModel, 52>& cards, const
     std::vector<int32_t> ids;
     ids.reserve(cards.size());
     for (const CardModel& c : cards) ids.push_back(c.id);
-    if (!IsPermutationOfDeck(ids) ||
-        std::any_of(ids.begin(), ids.end(), [&](int32_t id) { return views[static_cast<size_t>(id)] == nullptr; })) {
+    if (!IsPermutationOfDeck(ids) || std::any_of(ids.begin(), ids.end(), [&](int32_t id) {
+            return views[static_cast<size_t>(id)] == nullptr;
+        })) {
         KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "DealNewTable: not a full deck of card views");
         return false;
     }

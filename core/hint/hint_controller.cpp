@@ -25,7 +25,8 @@ void HintController::OnTimerSecond() {
 }
 
 bool HintController::UseNewUserHintRule() const {
-    return CoreServices::PlayerData().IsNewUser() && CoreServices::Config().GetInt("hint_logic_switch", 0) == 1;
+    return CoreServices::PlayerData().IsNewUser() &&
+           CoreServices::Config().GetInt("hint_logic_switch", 0) == 1;
 }
 
 bool HintController::IsUseNewNoMoreMoveRule() const {
@@ -71,7 +72,8 @@ void HintController::ShowHint(bool isOnlyCheck, bool isAuto) {
     }
     if (Data().StockCards().empty() && Data().WasteCards().size() > 1) {
         if (!Data().CanRecycleStock()) {
-            KPLog::Log("Waring!! Waring!! NoResetCount No Card Can Move!!!!!!!!!!!!!!!!isOnlyCheck:" + checkText);
+            KPLog::Log("Waring!! Waring!! NoResetCount No Card Can Move!!!!!!!!!!!!!!!!isOnlyCheck:" +
+                       checkText);
             ReportNoMoreMoves();
         } else if (show) {
             table.ShowRecycleHint();
@@ -173,7 +175,8 @@ bool HintController::IsWasteStuck() const {
 }
 
 bool HintController::CanFollowOnto(const CardModel& base, const CardView* card, bool needsRecycle) const {
-    if (card->isShowingBack || card->card.rank + 1 != base.rank || card->card.colour == base.colour) return false;
+    if (card->isShowingBack || card->card.rank + 1 != base.rank || card->card.colour == base.colour)
+        return false;
     if (card->positionStatus == CardAreaType::REVEALED) return !needsRecycle || Data().CanRecycleStock();
     const auto& columns = Data().TableauColumns();
     if (card->positionStatus != CardAreaType::SOLITAIRE || card->column < 0 ||
@@ -203,7 +206,8 @@ bool HintController::FindFoundationReturn(bool show, MoveRecord* found) const {
         for (const Pile& col : Data().TableauColumns()) {
             for (const CardView* c : col) follows = follows || CanFollowOnto(base->card, c, false);
         }
-        for (size_t i : reachable) follows = follows || CanFollowOnto(base->card, waste[i], i + 1 != waste.size());
+        for (size_t i : reachable)
+            follows = follows || CanFollowOnto(base->card, waste[i], i + 1 != waste.size());
         if (!follows) continue;
         r.cardList.push_back(base);
         if (show) CoreServices::Table().ShowMoveHint(r, true);
@@ -250,7 +254,7 @@ int32_t HintController::WaitForBurst(int32_t index) const {
     if (hintTimeRule.empty()) return 5;
     if (index < 0) index = 0;
     return index < static_cast<int32_t>(hintTimeRule.size()) ? hintTimeRule[static_cast<size_t>(index)]
-                                                              : hintTimeRule.back();
+                                                             : hintTimeRule.back();
 }
 
 void HintController::ResetNewUserHints() {

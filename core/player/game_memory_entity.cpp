@@ -24,9 +24,10 @@ std::string GameMemoryEntity::Member(const char* name) const {
 
 std::string GameMemoryEntity::ToString() const {
     return "---------------GameMemoryEntity  score:" + Member("score") + "  time:" + Member("time") +
-           "  gameStatus:" + Member("gameStatus") + "  moveCount:" + Member("moveCount") + " hint:" + Member("hint") +
-           "  reveal:" + Member("reveal") + "  solitaire:" + Member("solitaire") + "  result:" + Member("result") +
-           "  cardids:" + Member("cardids") + "  difficult:" + Member("difficult") + "  handId:" + Member("handId") +
+           "  gameStatus:" + Member("gameStatus") + "  moveCount:" + Member("moveCount") +
+           " hint:" + Member("hint") + "  reveal:" + Member("reveal") + "  solitaire:" + Member("solitaire") +
+           "  result:" + Member("result") + "  cardids:" + Member("cardids") +
+           "  difficult:" + Member("difficult") + "  handId:" + Member("handId") +
            "  drawCount:" + Member("drawCount");
 }
 

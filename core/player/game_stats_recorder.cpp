@@ -20,11 +20,11 @@ int Inc(int v) { return v == INT_MAX ? v : v + 1; }
 
 }  // namespace
 
-void GameStatsRecorder::RecordGameResult(const HandRecord& hand, int drawCount, GameResult result, int score, int time,
-                                         int moves, int undoCount, ScoringMode scoringMode) {
-    UserDataDB::Instance().AddRound(HandRecordRef{hand.Difficulty(), hand.Id()}, drawCount, static_cast<int>(result),
-                                    score, time, moves, UtcDateText(KPClock::UtcNowMs()),
-                                    static_cast<int>(scoringMode));
+void GameStatsRecorder::RecordGameResult(const HandRecord& hand, int drawCount, GameResult result, int score,
+                                         int time, int moves, int undoCount, ScoringMode scoringMode) {
+    UserDataDB::Instance().AddRound(HandRecordRef{hand.Difficulty(), hand.Id()}, drawCount,
+                                    static_cast<int>(result), score, time, moves,
+                                    UtcDateText(KPClock::UtcNowMs()), static_cast<int>(scoringMode));
     const GameVariant v{drawCount == 1, scoringMode == ScoringMode::vegas, Mode()};
     AddGameCount(v);
     GamePrefsStore::SetTodayRoundAmount(Inc(DailyRoundCounters::GetTodayRoundAmount()));

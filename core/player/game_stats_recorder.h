@@ -15,8 +15,8 @@ class GameStatsRecorder {
 public:
     static constexpr int NoneYet = 2147483646;
 
-    static void RecordGameResult(const HandRecord& hand, int drawCount, GameResult result, int score, int time,
-                                 int moves, int undoCount, ScoringMode scoringMode);
+    static void RecordGameResult(const HandRecord& hand, int drawCount, GameResult result, int score,
+                                 int time, int moves, int undoCount, ScoringMode scoringMode);
 
     static void AddGameCount(const GameVariant& variant);
     static void AddWinCount(const GameVariant& variant);

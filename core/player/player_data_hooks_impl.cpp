@@ -32,13 +32,16 @@ int32_t PlayerDataHooks::UndoCount() const { return SolitaireGameTableInfo::Inst
 
 void PlayerDataHooks::RecordResult(const GameResultInfo& info) {
     static const HandRecord none;
-    GameStatsRecorder::RecordGameResult(info.hand ? *info.hand : none, static_cast<int>(info.drawMode), info.result,
-                                        info.score, info.gameTime, info.moveCount, info.undoCount, info.scoringMode);
+    GameStatsRecorder::RecordGameResult(info.hand ? *info.hand : none, static_cast<int>(info.drawMode),
+                                        info.result, info.score, info.gameTime, info.moveCount,
+                                        info.undoCount, info.scoringMode);
 }
 
 void PlayerDataHooks::OnFreePlayWin() { PlayerLevelManager::Instance().GrantLevelDrop(); }
 
-bool PlayerDataHooks::IsNewUser() const { return NewUserSource() ? NewUserSource()() : KPFAppInfo::IsNewUser(); }
+bool PlayerDataHooks::IsNewUser() const {
+    return NewUserSource() ? NewUserSource()() : KPFAppInfo::IsNewUser();
+}
 
 DrawMode PlayerDataHooks::PreferredDrawMode() const {
     return GamePrefsStore::IsDrawOne() ? DrawMode::draw_1 : DrawMode::draw_3;

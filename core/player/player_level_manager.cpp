@@ -35,8 +35,9 @@ std::vector<std::pair<int, int>> ReadIntPairs(const char* first, const char* sec
     const auto* b = schema.FindByName(second);
     if (a == nullptr || b == nullptr) return out;
     try {
-        auto rows = KPQuillon::CustomExecuteDeferredQuery(
-            "SELECT " + QuoteIdent(a->column) + ", " + QuoteIdent(b->column) + " FROM " + QuoteIdent(schema.tableName));
+        auto rows = KPQuillon::CustomExecuteDeferredQuery("SELECT " + QuoteIdent(a->column) + ", " +
+                                                          QuoteIdent(b->column) + " FROM " +
+                                                          QuoteIdent(schema.tableName));
         for (const SqlRow& row : rows) {
             const auto* x = row.size() > 1 ? std::get_if<int64_t>(&row[0]) : nullptr;
             const auto* y = row.size() > 1 ? std::get_if<int64_t>(&row[1]) : nullptr;
@@ -87,7 +88,8 @@ void AddItemToStacks(int id, int count) {
     if (auto items = db.GetItems()) {
         for (auto& row : *items) {
             if (row.itemid == id) {
-                row.count = static_cast<int>(std::min<int64_t>(INT_MAX, static_cast<int64_t>(row.count) + count));
+                row.count =
+                    static_cast<int>(std::min<int64_t>(INT_MAX, static_cast<int64_t>(row.count) + count));
                 db.UpdateItem(row);
                 return;
             }
@@ -102,7 +104,9 @@ void PlayerLevelManager::SetLevelExpSource(std::function<std::optional<int>(int)
     S().levelExp = std::move(source);
 }
 
-void PlayerLevelManager::SetLevelDropHandler(std::function<void(int)> handler) { S().levelDrop = std::move(handler); }
+void PlayerLevelManager::SetLevelDropHandler(std::function<void(int)> handler) {
+    S().levelDrop = std::move(handler);
+}
 
 void PlayerLevelManager::Init() {
     const int sw = CoreServices::Config().GetInt("player_level_switch", 0);
@@ -139,7 +143,8 @@ std::string PlayerLevelManager::OpenWinView(IUIService::OpenFailed onFailed) {
     } else if (showPlace == ShowPlace::SingleView) {
         view = UpgradeView;
     } else if (showPlace != ShowPlace::no && showPlace != ShowPlace::InWinning) {
-        KPLog::LogFatal(KPErrorDomain::HandledExeption, "PlayerStatus, UpgradeLevel(), featureSwitch is out of control");
+        KPLog::LogFatal(KPErrorDomain::HandledExeption,
+                        "PlayerStatus, UpgradeLevel(), featureSwitch is out of control");
     }
     CoreServices::UI().Open(view, std::move(onFailed));
     return view;
@@ -150,8 +155,10 @@ void PlayerLevelManager::GrantLevelDrop() {
     if (S().levelDrop) S().levelDrop(level);
 }
 
-int PlayerLevelManager::ApplyExperience(PlayerModel& row, int experience, const std::function<int(int)>& levelExp) {
-    row.exp = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(row.exp) + experience, INT_MIN, INT_MAX));
+int PlayerLevelManager::ApplyExperience(PlayerModel& row, int experience,
+                                        const std::function<int(int)>& levelExp) {
+    row.exp =
+        static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(row.exp) + experience, INT_MIN, INT_MAX));
     int gained = 0;
     while (true) {
         const int need = levelExp(row.level);
@@ -185,13 +192,13 @@ void InitialItemsGranter::SetInitRowsSource(std::function<std::vector<InitRow>()
     S().initRows = std::move(source);
 }
 
-void InitialItemsGranter::SetAddItemHandler(std::function<void(int, int)> handler) { S().addItem = std::move(handler); }
+void InitialItemsGranter::SetAddItemHandler(std::function<void(int, int)> handler) {
+    S().addItem = std::move(handler);
+}
 
 void InitialItemsGranter::GrantItem(int id, int count) {
-    if (S().addItem)
-        S().addItem(id, count);
-    else
-        AddItemToStacks(id, count);
+    if (S().addItem) S().addItem(id, count);
+    else AddItemToStacks(id, count);
 }
 
 void InitialItemsGranter::GrantInitialItems() {
@@ -211,7 +218,8 @@ void InitialItemsGranter::GrantInitialItems() {
             }
         }
         if (!ok) {
-            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Json, "PlayerInitRewards is not a list of ids: {0}", text);
+            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Json, "PlayerInitRewards is not a list of ids: {0}",
+                            text);
             granted.clear();
         }
     }

@@ -81,5 +81,4 @@ public:
     static void GrantItem(int id, int count);
 };
 
-
 }  // namespace sol

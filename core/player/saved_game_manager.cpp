@@ -8,7 +8,8 @@
 namespace sol {
 
 StageProgressId SavedGameManager::GetSavePosition() const {
-    if (CoreServices::Table().GetGameMode() == GameModeType::stage) return StagePositionSource::CurrentPosition();
+    if (CoreServices::Table().GetGameMode() == GameModeType::stage)
+        return StagePositionSource::CurrentPosition();
     return StageProgressId::FreePlay();
 }
 
@@ -29,9 +30,9 @@ GameTableRecord SavedGameManager::BuildRecord() const {
 
 bool SavedGameManager::Write(const GameTableRecord& r) {
     return UserDataDB::Instance()
-        .UpdateCardTableInfo(r.position.chapterId, r.position.sectionId, r.position.roundIndex, r.table.ToJson(),
-                             r.counters.ToJSONStr(), r.table.Member("difficult"), r.table.Member("handId"),
-                             r.replayCount)
+        .UpdateCardTableInfo(r.position.chapterId, r.position.sectionId, r.position.roundIndex,
+                             r.table.ToJson(), r.counters.ToJSONStr(), r.table.Member("difficult"),
+                             r.table.Member("handId"), r.replayCount)
         .has_value();
 }
 
@@ -52,12 +53,13 @@ bool SavedGameManager::RestoreSavedGame(const CardViewTable& views) {
                 SolitaireGameTableInfo::Instance().InitWithMemory(row);
                 return true;
             }
-            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay,
-                            "saved table at {0}/{1}/{2} cannot be restored; it is discarded and a new game dealt",
-                            row->ChapterId, row->SectionId, row->RoundIndex);
-            UserDataDB::Instance().UpdateCardTableInfo(row->ChapterId, row->SectionId, row->RoundIndex, "", "",
-                                                       std::to_string(row->Difficulty), std::to_string(row->HandId),
-                                                       row->ReplayCount);
+            KPLog::LogFatal(
+                KPErrorDomain::KPErrorDomain_CorePlay,
+                "saved table at {0}/{1}/{2} cannot be restored; it is discarded and a new game dealt",
+                row->ChapterId, row->SectionId, row->RoundIndex);
+            UserDataDB::Instance().UpdateCardTableInfo(row->ChapterId, row->SectionId, row->RoundIndex, "",
+                                                       "", std::to_string(row->Difficulty),
+                                                       std::to_string(row->HandId), row->ReplayCount);
         }
     }
     GamePrefsStore::SetLastGameState(GameEndState::FAIL);
@@ -72,9 +74,9 @@ void SavedGameManager::MigrateOldSave() {
     if (record && !countersText.empty()) {
         SolitaireGameTableInfo counters;
         if (counters.InitWithMemoryText(countersText)) {
-            UserDataDB::Instance().UpdateCardTableInfo(FreePlaySlotId, FreePlaySlotId, FreePlaySlotId, record->ToJson(),
-                                                       countersText,
-                                                       record->Member("difficult"), record->Member("handId"), 0);
+            UserDataDB::Instance().UpdateCardTableInfo(
+                FreePlaySlotId, FreePlaySlotId, FreePlaySlotId, record->ToJson(), countersText,
+                record->Member("difficult"), record->Member("handId"), 0);
         }
     } else {
         KPLog::LogFatal(KPErrorDomain::HandledExeption, "old saved game cannot be read; it is dropped");

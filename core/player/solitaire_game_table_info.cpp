@@ -151,8 +151,9 @@ void SolitaireGameTableInfo::RefreshAdShowDuration() {
 }
 
 void SolitaireGameTableInfo::RefreshPosition() {
-    position = CoreServices::Table().GetGameMode() == GameModeType::stage ? StagePositionSource::CurrentPosition()
-                                                                          : StageProgressId::FreePlay();
+    position = CoreServices::Table().GetGameMode() == GameModeType::stage
+                   ? StagePositionSource::CurrentPosition()
+                   : StageProgressId::FreePlay();
 }
 
 GameTableInfoEntity SolitaireGameTableInfo::GetSaveToMemory() {
@@ -188,7 +189,8 @@ bool SolitaireGameTableInfo::InitWithMemoryText(const std::string& additionalInf
     try {
         const nlohmann::json j = nlohmann::json::parse(additionalInfo);
         auto text = [&](const char* key) -> std::string {
-            if (!j.contains(key) || !j[key].is_string()) throw std::invalid_argument(std::string("missing ") + key);
+            if (!j.contains(key) || !j[key].is_string())
+                throw std::invalid_argument(std::string("missing ") + key);
             return j[key].get<std::string>();
         };
         IsClickAutoComplete = ParseFlag(text("isClickAutoComplete"));

@@ -21,15 +21,16 @@ std::mutex& CacheMutex() {
 
 std::map<std::string, std::shared_ptr<SQLiteConnection>>& Cache() {
     static std::map<std::string, std::shared_ptr<SQLiteConnection>> cache;
-    static const engine::ProcessState::Kept kept("sol::SqliteConnectionCache", [] { SqliteConnectionCache::ResetForTests(); });
+    static const engine::ProcessState::Kept kept("sol::SqliteConnectionCache",
+                                                 [] { SqliteConnectionCache::ResetForTests(); });
     return cache;
 }
 
 bool IsPlainFileName(const std::string& name) {
     if (name.empty() || name == "." || name == ".." || name.size() > 128) return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-' || c == '.';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-' || c == '.';
         if (!ok) return false;
     }
     return name.find("..") == std::string::npos;
@@ -74,7 +75,8 @@ std::shared_ptr<SQLiteConnection> SqliteConnectionCache::ReplaceDamaged(const st
     const auto moved = engine::platform::MoveAside(path, suffix);
     const std::string aside = moved ? moved->string() : std::string("nowhere");
     if (!moved) std::filesystem::remove(path, ec);
-    KPLog::LogFatal(KPErrorDomain::HandledExeption, "damaged database {0} moved to {1}; starting a new one", path, aside);
+    KPLog::LogFatal(KPErrorDomain::HandledExeption, "damaged database {0} moved to {1}; starting a new one",
+                    path, aside);
     auto connection = SQLiteConnection::Open(path);
     Cache()[name] = connection;
     return connection;

@@ -12,12 +12,15 @@ struct Sources {
 Sources& S() { return engine::ProcessState::Get<Sources>(); }
 }  // namespace
 
-void StagePositionSource::Set(std::function<StageProgressId()> currentPosition, std::function<int()> replayCount) {
+void StagePositionSource::Set(std::function<StageProgressId()> currentPosition,
+                              std::function<int()> replayCount) {
     S().position = std::move(currentPosition);
     S().replay = std::move(replayCount);
 }
 
-StageProgressId StagePositionSource::CurrentPosition() { return S().position ? S().position() : StageProgressId{}; }
+StageProgressId StagePositionSource::CurrentPosition() {
+    return S().position ? S().position() : StageProgressId{};
+}
 
 int StagePositionSource::CurrentReplayCount() { return S().replay ? S().replay() : 0; }
 

@@ -18,7 +18,8 @@ struct StageProgressId {
 // round; the table module installs them. Without them the free-play slot and 0 answer.
 class StagePositionSource {
 public:
-    static void Set(std::function<StageProgressId()> currentPosition, std::function<int()> replayCount = nullptr);
+    static void Set(std::function<StageProgressId()> currentPosition,
+                    std::function<int()> replayCount = nullptr);
     static StageProgressId CurrentPosition();
     static int CurrentReplayCount();
     static void ResetForTests();

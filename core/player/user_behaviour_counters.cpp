@@ -42,14 +42,16 @@ void Report(int64_t endLocalMs, int64_t durationMs) {
     if (S().reporter) {
         S().reporter(endLocalMs, durationMs);
     } else {
-        KPLog::Log(fmt::format("session_end: rounds {} wins {} duration {} ms", S().totalRounds, S().winRounds,
-                               durationMs));
+        KPLog::Log(fmt::format("session_end: rounds {} wins {} duration {} ms", S().totalRounds,
+                               S().winRounds, durationMs));
     }
 }
 
 }  // namespace
 
-void UserBehaviourCounters::SetSessionEndReporter(SessionEndReporter reporter) { S().reporter = std::move(reporter); }
+void UserBehaviourCounters::SetSessionEndReporter(SessionEndReporter reporter) {
+    S().reporter = std::move(reporter);
+}
 
 std::string UserBehaviourCounters::DayKey(int64_t localMs) {
     const CivilDay d = CivilDayOfMs(localMs);

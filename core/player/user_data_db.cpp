@@ -67,7 +67,9 @@ R Guard(R fallback, F&& work) {
 
 }  // namespace
 
-void UserDataDB::SetFirstLoginTimeSource(std::function<std::string()> source) { Src().firstLoginTime = std::move(source); }
+void UserDataDB::SetFirstLoginTimeSource(std::function<std::string()> source) {
+    Src().firstLoginTime = std::move(source);
+}
 
 void UserDataDB::SetImageTypeSource(std::function<std::optional<int>(int)> source) {
     Src().imageType = std::move(source);
@@ -101,7 +103,8 @@ bool UserDataDB::OpenChecked() {
         // Nothing of ours can be in a folder of that name: it moves aside for a new database.
         return Replace("UserDatabase is a folder");
     }
-    if (status.type() == std::filesystem::file_type::regular && std::filesystem::file_size(path, ec) == 0 && !ec) {
+    if (status.type() == std::filesystem::file_type::regular && std::filesystem::file_size(path, ec) == 0 &&
+        !ec) {
         KPLog::LogWarning("UserDatabase " + path + " is empty; its tables are created anew");
     }
     bool damaged = false;
@@ -153,7 +156,8 @@ bool UserDataDB::MakeWritable(const std::string& path) {
     connection.reset();
     SqliteConnectionCache::Forget(SqliteConnectionCache::UserDatabaseName);
     std::error_code ec;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add, ec);
     KPLog::LogWarning("UserDatabase " + path + " was write-protected; " +
                       (ec ? "it stays read-only: " + ec.message() : std::string("made writable again")));
@@ -277,7 +281,8 @@ void UserDataDB::updateOldData() {
                 if (status == -1) continue;
                 if (status == 0 || status == 1) status = 1;
                 else if (status == 2 || status == 3) status = 2;
-                TableMapping<UnlockModel>::InsertOrReplace(*connection, UnlockModel(row.ResourceId, row.Type, status));
+                TableMapping<UnlockModel>::InsertOrReplace(*connection,
+                                                           UnlockModel(row.ResourceId, row.Type, status));
             }
             connection->Execute("DROP TABLE IF EXISTS \"LocalResourceModel\"");
         });
@@ -301,7 +306,8 @@ int UserDataDB::AddRound(const HandRecordRef& hand, int drawCount, int result, i
     return Guard(0, [&] {
         UserDataModel row(hand, drawCount, result, score, time, moves, endDate, scoring);
         int written = 0;
-        connection->RunInTransaction([&] { written = TableMapping<UserDataModel>::Insert(*connection, row); });
+        connection->RunInTransaction(
+            [&] { written = TableMapping<UserDataModel>::Insert(*connection, row); });
         return written == 1 ? 1 : 0;
     });
 }
@@ -318,7 +324,8 @@ std::optional<UserDataModel> UserDataDB::GetLastRound() {
 std::optional<std::vector<UserDataModel>> UserDataDB::GetLast5Round() {
     if (!Ready("UserDataDB::GetLast5Round(), UserDB init didn't finish yet.")) return std::nullopt;
     return Guard(std::optional<std::vector<UserDataModel>>{}, [&] {
-        return std::optional(TableMapping<UserDataModel>::Where(*connection, "1 ORDER BY \"ID\" DESC LIMIT 5", {}));
+        return std::optional(
+            TableMapping<UserDataModel>::Where(*connection, "1 ORDER BY \"ID\" DESC LIMIT 5", {}));
     });
 }
 
@@ -348,7 +355,8 @@ int UserDataDB::GetFirstDayDraws() {
     }
     const std::string day = first.substr(0, 10);
     return Guard(0, [&] {
-        SQLite::Statement st(connection->Db(), "SELECT COUNT(*) FROM \"UserDataModel\" WHERE \"EndTime\" = ?");
+        SQLite::Statement st(connection->Db(),
+                             "SELECT COUNT(*) FROM \"UserDataModel\" WHERE \"EndTime\" = ?");
         st.bind(1, day);
         st.executeStep();
         return st.getColumn(0).getInt();
@@ -371,7 +379,8 @@ void UserDataDB::SavePlayer(const std::optional<PlayerModel>& player) {
             // A new player row: let the database assign its key.
             connection->RunInTransaction([&] { TableMapping<PlayerModel>::Insert(*connection, row); });
         } else {
-            connection->RunInTransaction([&] { TableMapping<PlayerModel>::InsertOrReplace(*connection, row); });
+            connection->RunInTransaction(
+                [&] { TableMapping<PlayerModel>::InsertOrReplace(*connection, row); });
         }
         return 0;
     });
@@ -391,7 +400,8 @@ std::optional<ItemDataModel> UserDataDB::AddItem(int itemId, int count) {
     return Guard(std::optional<ItemDataModel>{}, [&]() -> std::optional<ItemDataModel> {
         ItemDataModel row(-1, itemId, count);
         int written = 0;
-        connection->RunInTransaction([&] { written = TableMapping<ItemDataModel>::Insert(*connection, row); });
+        connection->RunInTransaction(
+            [&] { written = TableMapping<ItemDataModel>::Insert(*connection, row); });
         if (written != 1) {
             KPLog::LogFatal(kDomain, "UserDataDB::AddItem(), Insert ItemDataModel Error.");
             return std::nullopt;
@@ -426,16 +436,19 @@ int UserDataDB::RemoveItem(const ItemDataModel& row) {
     });
 }
 
-std::optional<WinAnimDataModel> UserDataDB::AddWinAnim(int animId, int accessWay, int isPreGet, int isGet, int order) {
+std::optional<WinAnimDataModel> UserDataDB::AddWinAnim(int animId, int accessWay, int isPreGet, int isGet,
+                                                       int order) {
     if (!Ready("UserDataDB::AddWinAnim(), UserDB init didn't finish yet.")) return std::nullopt;
     return Guard(std::optional<WinAnimDataModel>{}, [&]() -> std::optional<WinAnimDataModel> {
         WinAnimDataModel row(animId, accessWay, isPreGet, isGet, order);
         if (TableMapping<WinAnimDataModel>::Find(*connection, int64_t{animId})) {
-            connection->RunInTransaction([&] { TableMapping<WinAnimDataModel>::InsertOrReplace(*connection, row); });
+            connection->RunInTransaction(
+                [&] { TableMapping<WinAnimDataModel>::InsertOrReplace(*connection, row); });
             return std::nullopt;
         }
         int written = 0;
-        connection->RunInTransaction([&] { written = TableMapping<WinAnimDataModel>::Insert(*connection, row); });
+        connection->RunInTransaction(
+            [&] { written = TableMapping<WinAnimDataModel>::Insert(*connection, row); });
         if (written != 1) {
             KPLog::LogFatal(kDomain, "UserDataDB::AddWinAnim(), Insert WinAnimDataModel Error.");
             return std::nullopt;
@@ -452,7 +465,8 @@ std::optional<std::vector<WinAnimDataModel>> UserDataDB::GetAllWinAnims() {
 
 std::optional<UnlockModel> UserDataDB::GetUnlock(int resId) {
     if (!connection) return std::nullopt;
-    return Guard(std::optional<UnlockModel>{}, [&] { return TableMapping<UnlockModel>::Find(*connection, int64_t{resId}); });
+    return Guard(std::optional<UnlockModel>{},
+                 [&] { return TableMapping<UnlockModel>::Find(*connection, int64_t{resId}); });
 }
 
 std::optional<UnlockModel> UserDataDB::GetShownUnlock(int resId) {
@@ -485,11 +499,13 @@ bool UserDataDB::SetResourceUnlockStatus(int resId, int status) {
     }
     if (!connection) return false;
     try {
-        connection->RunInTransaction(
-            [&] { TableMapping<UnlockModel>::InsertOrReplace(*connection, UnlockModel(resId, *type, status)); });
+        connection->RunInTransaction([&] {
+            TableMapping<UnlockModel>::InsertOrReplace(*connection, UnlockModel(resId, *type, status));
+        });
         return true;
     } catch (const std::exception& e) {
-        KPLog::LogFatal(kDomain, std::string("UserDataDB UpdateLocalResourceInfo(model, resStatus) e: ") + e.what());
+        KPLog::LogFatal(kDomain,
+                        std::string("UserDataDB UpdateLocalResourceInfo(model, resStatus) e: ") + e.what());
         return false;
     }
 }
@@ -506,7 +522,8 @@ std::optional<CardTableModel> UserDataDB::GetCardTable(int chapterId, int sectio
     if (!connection) return std::nullopt;
     return Guard(std::optional<CardTableModel>{}, [&]() -> std::optional<CardTableModel> {
         auto rows = TableMapping<CardTableModel>::Where(
-            *connection, "\"ChapterId\" = ? AND \"SectionId\" = ? AND \"RoundIndex\" = ? ORDER BY \"Index\" LIMIT 1",
+            *connection,
+            "\"ChapterId\" = ? AND \"SectionId\" = ? AND \"RoundIndex\" = ? ORDER BY \"Index\" LIMIT 1",
             {int64_t{chapterId}, int64_t{sectionId}, int64_t{roundIndex}});
         if (rows.empty()) return std::nullopt;
         return rows.front();
@@ -517,12 +534,14 @@ std::optional<CardTableModel> UserDataDB::UpdateCardTableInfo(int chapterId, int
                                                               const std::string& tableJson,
                                                               const std::string& additionalJson,
                                                               const std::string& difficultText,
-                                                              const std::string& handIdText, int replayCount) {
+                                                              const std::string& handIdText,
+                                                              int replayCount) {
     if (!Ready("UserDataDB::UpdateCardTableInfo(), UserDB init didn't finish yet.")) return std::nullopt;
     const auto difficulty = ParseInt32(difficultText);
     const auto handId = ParseInt32(handIdText);
     if (!difficulty || !handId) {
-        KPLog::LogFatal(kDomain, "UserDataDB::UpdateCardTableInfo(), not an integer: difficulty {0}, hand id {1}",
+        KPLog::LogFatal(kDomain,
+                        "UserDataDB::UpdateCardTableInfo(), not an integer: difficulty {0}, hand id {1}",
                         difficultText, handIdText);
         return std::nullopt;
     }
@@ -531,7 +550,8 @@ std::optional<CardTableModel> UserDataDB::UpdateCardTableInfo(int chapterId, int
         // Find and write in one transaction so a position never gains a second row.
         connection->RunInTransaction([&] {
             auto rows = TableMapping<CardTableModel>::Where(
-                *connection, "\"ChapterId\" = ? AND \"SectionId\" = ? AND \"RoundIndex\" = ? ORDER BY \"Index\" LIMIT 1",
+                *connection,
+                "\"ChapterId\" = ? AND \"SectionId\" = ? AND \"RoundIndex\" = ? ORDER BY \"Index\" LIMIT 1",
                 {int64_t{chapterId}, int64_t{sectionId}, int64_t{roundIndex}});
             if (!rows.empty()) {
                 CardTableModel row = rows.front();
@@ -544,8 +564,8 @@ std::optional<CardTableModel> UserDataDB::UpdateCardTableInfo(int chapterId, int
                 result = row;
                 return;
             }
-            CardTableModel row(chapterId, sectionId, roundIndex, tableJson, additionalJson, *difficulty, *handId,
-                               replayCount);
+            CardTableModel row(chapterId, sectionId, roundIndex, tableJson, additionalJson, *difficulty,
+                               *handId, replayCount);
             if (TableMapping<CardTableModel>::Insert(*connection, row) == 1) {
                 result = row;
             } else {

@@ -73,7 +73,9 @@ void GamePrefsStore::SetInt(std::string_view key, int v) { Store().SetInt(key, v
 float GamePrefsStore::GetFloat(std::string_view key, float d) { return Store().GetFloat(key, d); }
 void GamePrefsStore::SetFloat(std::string_view key, float v) { Store().SetFloat(key, v); }
 std::string GamePrefsStore::GetString(std::string_view key) { return Store().GetString(key, ""); }
-std::string GamePrefsStore::GetString(std::string_view key, std::string_view d) { return Store().GetString(key, d); }
+std::string GamePrefsStore::GetString(std::string_view key, std::string_view d) {
+    return Store().GetString(key, d);
+}
 void GamePrefsStore::SetString(std::string_view key, std::string_view v) { Store().SetString(key, v); }
 bool GamePrefsStore::HasKey(std::string_view key) { return Store().HasKey(key); }
 void GamePrefsStore::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
@@ -113,7 +115,9 @@ bool GamePrefsStore::IsDrawOne() { return GetFlag("IsDrawOne", 1); }
 void GamePrefsStore::SetDrawOne(bool on) { SetInt("IsDrawOne", on ? 1 : 0); }
 bool GamePrefsStore::IsVegas() { return GetFlag("IsVegas", 0); }
 void GamePrefsStore::SetVegas(bool on) { SetInt("IsVegas", on ? 1 : 0); }
-bool GamePrefsStore::IsSoundOn() { return GetFlag("SoundStatus", CoreServices::Config().GetInt("sound_switch", 1)); }
+bool GamePrefsStore::IsSoundOn() {
+    return GetFlag("SoundStatus", CoreServices::Config().GetInt("sound_switch", 1));
+}
 void GamePrefsStore::SetSoundOn(bool on) { SetInt("SoundStatus", on ? 1 : 0); }
 bool GamePrefsStore::IsAnimationOn() { return GetFlag("AnimationStatus", 0); }
 void GamePrefsStore::SetAnimationOn(bool on) { SetInt("AnimationStatus", on ? 1 : 0); }
@@ -140,7 +144,8 @@ int GamePrefsStore::GetLastRandomChangeBgWinAmount() { return GetInt("last_rando
 void GamePrefsStore::SetLastRandomChangeBgWinAmount(int n) { SetInt("last_random_change_bg_win_amount", n); }
 
 std::string GamePrefsStore::StatisticKey(std::string_view statistic, const GameVariant& variant) {
-    for (const StatisticName* n : {&kGameAmount, &kWinAmount, &kWinNoUndo, &kHighest, &kFastest, &kShortest}) {
+    for (const StatisticName* n :
+         {&kGameAmount, &kWinAmount, &kWinNoUndo, &kHighest, &kFastest, &kShortest}) {
         if (n->suffix == statistic) return StatKey(*n, variant);
     }
     return {};
@@ -166,7 +171,8 @@ GameEndState GamePrefsStore::GetLastGameState() {
     }
     const int v = GetInt(LastGameStateKey(), 0);
     if (v < 0 || v > static_cast<int>(GameEndState::END)) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "stored last game state {0} is out of range", v);
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "stored last game state {0} is out of range",
+                        v);
         return GameEndState::NEVER;
     }
     return static_cast<GameEndState>(v);
@@ -213,8 +219,12 @@ int GamePrefsStore::GetGuaranteeStatus() { return GetInt("GuaranteeStatus", 1); 
 void GamePrefsStore::SetGuaranteeStatus(int v) { SetInt("GuaranteeStatus", v); }
 std::string GamePrefsStore::GetHandOrder() { return GetString("GetHandOrder", ""); }
 void GamePrefsStore::SetHandOrder(std::string_view o) { SetString("GetHandOrder", o); }
-std::optional<std::vector<int32_t>> GamePrefsStore::GetLastHandsIds() { return GetIntList("LastHandsIds", '|'); }
-void GamePrefsStore::SetLastHandsIds(const std::vector<int32_t>& ids) { SetIntList("LastHandsIds", ids, '|'); }
+std::optional<std::vector<int32_t>> GamePrefsStore::GetLastHandsIds() {
+    return GetIntList("LastHandsIds", '|');
+}
+void GamePrefsStore::SetLastHandsIds(const std::vector<int32_t>& ids) {
+    SetIntList("LastHandsIds", ids, '|');
+}
 void GamePrefsStore::ClearLastHandsIds() {
     if (HasKey("LastHandsIds")) DeleteKey("LastHandsIds");
 }
@@ -264,7 +274,8 @@ void GamePrefsStore::IncTodayLoginTimes() {
             if (previous) {
                 count = *previous + 1;
             } else {
-                KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "TodayLoginTimes does not parse: {0}", value);
+                KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "TodayLoginTimes does not parse: {0}",
+                                value);
             }
         }
     }
@@ -275,7 +286,9 @@ void GamePrefsStore::MarkFlyAnimPlayed(int animId) {
     const std::string key = "LastFlyAnimPlayStatus_" + std::to_string(animId);
     SetInt(key, GetInt(key, 0) == 0 ? 1 : 2);
 }
-void GamePrefsStore::MarkFlyAnimSkipped(int animId) { SetInt("LastFlyAnimPlayStatus_" + std::to_string(animId), 3); }
+void GamePrefsStore::MarkFlyAnimSkipped(int animId) {
+    SetInt("LastFlyAnimPlayStatus_" + std::to_string(animId), 3);
+}
 int GamePrefsStore::GetLastFlyAnimPlayStatus(int animId) {
     return GetInt("LastFlyAnimPlayStatus_" + std::to_string(animId), 0);
 }
@@ -317,7 +330,9 @@ void GamePrefsStore::SetLastLoginRewardDayNum(int v) { SetInt("LastLoginRewardDa
 int GamePrefsStore::GetRewardAnimationCheckTimes(int id) {
     return GetInt("RewardAnimationCheckTimes_" + std::to_string(id), 0);
 }
-void GamePrefsStore::IncRewardAnimationCheckTimes(int id) { Inc("RewardAnimationCheckTimes_" + std::to_string(id)); }
+void GamePrefsStore::IncRewardAnimationCheckTimes(int id) {
+    Inc("RewardAnimationCheckTimes_" + std::to_string(id));
+}
 
 bool GamePrefsStore::IsSignInReward() { return GetFlag("IsSignInReward", 0); }
 void GamePrefsStore::SetSignInReward(int v) { SetInt("IsSignInReward", v); }
@@ -392,7 +407,9 @@ void GamePrefsStore::SetInvestigationQuestionClicked(int q) {
 bool GamePrefsStore::IsInvestigationDate(std::string_view today) {
     return GetFlag("investigation_date_" + std::string(today), 0);
 }
-void GamePrefsStore::SetInvestigationDate(std::string_view today) { SetInt("investigation_date_" + std::string(today), 1); }
+void GamePrefsStore::SetInvestigationDate(std::string_view today) {
+    SetInt("investigation_date_" + std::string(today), 1);
+}
 
 int GamePrefsStore::GetThemeClickTimes() { return GetInt("ThemeClickTimes", 0); }
 void GamePrefsStore::SetThemeClickTimes(int v) { SetInt("ThemeClickTimes", v); }
@@ -405,7 +422,9 @@ void GamePrefsStore::SetPlayerInitRewards(std::string_view json) { SetString("Pl
 std::string GamePrefsStore::GetUpdateVersionChecked() { return GetString("UpdateVersionChecked"); }
 void GamePrefsStore::SetUpdateVersionChecked(std::string_view v) { SetString("UpdateVersionChecked", v); }
 std::string GamePrefsStore::GetLastUpdateVersionContent() { return GetString("SetLastUpdateVersionContent"); }
-void GamePrefsStore::SetLastUpdateVersionContent(std::string_view v) { SetString("SetLastUpdateVersionContent", v); }
+void GamePrefsStore::SetLastUpdateVersionContent(std::string_view v) {
+    SetString("SetLastUpdateVersionContent", v);
+}
 
 std::string GamePrefsStore::LocalDateDashed() {
     const std::tm tm = LocalNow();

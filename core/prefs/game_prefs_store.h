@@ -39,7 +39,8 @@ public:
     // also gives none, with a fatal log line (a damaged list never throws out of a caller).
     static std::optional<std::vector<int32_t>> GetIntList(std::string_view key, char separator);
     // Stores the list joined by the separator; none or empty stores "".
-    static void SetIntList(std::string_view key, const std::optional<std::vector<int32_t>>& list, char separator);
+    static void SetIntList(std::string_view key, const std::optional<std::vector<int32_t>>& list,
+                           char separator);
     static std::optional<std::vector<std::string>> GetStringList(std::string_view key);
 
     // Game settings.

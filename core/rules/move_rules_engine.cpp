@@ -83,7 +83,8 @@ MoveRecord MoveRulesEngine::GetStockDrawMove() const {
     r.oldPositionStatus = CardAreaType::HINT;
     r.positionStatus = CardAreaType::REVEALED;
     const Pile& stock = Data().StockCards();
-    const size_t take = Data().IsDrawOne() ? std::min<size_t>(1, stock.size()) : std::min<size_t>(3, stock.size());
+    const size_t take =
+        Data().IsDrawOne() ? std::min<size_t>(1, stock.size()) : std::min<size_t>(3, stock.size());
     for (size_t i = 0; i < take; ++i) r.cardList.push_back(stock[stock.size() - 1 - i]);
     return r;
 }

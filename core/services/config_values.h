@@ -26,7 +26,8 @@ public:
     int GetInt(std::string_view, int d) const override { return d; }
     std::string GetString(std::string_view, std::string_view d) const override { return std::string(d); }
     std::vector<int> GetIntList(std::string_view, const std::vector<int>& d) const override { return d; }
-    std::vector<std::string> GetStringList(std::string_view, const std::vector<std::string>& d) const override {
+    std::vector<std::string> GetStringList(std::string_view,
+                                           const std::vector<std::string>& d) const override {
         return d;
     }
 };

@@ -18,7 +18,9 @@ void CoreServices::SetTable(std::shared_ptr<ITableService> s) { Services::Regist
 void CoreServices::SetConfig(std::shared_ptr<IConfigValues> s) { Services::Register(std::move(s)); }
 void CoreServices::SetPlayerData(std::shared_ptr<IPlayerDataHooks> s) { Services::Register(std::move(s)); }
 void CoreServices::SetHands(std::shared_ptr<IHandsSource> s) { Services::Register(std::move(s)); }
-void CoreServices::SetDealStrategies(std::shared_ptr<IDealStrategyProvider> s) { Services::Register(std::move(s)); }
+void CoreServices::SetDealStrategies(std::shared_ptr<IDealStrategyProvider> s) {
+    Services::Register(std::move(s));
+}
 
 void CoreServices::ResetForTests() {
     Services::Register<IUIService>(nullptr);

@@ -13,7 +13,8 @@ int QuillonConfigValues::GetInt(std::string_view key, int d) const {
 }
 
 std::string QuillonConfigValues::GetString(std::string_view key, std::string_view d) const {
-    return KPQuillon::IsInitializeFinished() ? KPQuillon::GameConfigStringValue(key, std::string(d)) : std::string(d);
+    return KPQuillon::IsInitializeFinished() ? KPQuillon::GameConfigStringValue(key, std::string(d))
+                                             : std::string(d);
 }
 
 std::vector<int> QuillonConfigValues::GetIntList(std::string_view key, const std::vector<int>& d) const {

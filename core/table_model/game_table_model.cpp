@@ -94,7 +94,9 @@ void GameTableModel::OnDealtInternal() {
     if (listener_) listener_->OnDealt();
 }
 
-void GameTableModel::ApplyModes(DrawMode draw, ScoringMode scoring) { data_.ApplyModesForNewGame(draw, scoring); }
+void GameTableModel::ApplyModes(DrawMode draw, ScoringMode scoring) {
+    data_.ApplyModesForNewGame(draw, scoring);
+}
 
 bool GameTableModel::Restore(std::string_view tableText) {
     won_ = false;
@@ -395,7 +397,8 @@ bool GameTableModel::Undo() {
         }
         case OperationType::RESET_HINT_CARD: {
             // The recycle turned the waste (its record, bottom first) over onto the stock.
-            if (stock.size() != r.cardList.size() || !std::equal(stock.begin(), stock.end(), r.cardList.rbegin())) {
+            if (stock.size() != r.cardList.size() ||
+                !std::equal(stock.begin(), stock.end(), r.cardList.rbegin())) {
                 return broken("stock does not hold the recycled cards");
             }
             stock.clear();
@@ -416,8 +419,9 @@ bool GameTableModel::Undo() {
             if (r.oldColumnIndex < 0 || r.oldColumnIndex >= static_cast<int>(cols.size()) || r.rowIndex < 0) {
                 return broken("source");
             }
-            Pile* now = card->positionStatus == CardAreaType::SOLITAIRE ? PileOf(CardAreaType::SOLITAIRE, card->column)
-                                                                         : nullptr;
+            Pile* now = card->positionStatus == CardAreaType::SOLITAIRE
+                            ? PileOf(CardAreaType::SOLITAIRE, card->column)
+                            : nullptr;
             auto at = now ? std::find(now->begin(), now->end(), card) : Pile::iterator{};
             if (!now || at == now->end()) return broken("card not in the tableau");
             now->erase(at);
@@ -441,7 +445,8 @@ bool GameTableModel::Undo() {
             if (!target || !source || target->size() < r.cardList.size() || r.cardList.empty()) {
                 return broken("piles");
             }
-            if (!std::equal(r.cardList.begin(), r.cardList.end(), target->end() - static_cast<std::ptrdiff_t>(r.cardList.size()))) {
+            if (!std::equal(r.cardList.begin(), r.cardList.end(),
+                            target->end() - static_cast<std::ptrdiff_t>(r.cardList.size()))) {
                 return broken("target does not end with the moved cards");
             }
             target->erase(target->end() - static_cast<std::ptrdiff_t>(r.cardList.size()), target->end());
@@ -456,10 +461,11 @@ bool GameTableModel::Undo() {
                 CardView* v = (*source)[i];
                 const bool moved = std::find(r.cardList.begin(), r.cardList.end(), v) != r.cardList.end();
                 if (moved) {
-                    Place(v, r.oldPositionStatus, r.oldPositionStatus == CardAreaType::SOLITAIRE ||
-                                                          r.oldPositionStatus == CardAreaType::RESULT
-                                                      ? r.oldColumnIndex
-                                                      : -1,
+                    Place(v, r.oldPositionStatus,
+                          r.oldPositionStatus == CardAreaType::SOLITAIRE ||
+                                  r.oldPositionStatus == CardAreaType::RESULT
+                              ? r.oldColumnIndex
+                              : -1,
                           static_cast<int>(i), faceDown);
                 } else {
                     v->row = static_cast<int32_t>(i);
@@ -527,7 +533,8 @@ AutoCompleteRun GameTableModel::RunAutoComplete(int maxTicks) {
         }
         if (mover.IsStalled()) {
             run.stalled = true;
-            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "auto-complete stalled after {0} steps", run.steps);
+            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "auto-complete stalled after {0} steps",
+                            run.steps);
             break;
         }
         if (data_.GetMoveHistory().size() > before) ++run.steps;

@@ -9,18 +9,18 @@
 namespace engine {
 
 void TickSchedulers() {
-  // Answers first, so a routine waiting on one sees it in the frame it arrived.
-  net::Http::Update();
-  net::Udp::Update();
-  Routines::Tick();
-  Timers::Tick();
-  Tweens::Tick();
+    // Answers first, so a routine waiting on one sees it in the frame it arrived.
+    net::Http::Update();
+    net::Udp::Update();
+    Routines::Tick();
+    Timers::Tick();
+    Tweens::Tick();
 }
 
 void ResetSchedulersForTests() {
-  Routines::ResetForTests();
-  Timers::ResetForTests();
-  Tweens::ResetForTests();
+    Routines::ResetForTests();
+    Timers::ResetForTests();
+    Tweens::ResetForTests();
 }
 
 }  // namespace engine

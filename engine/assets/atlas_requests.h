@@ -10,15 +10,15 @@
 namespace engine::assets {
 
 class AtlasRequests {
- public:
-  using Deliver = std::function<void(std::shared_ptr<SpriteAtlasAsset>)>;
-  using Handler = std::function<void(const std::string& atlasName, Deliver deliver)>;
+public:
+    using Deliver = std::function<void(std::shared_ptr<SpriteAtlasAsset>)>;
+    using Handler = std::function<void(const std::string& atlasName, Deliver deliver)>;
 
-  static int Subscribe(Handler handler);
-  static void Unsubscribe(int token);
-  // Hands the request to every subscriber; false (and deliver untouched) when there is none.
-  static bool Request(const std::string& atlasName, Deliver deliver);
-  static void ResetForTests();
+    static int Subscribe(Handler handler);
+    static void Unsubscribe(int token);
+    // Hands the request to every subscriber; false (and deliver untouched) when there is none.
+    static bool Request(const std::string& atlasName, Deliver deliver);
+    static void ResetForTests();
 };
 
 }  // namespace engine::assets

@@ -13,21 +13,21 @@ namespace engine::assets {
 
 // SHA-256 through OpenSSL, so the engine and the build tools hash bundles the same way.
 class Sha256 {
- public:
-  Sha256();
-  ~Sha256();
-  Sha256(const Sha256&) = delete;
-  Sha256& operator=(const Sha256&) = delete;
-  void Update(const void* data, std::size_t size);
-  std::array<std::uint8_t, 32> Finish();
+public:
+    Sha256();
+    ~Sha256();
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+    void Update(const void* data, std::size_t size);
+    std::array<std::uint8_t, 32> Finish();
 
- private:
-  ::evp_md_ctx_st* ctx_;
+private:
+    ::evp_md_ctx_st* ctx_;
 };
 
 struct DigestEntry {
-  std::string name;
-  std::string_view bytes;
+    std::string name;
+    std::string_view bytes;
 };
 
 // The hash of a bundle: SHA-256 over its asset files taken in name order (name, NUL, 8-byte

@@ -8,22 +8,23 @@
 namespace engine::audio {
 
 void AudioSource::SetVolume(float volume) {
-  volume_ = std::clamp(volume, 0.f, 1.f);
-  AudioSystem::Instance().SetVolume(id_, channel_, volume_);
+    volume_ = std::clamp(volume, 0.f, 1.f);
+    AudioSystem::Instance().SetVolume(id_, channel_, volume_);
 }
 
 void AudioSource::Play() {
-  if (!isActiveAndEnabled()) {
-    LogWarning("audio: a disabled source on " + (node() ? node()->name() : std::string("?")) + " cannot play");
-    return;
-  }
-  Stop();
-  channel_ = AudioSystem::Instance().Play(id_, clip, volume_, loop);
+    if (!isActiveAndEnabled()) {
+        LogWarning("audio: a disabled source on " + (node() ? node()->name() : std::string("?")) +
+                   " cannot play");
+        return;
+    }
+    Stop();
+    channel_ = AudioSystem::Instance().Play(id_, clip, volume_, loop);
 }
 
 void AudioSource::Stop() {
-  AudioSystem::Instance().Stop(id_, channel_);
-  channel_ = -1;
+    AudioSystem::Instance().Stop(id_, channel_);
+    channel_ = -1;
 }
 
 void AudioSource::Pause() { AudioSystem::Instance().Pause(id_, channel_); }
@@ -32,7 +33,7 @@ bool AudioSource::isPlaying() const { return AudioSystem::Instance().IsPlaying(i
 bool AudioSource::isPaused() const { return AudioSystem::Instance().IsPaused(id_, channel_); }
 
 void AudioSource::Start() {
-  if (playOnAwake) Play();
+    if (playOnAwake) Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }

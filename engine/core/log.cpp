@@ -26,11 +26,16 @@ std::atomic<bool> g_consoleOutput{true};
 
 const char* Prefix(LogKind kind) {
     switch (kind) {
-        case LogKind::Log: return "";
-        case LogKind::Warning: return "[warning] ";
-        case LogKind::Error: return "[error] ";
-        case LogKind::Exception: return "[exception] ";
-        case LogKind::Assert: return "[assert] ";
+        case LogKind::Log:
+            return "";
+        case LogKind::Warning:
+            return "[warning] ";
+        case LogKind::Error:
+            return "[error] ";
+        case LogKind::Exception:
+            return "[exception] ";
+        case LogKind::Assert:
+            return "[assert] ";
     }
     return "";
 }
@@ -76,7 +81,7 @@ void LogMessage(LogKind kind, std::string_view message) {
         static const bool ansi = ::isatty(2) == 1;
         std::string line = Prefix(kind);
         line.append(message.find("color") == std::string_view::npos ? std::string(message)
-                                                                     : RenderColourTags(message, ansi));
+                                                                    : RenderColourTags(message, ansi));
         line.push_back('\n');
         std::fwrite(line.data(), 1, line.size(), stderr);
     }

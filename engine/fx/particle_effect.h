@@ -32,82 +32,82 @@
 namespace engine::fx {
 
 struct FloatRange {
-  float min = 0, max = 0;
+    float min = 0, max = 0;
 };
 
 // Piecewise linear over [0, 1]; no keys means 1 everywhere.
 struct Curve {
-  struct Key {
-    float t = 0, value = 1;
-  };
-  std::vector<Key> keys;
-  float Evaluate(float t) const;
+    struct Key {
+        float t = 0, value = 1;
+    };
+    std::vector<Key> keys;
+    float Evaluate(float t) const;
 };
 
 // Piecewise linear colours over [0, 1]; no keys means white.
 struct Gradient {
-  struct Key {
-    float t = 0;
-    Color color;
-  };
-  std::vector<Key> keys;
-  Color Evaluate(float t) const;
+    struct Key {
+        float t = 0;
+        Color color;
+    };
+    std::vector<Key> keys;
+    Color Evaluate(float t) const;
 };
 
 struct Burst {
-  float time = 0;
-  int count = 0;
-  int cycles = 1;
-  float interval = 0;
+    float time = 0;
+    int count = 0;
+    int cycles = 1;
+    float interval = 0;
 };
 
 enum class ShapeType { Point, Circle, Cone, Box, Line };
 
 struct EmitShape {
-  ShapeType type = ShapeType::Point;
-  float radius = 0;
-  float arc = 360;
-  bool edge = false;
-  float angle = 25;
-  Vec2 size{0, 0};
-  float length = 0;
+    ShapeType type = ShapeType::Point;
+    float radius = 0;
+    float arc = 360;
+    bool edge = false;
+    float angle = 25;
+    Vec2 size{0, 0};
+    float length = 0;
 };
 
 enum class SimulationSpace { Local, World };
 
 struct ParticleEffect {
-  // Bounds a file cannot pass, so a bad one cannot ask for unbounded memory or work.
-  static constexpr int kMaxParticlesLimit = 10000;
-  static constexpr int kMaxBursts = 64;
-  static constexpr int kMaxKeys = 32;
+    // Bounds a file cannot pass, so a bad one cannot ask for unbounded memory or work.
+    static constexpr int kMaxParticlesLimit = 10000;
+    static constexpr int kMaxBursts = 64;
+    static constexpr int kMaxKeys = 32;
 
-  float duration = 1;
-  bool loop = false;
-  float startDelay = 0;
-  int maxParticles = 1000;
-  float rate = 0;
-  std::vector<Burst> bursts;
-  EmitShape shape;
-  FloatRange lifetime{1, 1};
-  FloatRange speed{100, 100};
-  FloatRange size{32, 32};
-  FloatRange rotation{0, 0};
-  FloatRange angularVelocity{0, 0};
-  Color startColorMin = Color::White();
-  Color startColorMax = Color::White();
-  Vec2 gravity{0, 0};
-  float drag = 0;
-  Curve sizeOverLife;
-  Curve speedOverLife;
-  Gradient colorOverLife;
-  std::string spriteAtlas, spriteName;  // empty: flat-coloured squares
-  BlendMode blend = BlendMode::Alpha;
-  SimulationSpace space = SimulationSpace::Local;
+    float duration = 1;
+    bool loop = false;
+    float startDelay = 0;
+    int maxParticles = 1000;
+    float rate = 0;
+    std::vector<Burst> bursts;
+    EmitShape shape;
+    FloatRange lifetime{1, 1};
+    FloatRange speed{100, 100};
+    FloatRange size{32, 32};
+    FloatRange rotation{0, 0};
+    FloatRange angularVelocity{0, 0};
+    Color startColorMin = Color::White();
+    Color startColorMax = Color::White();
+    Vec2 gravity{0, 0};
+    float drag = 0;
+    Curve sizeOverLife;
+    Curve speedOverLife;
+    Gradient colorOverLife;
+    std::string spriteAtlas, spriteName;  // empty: flat-coloured squares
+    BlendMode blend = BlendMode::Alpha;
+    SimulationSpace space = SimulationSpace::Local;
 
-  // Members of another kind or outside their bounds refuse the whole effect; the error names
-  // the member. Unknown members are ignored (a prefab body also carries its own).
-  static std::optional<ParticleEffect> FromJson(const nlohmann::json& j, std::string* error);
-  static std::optional<ParticleEffect> Parse(std::string_view text, std::string* error);
+    // Members of another kind or outside their bounds refuse the whole effect; the error names
+    // the member. Unknown members are ignored (a prefab body also carries its own).
+    static std::optional<ParticleEffect> FromJson(const nlohmann::json& j, std::string* error);
+    static std::optional<ParticleEffect> Parse(std::string_view text, std::string* error);
 };
 
 }  // namespace engine::fx

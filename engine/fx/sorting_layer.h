@@ -19,26 +19,26 @@ namespace engine::fx {
 class ParticleSystem;
 
 class SortingLayers {
- public:
-  static constexpr std::string_view kDefault = "Default";
-  // The known layers, back to front.
-  static const std::vector<std::string>& Names();
-  // Place in Names(); -1 for a name that is not a layer.
-  static int Order(std::string_view name);
+public:
+    static constexpr std::string_view kDefault = "Default";
+    // The known layers, back to front.
+    static const std::vector<std::string>& Names();
+    // Place in Names(); -1 for a name that is not a layer.
+    static int Order(std::string_view name);
 };
 
 class SortingLayerHost : public Graphic {
- public:
-  SortingLayerHost() { raycastTarget = false; }
-  std::string layer = "ParticleBgLayer";
+public:
+    SortingLayerHost() { raycastTarget = false; }
+    std::string layer = "ParticleBgLayer";
 
-  void OnEnable() override;
-  void OnDisable() override;
-  void Draw(DrawContext& ctx) override;
-  bool HitTest(Vec2, const Rect&) const override { return false; }
+    void OnEnable() override;
+    void OnDisable() override;
+    void Draw(DrawContext& ctx) override;
+    bool HitTest(Vec2, const Rect&) const override { return false; }
 
-  // The live host of a layer, or none (the first one to become live wins).
-  static SortingLayerHost* For(std::string_view layer);
+    // The live host of a layer, or none (the first one to become live wins).
+    static SortingLayerHost* For(std::string_view layer);
 };
 
 namespace detail {

@@ -90,7 +90,8 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path
         std::filesystem::path aside = path;
         aside += std::string(suffix);
         if (n > 0) aside += "." + std::to_string(n);
-        if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found) continue;
+        if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found)
+            continue;
         std::filesystem::rename(path, aside, ec);
         if (ec) return std::nullopt;
         SyncFolder(path.parent_path());
@@ -129,10 +130,12 @@ std::optional<nlohmann::json> LoadJsonObjectFile(const std::filesystem::path& pa
     auto setAside = [&](std::string_view damage) -> std::optional<nlohmann::json> {
         // The damaged file is kept for inspection; the store starts over beside it.
         if (auto aside = MoveAside(path, ".corrupt")) {
-            LogError(name + " " + std::string(damage) + "; starting with defaults (kept as " + aside->string() + ")");
+            LogError(name + " " + std::string(damage) + "; starting with defaults (kept as " +
+                     aside->string() + ")");
             return nlohmann::json::object();
         }
-        LogError(name + " " + std::string(damage) + " and cannot be moved aside; changes stay in memory for this run");
+        LogError(name + " " + std::string(damage) +
+                 " and cannot be moved aside; changes stay in memory for this run");
         return std::nullopt;
     };
     std::error_code ec;
@@ -141,7 +144,8 @@ std::optional<nlohmann::json> LoadJsonObjectFile(const std::filesystem::path& pa
     if (status.type() == std::filesystem::file_type::directory) return setAside("is a folder");
     if (status.type() == std::filesystem::file_type::regular) {
         const auto size = std::filesystem::file_size(path, ec);
-        if (!ec && size > kMaxStoreFileBytes) return setAside("are too large (" + std::to_string(size) + " bytes)");
+        if (!ec && size > kMaxStoreFileBytes)
+            return setAside("are too large (" + std::to_string(size) + " bytes)");
     }
     auto text = status.type() == std::filesystem::file_type::regular ? ReadFile(path) : std::nullopt;
     if (!text) {
@@ -171,7 +175,8 @@ int RemoveStaleTempFiles(const std::filesystem::path& dir) {
     };
     int removed = 0;
     std::error_code ec;
-    std::filesystem::recursive_directory_iterator it(dir, std::filesystem::directory_options::skip_permission_denied, ec);
+    std::filesystem::recursive_directory_iterator it(
+        dir, std::filesystem::directory_options::skip_permission_denied, ec);
     for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         const auto pid = ownerPid(it->path().filename().string());
@@ -180,7 +185,8 @@ int RemoveStaleTempFiles(const std::filesystem::path& dir) {
         std::error_code rm;
         if (std::filesystem::remove(it->path(), rm)) ++removed;
     }
-    if (removed > 0) LogInfo("removed " + std::to_string(removed) + " unfinished temporary file(s) of an earlier run");
+    if (removed > 0)
+        LogInfo("removed " + std::to_string(removed) + " unfinished temporary file(s) of an earlier run");
     return removed;
 }
 

@@ -7,7 +7,8 @@
 
 namespace engine::platform {
 
-JsonStore::JsonStore(std::filesystem::path file, std::string what) : file_(std::move(file)), what_(std::move(what)) {
+JsonStore::JsonStore(std::filesystem::path file, std::string what)
+    : file_(std::move(file)), what_(std::move(what)) {
     {
         std::lock_guard lock(mutex_);
         Load();

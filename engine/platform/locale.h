@@ -9,16 +9,54 @@ namespace engine::platform {
 
 // In this order (the game maps the numbers to short codes).
 enum class SystemLanguage {
-  Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, Czech, Danish, Dutch,
-  English, Estonian, Faroese, Finnish, French, German, Greek, Hebrew, Hungarian, Icelandic,
-  Indonesian, Italian, Japanese, Korean, Latvian, Lithuanian, Norwegian, Polish, Portuguese,
-  Romanian, Russian, SerboCroatian, Slovak, Slovenian, Spanish, Swedish, Thai, Turkish,
-  Ukrainian, Vietnamese, ChineseSimplified, ChineseTraditional, Unknown,
+    Afrikaans,
+    Arabic,
+    Basque,
+    Belarusian,
+    Bulgarian,
+    Catalan,
+    Chinese,
+    Czech,
+    Danish,
+    Dutch,
+    English,
+    Estonian,
+    Faroese,
+    Finnish,
+    French,
+    German,
+    Greek,
+    Hebrew,
+    Hungarian,
+    Icelandic,
+    Indonesian,
+    Italian,
+    Japanese,
+    Korean,
+    Latvian,
+    Lithuanian,
+    Norwegian,
+    Polish,
+    Portuguese,
+    Romanian,
+    Russian,
+    SerboCroatian,
+    Slovak,
+    Slovenian,
+    Spanish,
+    Swedish,
+    Thai,
+    Turkish,
+    Ukrainian,
+    Vietnamese,
+    ChineseSimplified,
+    ChineseTraditional,
+    Unknown,
 };
 
 struct LocaleEntry {
-  std::string language;  // lower case, e.g. "zh"
-  std::string country;   // upper case, may be empty, e.g. "CN"
+    std::string language;  // lower case, e.g. "zh"
+    std::string country;   // upper case, may be empty, e.g. "CN"
 };
 
 // SDL_GetPreferredLocales, most preferred first; an override wins (tests, --locale).

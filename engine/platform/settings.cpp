@@ -38,7 +38,9 @@ std::string Settings::GetString(std::string_view key, std::string_view defaultVa
 
 void Settings::SetInt(std::string_view key, int value) { store_.Put(key, value); }
 void Settings::SetFloat(std::string_view key, float value) { store_.Put(key, static_cast<double>(value)); }
-void Settings::SetString(std::string_view key, std::string_view value) { store_.Put(key, std::string(value)); }
+void Settings::SetString(std::string_view key, std::string_view value) {
+    store_.Put(key, std::string(value));
+}
 bool Settings::HasKey(std::string_view key) const { return store_.Contains(key); }
 void Settings::DeleteKey(std::string_view key) { store_.Erase(key); }
 void Settings::DeleteAll() { store_.Clear(); }

@@ -12,30 +12,30 @@
 namespace engine {
 
 struct ImageSize {
-  int width = 0, height = 0;
+    int width = 0, height = 0;
 };
 
 // Where an image is opaque, row by row: the runs of pixels whose alpha is below 255.
 class OpacityMap {
- public:
-  // Scans ARGB8888 rows; gives up (stays unknown) when the translucent runs are too many to be
-  // worth keeping, as in text or soft shapes.
-  static OpacityMap Measure(const uint32_t* pixels, int pitchPixels, int width, int height);
+public:
+    // Scans ARGB8888 rows; gives up (stays unknown) when the translucent runs are too many to be
+    // worth keeping, as in text or soft shapes.
+    static OpacityMap Measure(const uint32_t* pixels, int pitchPixels, int width, int height);
 
-  bool known() const { return known_; }
-  bool fullyOpaque() const { return known_ && runs_.empty(); }
-  // For the region (pixels from the top-left): -1 when it cannot be split, 0 when every pixel is
-  // opaque, else k > 0: every pixel is opaque except in the four k x k corner squares (rounded
-  // card corners), so the region draws as opaque bands and four small blended corners.
-  int CornerInset(int x, int y, int w, int h) const;
+    bool known() const { return known_; }
+    bool fullyOpaque() const { return known_ && runs_.empty(); }
+    // For the region (pixels from the top-left): -1 when it cannot be split, 0 when every pixel is
+    // opaque, else k > 0: every pixel is opaque except in the four k x k corner squares (rounded
+    // card corners), so the region draws as opaque bands and four small blended corners.
+    int CornerInset(int x, int y, int w, int h) const;
 
- private:
-  struct Run {
-    uint16_t begin, end;
-  };
-  bool known_ = false;
-  std::vector<uint32_t> rowStart_;  // height + 1 offsets into runs_
-  std::vector<Run> runs_;
+private:
+    struct Run {
+        uint16_t begin, end;
+    };
+    bool known_ = false;
+    std::vector<uint32_t> rowStart_;  // height + 1 offsets into runs_
+    std::vector<Run> runs_;
 };
 
 namespace image_decoder {

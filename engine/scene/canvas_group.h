@@ -5,11 +5,11 @@
 namespace engine {
 
 class CanvasGroup : public Component {
- public:
-  float alpha = 1;
-  bool interactable = true;   // buttons below react only when every group above allows it
-  bool blocksRaycasts = true; // false: the subtree is invisible to pointer hits
-  bool ignoreParentGroups = false;
+public:
+    float alpha = 1;
+    bool interactable = true;    // buttons below react only when every group above allows it
+    bool blocksRaycasts = true;  // false: the subtree is invisible to pointer hits
+    bool ignoreParentGroups = false;
 };
 
 }  // namespace engine

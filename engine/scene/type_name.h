@@ -10,7 +10,7 @@ std::string ShortTypeName(const std::type_info& type);
 
 template <class T>
 std::string ShortTypeName() {
-  return ShortTypeName(typeid(T));
+    return ShortTypeName(typeid(T));
 }
 
 }  // namespace engine

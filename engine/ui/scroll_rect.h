@@ -15,34 +15,34 @@ namespace engine {
 class Node;
 
 class ScrollRect : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
- public:
-  bool horizontal = false;
-  bool vertical = true;
-  std::string viewportPath = "Viewport";
-  std::string contentPath = "Viewport/Content";
+public:
+    bool horizontal = false;
+    bool vertical = true;
+    std::string viewportPath = "Viewport";
+    std::string contentPath = "Viewport/Content";
 
-  Node* viewport() const;
-  Node* content() const;
-  // How far the content can move on each axis (never negative).
-  Vec2 ScrollRange() const;
-  // 0..1: 1 = top for vertical, 0 = left for horizontal.
-  float verticalNormalizedPosition() const;
-  float horizontalNormalizedPosition() const;
-  void SetVerticalNormalizedPosition(float v);
-  void SetHorizontalNormalizedPosition(float v);
-  // Moves the content and tells the listeners with the content's anchored position.
-  void SetContentPosition(Vec2 anchored);
-  int AddListener(std::function<void(Vec2)> l);
-  void RemoveAllListeners() { listeners_.clear(); }
+    Node* viewport() const;
+    Node* content() const;
+    // How far the content can move on each axis (never negative).
+    Vec2 ScrollRange() const;
+    // 0..1: 1 = top for vertical, 0 = left for horizontal.
+    float verticalNormalizedPosition() const;
+    float horizontalNormalizedPosition() const;
+    void SetVerticalNormalizedPosition(float v);
+    void SetHorizontalNormalizedPosition(float v);
+    // Moves the content and tells the listeners with the content's anchored position.
+    void SetContentPosition(Vec2 anchored);
+    int AddListener(std::function<void(Vec2)> l);
+    void RemoveAllListeners() { listeners_.clear(); }
 
-  void OnBeginDrag(PointerEventData& e) override;
-  void OnDrag(PointerEventData& e) override;
-  void OnEndDrag(PointerEventData& e) override;
+    void OnBeginDrag(PointerEventData& e) override;
+    void OnDrag(PointerEventData& e) override;
+    void OnEndDrag(PointerEventData& e) override;
 
- private:
-  std::vector<std::pair<int, std::function<void(Vec2)>>> listeners_;
-  int nextId_ = 1;
-  Vec2 dragStartContent_, dragStartPointer_;
+private:
+    std::vector<std::pair<int, std::function<void(Vec2)>>> listeners_;
+    int nextId_ = 1;
+    Vec2 dragStartContent_, dragStartPointer_;
 };
 
 }  // namespace engine

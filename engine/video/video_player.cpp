@@ -59,10 +59,8 @@ void VideoPlayer::Prepare() {
 }
 
 void VideoPlayer::Play() {
-    if (!decoder_ || endReported_)
-        Restart(true);
-    else
-        playing_ = true;
+    if (!decoder_ || endReported_) Restart(true);
+    else playing_ = true;
 }
 
 void VideoPlayer::Pause() { playing_ = false; }

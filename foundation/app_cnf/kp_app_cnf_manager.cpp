@@ -25,7 +25,8 @@
 #ifndef SOL_CONFIG_PASSPHRASE
 #error "SOL_CONFIG_PASSPHRASE must come from the build setting"
 #endif
-#if !defined(SOL_DEV_ES_SECRET) || !defined(SOL_DEV_GE_SECRET) || !defined(SOL_AB_DEV_SECRET) || !defined(SOL_DEV_GE_GROUP)
+#if !defined(SOL_DEV_ES_SECRET) || !defined(SOL_DEV_GE_SECRET) || !defined(SOL_AB_DEV_SECRET) || \
+    !defined(SOL_DEV_GE_GROUP)
 #error "the development secrets of our own server must come from the build settings"
 #endif
 
@@ -45,7 +46,8 @@ std::vector<std::string> Split(std::string_view line, char sep) {
     size_t start = 0;
     for (;;) {
         size_t at = line.find(sep, start);
-        cells.emplace_back(line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        cells.emplace_back(
+            line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
         if (at == std::string_view::npos) break;
         start = at + 1;
     }
@@ -95,9 +97,10 @@ E EnumFromJson(const nlohmann::json& j, const char* const* names, int count) {
     throw std::runtime_error("expected a name or a number");
 }
 
-constexpr const char* kLogTypeNames[] = {"UnhandledException", "Exception", "Fatal", "Error",
-                                         "Assert",             "Warning",   "Trace", "Log"};
-constexpr const char* kLogImplNames[] = {"ConsoleLog", "GUILog", "FileLog", "ErrorReportLog", "ErrorDialogLog"};
+constexpr const char* kLogTypeNames[] = {
+    "UnhandledException", "Exception", "Fatal", "Error", "Assert", "Warning", "Trace", "Log"};
+constexpr const char* kLogImplNames[] = {"ConsoleLog", "GUILog", "FileLog", "ErrorReportLog",
+                                         "ErrorDialogLog"};
 
 }  // namespace
 
@@ -106,9 +109,9 @@ KPAppCnfManager& KPAppCnfManager::GetInstance() { return engine::ProcessState::G
 void KPAppCnfManager::ResetForTests() { engine::ProcessState::Reset<KPAppCnfManager>(); }
 
 const RecordSchema<KPAppEnv>& KPAppEnv::Schema() {
-    static const RecordSchema<KPAppEnv> schema("KPAppEnv", "",
-                                               {Field<KPAppEnv>("key", "key", &KPAppEnv::key),
-                                                Field<KPAppEnv>("value", "value", &KPAppEnv::value)});
+    static const RecordSchema<KPAppEnv> schema(
+        "KPAppEnv", "",
+        {Field<KPAppEnv>("key", "key", &KPAppEnv::key), Field<KPAppEnv>("value", "value", &KPAppEnv::value)});
     return schema;
 }
 
@@ -224,17 +227,28 @@ void KPAppCnfManager::PrintInfos() const {
     KPLog::Log(FormatComposite("ES_Batch_Count : {0}", {std::to_string(ES_Batch_Count())}));
     KPLog::Log("AppEnv -");
     const std::pair<const char*, Value> entries[] = {
-        {"Description", Description()},         {"Flurry_Key", Flurry_Key()},
-        {"AppsFlyer_Id", AppsFlyer_Id()},       {"AppsFlyer_Key", AppsFlyer_Key()},
-        {"Remote_Config_Url", Remote_Config_Url()}, {"ES_Report_Url", ES_Report_Url()},
-        {"ES_Secret", ES_Secret()},             {"AB_Config_Url", AB_Config_Url()},
-        {"AB_Report_Url", AB_Report_Url()},     {"AB_Secret", AB_Secret()},
-        {"GE_Device_Url", GE_Device_Url()},     {"GE_Event_Url", GE_Event_Url()},
-        {"GE_Group_Name", GE_Group_Name()},     {"GE_Secret", GE_Secret()},
-        {"GDPR_Policy_Url", GDPR_Policy_Url()}, {"GDPR_Service_Url", GDPR_Service_Url()},
-        {"Ad_Banner_Id", Ad_Banner_Id()},       {"Ad_Interstitial_Id", Ad_Interstitial_Id()},
-        {"Ad_Reward_Id", Ad_Reward_Id()},       {"Applovin_Id", Applovin_Id()},
-        {"Admob_Id", Admob_Id()},               {"Remote_Res_Url", Remote_Res_Url()},
+        {"Description", Description()},
+        {"Flurry_Key", Flurry_Key()},
+        {"AppsFlyer_Id", AppsFlyer_Id()},
+        {"AppsFlyer_Key", AppsFlyer_Key()},
+        {"Remote_Config_Url", Remote_Config_Url()},
+        {"ES_Report_Url", ES_Report_Url()},
+        {"ES_Secret", ES_Secret()},
+        {"AB_Config_Url", AB_Config_Url()},
+        {"AB_Report_Url", AB_Report_Url()},
+        {"AB_Secret", AB_Secret()},
+        {"GE_Device_Url", GE_Device_Url()},
+        {"GE_Event_Url", GE_Event_Url()},
+        {"GE_Group_Name", GE_Group_Name()},
+        {"GE_Secret", GE_Secret()},
+        {"GDPR_Policy_Url", GDPR_Policy_Url()},
+        {"GDPR_Service_Url", GDPR_Service_Url()},
+        {"Ad_Banner_Id", Ad_Banner_Id()},
+        {"Ad_Interstitial_Id", Ad_Interstitial_Id()},
+        {"Ad_Reward_Id", Ad_Reward_Id()},
+        {"Applovin_Id", Applovin_Id()},
+        {"Admob_Id", Admob_Id()},
+        {"Remote_Res_Url", Remote_Res_Url()},
     };
     for (const auto& [name, value] : entries) {
         std::string shown;
@@ -252,8 +266,10 @@ bool KPAppInfoUtil::ShowLoadFailureAlert() {
     if (!failure) return false;
     engine::platform::AlertRequest request;
     request.title = "Configuration error";
-    request.message = "The app configuration could not be loaded, so the game cannot start. "
-                      "Please reinstall the app.\n\n" + *failure;
+    request.message =
+        "The app configuration could not be loaded, so the game cannot start. "
+        "Please reinstall the app.\n\n" +
+        *failure;
     request.buttons = {"Quit"};
     engine::platform::SetFailureExitCode(StartupFailedExitCode);
     engine::platform::AlertDialog::Show(std::move(request),

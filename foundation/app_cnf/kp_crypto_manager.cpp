@@ -81,8 +81,9 @@ std::string KPCryptoManager::Encrypt(std::string_view decryptData) const { retur
 
 std::string KPCryptoManager::ToBase64(std::string_view bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    const int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     out.resize(static_cast<size_t>(std::max(0, n)));
     return out;
 }
@@ -92,7 +93,8 @@ std::string KPCryptoManager::FromBase64(std::string_view text) {
     size_t pad = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '+' || c == '/';
         if (c == '=' && i + 2 >= text.size()) {
             ++pad;
         } else if (!plain || pad > 0) {
@@ -101,8 +103,9 @@ std::string KPCryptoManager::FromBase64(std::string_view text) {
     }
     if (text.empty()) return {};
     std::string out(text.size() / 4 * 3, '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    const int n =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (n < 0) throw KPCryptoError("not Base64 text");
     out.resize(static_cast<size_t>(n) - pad);  // EVP_DecodeBlock counts the padding as bytes
     return out;
@@ -115,11 +118,13 @@ bool KPCryptoManager::IsValidKey(std::string_view key) {
     return true;
 }
 
-void KPCryptoManager::DecryptFile(const std::string& fromEncrptFilepath, const std::string& toDecrptFilepath) const {
+void KPCryptoManager::DecryptFile(const std::string& fromEncrptFilepath,
+                                  const std::string& toDecrptFilepath) const {
     WriteWholeAtomic(toDecrptFilepath, Decrypt(ReadWhole(fromEncrptFilepath)));
 }
 
-void KPCryptoManager::EncryptFile(const std::string& fromDecrptFilepath, const std::string& toEncrptFilepath) const {
+void KPCryptoManager::EncryptFile(const std::string& fromDecrptFilepath,
+                                  const std::string& toEncrptFilepath) const {
     WriteWholeAtomic(toEncrptFilepath, Encrypt(ReadWhole(fromDecrptFilepath)));
 }
 

@@ -44,8 +44,8 @@ bool ParseInt64(const std::string& text, int64_t& value) {
 }
 
 constexpr const char* kLanguageShort[] = {
-    "af", "ar", "eu", "be", "bg", "ca", "zh", "cs", "da", "nl", "en", "et", "fo", "fi", "fr",
-    "de", "el", "he", "hu", "is", "id", "it", "ja", "ko", "lv", "lt", "no", "pl", "pt", "ro",
+    "af", "ar", "eu", "be", "bg", "ca", "zh", "cs", "da", "nl", "en",    "et",    "fo",     "fi", "fr",
+    "de", "el", "he", "hu", "is", "id", "it", "ja", "ko", "lv", "lt",    "no",    "pl",     "pt", "ro",
     "ru", "sr", "sk", "sl", "es", "sv", "th", "tr", "uk", "vi", "zh-cn", "zh-hk", "unknown"};
 constexpr int kLanguageCount = 43;
 
@@ -79,9 +79,15 @@ bool KPFAppInfo::BoolIsMainThread() {
 
 void KPFAppInfo::UpdateNetworkState() {
     switch (engine::platform::InternetReachability()) {
-        case engine::platform::NetworkReachability::ViaLocalAreaNetwork: S().networkType = 1; break;
-        case engine::platform::NetworkReachability::ViaCarrierData: S().networkType = 0; break;
-        default: S().networkType = 2; break;
+        case engine::platform::NetworkReachability::ViaLocalAreaNetwork:
+            S().networkType = 1;
+            break;
+        case engine::platform::NetworkReachability::ViaCarrierData:
+            S().networkType = 0;
+            break;
+        default:
+            S().networkType = 2;
+            break;
     }
 }
 
@@ -92,9 +98,12 @@ int KPFAppInfo::GetNetworkReachabilityType() {
 
 std::string KPFAppInfo::GetNetworkType_v2() {
     switch (GetNetworkReachabilityType()) {
-        case 0: return "mobile";
-        case 1: return "wifi";
-        default: return UNKNOWN;
+        case 0:
+            return "mobile";
+        case 1:
+            return "wifi";
+        default:
+            return UNKNOWN;
     }
 }
 
@@ -145,7 +154,8 @@ std::string KPFAppInfo::GetFirstLoginTime() {
     if (KPPreferences::HasKey(PREF_KEY_FIRST_LOGIN_TIME)) {
         return KPPreferences::GetString(PREF_KEY_FIRST_LOGIN_TIME, "");
     }
-    std::string now = KPValueUtils::DateTimeToString(KPFTimeUtils::GetUtcNowDateTime(), "yyyy-MM-dd'T'HH:mm:ss'Z'");
+    std::string now =
+        KPValueUtils::DateTimeToString(KPFTimeUtils::GetUtcNowDateTime(), "yyyy-MM-dd'T'HH:mm:ss'Z'");
     KPPreferences::SetString(PREF_KEY_FIRST_LOGIN_TIME, now);
     return now;
 }
@@ -176,8 +186,8 @@ LocalMs KPFAppInfo::GetFirstLoginTimeLong() {
         if (ParseInt64(stored, value)) return LocalMs(value);
         // An unreadable install time cannot be recovered; start the count again from now rather
         // than failing every install-age question for the rest of the install's life.
-        KPLog::LogFatal(KPErrorDomain::HandledExeption, "kpf_first_login_time_long is not a number: \"{0}\"; reset to now",
-                        stored);
+        KPLog::LogFatal(KPErrorDomain::HandledExeption,
+                        "kpf_first_login_time_long is not a number: \"{0}\"; reset to now", stored);
     }
     LocalMs now = KPFTimeUtils::GetCurrentTimestamp();
     KPPreferences::SetString(PREF_KEY_FIRST_LOGIN_TIME_LONG, std::to_string(now.value));
@@ -194,7 +204,9 @@ int KPFAppInfo::GetDaysAfterInstall() {
     return static_cast<int>((now - first) / KPFTimeUtils::OneDay);
 }
 
-int KPFAppInfo::GetLoginDaysRelative() { return KPPreferences::GetInt(KPFConstants::PREF_KEY_TOTAL_LOGIN_DAYS, 0); }
+int KPFAppInfo::GetLoginDaysRelative() {
+    return KPPreferences::GetInt(KPFConstants::PREF_KEY_TOTAL_LOGIN_DAYS, 0);
+}
 
 bool KPFAppInfo::IsAppFirstFocusToday() {
     return KPPreferences::GetInt(KPFConstants::PREF_KEY_APP_FOCUS_COUNT_TODAY(), 0) < 2;

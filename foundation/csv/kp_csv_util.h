@@ -21,14 +21,14 @@
 namespace sol {
 
 class CsvError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 using CsvRow = std::map<std::string, std::string>;
 
 class KPCSVUtil {
-  public:
+public:
     // Whole file as text (a leading UTF-8 byte-order mark dropped). Throws CsvError when unreadable.
     static std::string GetDiskCsvContent(const std::string& fullPath);
     // Built-in text resource below the package folder; every ".csv" in the name is removed first
@@ -64,8 +64,9 @@ class KPCSVUtil {
     // startIndex is blank or has exactly the header's cells, each converting to its field; at
     // most maxRows rows. Logs nothing, so it may run on any thread; `why` gets the first fault.
     template <class T>
-    static bool CheckTable(std::string_view content, int startIndex, const std::vector<std::string>& extraColumns,
-                           std::size_t maxRows, std::string* why) {
+    static bool CheckTable(std::string_view content, int startIndex,
+                           const std::vector<std::string>& extraColumns, std::size_t maxRows,
+                           std::string* why) {
         auto fail = [&](std::string reason) {
             if (why) *why = std::move(reason);
             return false;
@@ -102,7 +103,8 @@ class KPCSVUtil {
             T record{};
             for (std::size_t k = 0; k < fields.size(); ++k) {
                 const std::string_view cell = cells[static_cast<std::size_t>(fieldColumns[k])];
-                if (!ApplyCell(record, fields[k], cell)) return fail(where + ": " + ConvertFailureReason(fields[k].name, cell));
+                if (!ApplyCell(record, fields[k], cell))
+                    return fail(where + ": " + ConvertFailureReason(fields[k].name, cell));
             }
         }
         return true;
@@ -117,7 +119,7 @@ class KPCSVUtil {
     // Line ranges [first, last) of the chunks for a text of n lines starting at startIndex.
     static std::vector<std::pair<std::size_t, std::size_t>> MakeChunks(std::size_t n, int startIndex);
 
-  private:
+private:
     struct Text {
         std::string clean;                                       // content without "\r"
         std::vector<std::pair<std::size_t, std::size_t>> lines;  // offset, length into clean

@@ -23,7 +23,8 @@ AutoFitSplash::Fit AutoFitSplash::ComputeFit(engine::Vec2 t, engine::Vec2 c, eng
 }
 
 void AutoFitSplash::Start() {
-    if (canvasRT == nullptr || imgRT == nullptr || img == nullptr || !img->sprite || !img->sprite->texture) return;
+    if (canvasRT == nullptr || imgRT == nullptr || img == nullptr || !img->sprite || !img->sprite->texture)
+        return;
     engine::Vec2 textureSize{static_cast<float>(img->sprite->texture->width()),
                              static_cast<float>(img->sprite->texture->height())};
     auto& rect = imgRT->rect();

@@ -18,7 +18,8 @@ engine::Color StringParseUtils::ParseColor(std::string_view text) {
     size_t start = 0;
     for (;;) {
         size_t bar = text.find('|', start);
-        std::string_view piece = text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+        std::string_view piece =
+            text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
         int value = 0;
         if (KPValueUtils::IntTryParse(piece, value)) numbers.push_back(value);
         if (bar == std::string_view::npos) break;
@@ -44,7 +45,8 @@ std::string StringParseUtils::FloatText(float value) {
     return text;
 }
 
-std::string StringParseUtils::FormatRangeBucket(float value, std::span<const float> t, std::string_view separator) {
+std::string StringParseUtils::FormatRangeBucket(float value, std::span<const float> t,
+                                                std::string_view separator) {
     if (t.empty()) return "0";
     const size_t n = t.size();
     if (value <= t[0]) return separator.empty() ? FloatText(t[0]) : "<=" + FloatText(t[0]);

@@ -75,8 +75,8 @@ void SetGranted(int value) {
     GdprState old = D().curState;
     UpdateGdprState();
     if (old != D().curState) {
-        Console(std::string("HSGDPR    setGranted consentState: old=") + GdprStateName(old) + " new=" +
-                GdprStateName(D().curState));
+        Console(std::string("HSGDPR    setGranted consentState: old=") + GdprStateName(old) +
+                " new=" + GdprStateName(D().curState));
         Notify(old, D().curState);
     }
 }
@@ -84,18 +84,26 @@ void SetGranted(int value) {
 }  // namespace
 
 const char* const KPGdpr::Content =
-    "We\xE2\x80\x99ve embraced a few changes in our Privacy Policy to make it even easier to understand what data "
-    "we collect, how it\xE2\x80\x99s processed and the controls you have. You can find more details about our "
-    "updates for new European data protection laws (GDPR) by reading our <a href=\"{0}\">Privacy Policy </a>and "
-    "<a href=\"{1}\">Terms of Service</a>. By continuing, you are confirming that you are over the age of 16 or "
+    "We\xE2\x80\x99ve embraced a few changes in our Privacy Policy to make it even easier to understand what "
+    "data "
+    "we collect, how it\xE2\x80\x99s processed and the controls you have. You can find more details about "
+    "our "
+    "updates for new European data protection laws (GDPR) by reading our <a href=\"{0}\">Privacy Policy "
+    "</a>and "
+    "<a href=\"{1}\">Terms of Service</a>. By continuing, you are confirming that you are over the age of 16 "
+    "or "
     "under guidance of the holder of your parental responsibility and agree to our revisions.  ";
 
 const char* GdprStateName(GdprState state) {
     switch (state) {
-        case GdprState::Accepted: return "Accepted";
-        case GdprState::Declined: return "Declined";
-        case GdprState::ToBeConfirmed: return "ToBeConfirmed";
-        case GdprState::Unknown: return "Unknown";
+        case GdprState::Accepted:
+            return "Accepted";
+        case GdprState::Declined:
+            return "Declined";
+        case GdprState::ToBeConfirmed:
+            return "ToBeConfirmed";
+        case GdprState::Unknown:
+            return "Unknown";
     }
     return "Unknown";
 }
@@ -118,7 +126,8 @@ void KPGdpr::Init(const std::string& urlPolicy, const std::string& urlService, O
     D().isGranted = settings.GetInt(PREFS_KEY_GRANTED_STATE, 0);
     Console("HSGDPR   loadGranted=" + std::to_string(D().isGranted));
 
-    std::string settingCountry = D().settingCountry ? D().settingCountry() : KPFAppInfo::GetCountryCodeFromSetting();
+    std::string settingCountry =
+        D().settingCountry ? D().settingCountry() : KPFAppInfo::GetCountryCodeFromSetting();
     Console("HSGDPR    Locale.getDefault() - countryCode=" + settingCountry);
     int decision = -1;
     if (_isGdprRegion(settingCountry)) {

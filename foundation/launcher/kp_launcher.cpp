@@ -93,10 +93,8 @@ void KPLauncher::Start() { _StartLaunch(); }
 
 void KPLauncher::OnApplicationFocus(bool focused) {
     if (finished_ || step_ >= 6) return;  // the stopwatch stays stopped after the refresh pass
-    if (focused)
-        _startRecord();
-    else
-        _stopRecord();
+    if (focused) _startRecord();
+    else _stopRecord();
 }
 
 void KPLauncher::_StartLaunch() {
@@ -147,8 +145,10 @@ engine::Routine KPLauncher::_Launch() {
     base = _getRecordTime();
     Report(3, 0, base);
     Guard("_EventLog", [&] { _EventLog(3, 1, gdprInitTime, gdprInitTime, _firstLaunch); });
-    engine::Routines::Start(ownerId(), GuardRoutine("_StartInitAppsflyer", [this] { return _StartInitAppsflyer(); }));
-    engine::Routines::Start(ownerId(), GuardRoutine("_LaunchGameModule", [this] { return _LaunchGameModule(); }));
+    engine::Routines::Start(ownerId(),
+                            GuardRoutine("_StartInitAppsflyer", [this] { return _StartInitAppsflyer(); }));
+    engine::Routines::Start(ownerId(),
+                            GuardRoutine("_LaunchGameModule", [this] { return _LaunchGameModule(); }));
     engine::Routines::Start(ownerId(), GuardRoutine("_StartQNInit", [this] { return _StartQNInit(); }));
     engine::Routines::Start(ownerId(), GuardRoutine("_StartAdsInit", [this] { return _StartAdsInit(); }));
 
@@ -198,14 +198,18 @@ void KPLauncher::_InitLog() {
         KPLog::SinkList sinks;
         for (KPLogImpl impl : cnf.Log_Impls()) {
             switch (impl) {
-                case KPLogImpl::ConsoleLog: sinks.push_back(std::make_shared<ConsoleLog>()); break;
+                case KPLogImpl::ConsoleLog:
+                    sinks.push_back(std::make_shared<ConsoleLog>());
+                    break;
                 case KPLogImpl::GUILog:
                     if (auto s = GUILog::CreateGUILog(engine::Key::Tab, true, 20)) sinks.push_back(s);
                     break;
                 case KPLogImpl::FileLog:
                     sinks.push_back(std::make_shared<FileLog>(engine::platform::DataDir() / "log"));
                     break;
-                case KPLogImpl::ErrorReportLog: sinks.push_back(std::make_shared<ErrorReportLog>()); break;
+                case KPLogImpl::ErrorReportLog:
+                    sinks.push_back(std::make_shared<ErrorReportLog>());
+                    break;
                 case KPLogImpl::ErrorDialogLog:
                     if (auto s = ErrorDialogLog::CreateDialogLog()) sinks.push_back(s);
                     break;

@@ -18,13 +18,14 @@ const std::vector<std::vector<const char*>> kStepNames = {
     {""},
     {""},
     {"launch_step2_sl"},
-    {"launch_step3_0_upgrade", "launch_step3_1_gdpr", "launch_step3_2_af", "launch_step3_3_gf", "launch_step3_4_ads",
-     "launch_step3_5_qn"},
+    {"launch_step3_0_upgrade", "launch_step3_1_gdpr", "launch_step3_2_af", "launch_step3_3_gf",
+     "launch_step3_4_ads", "launch_step3_5_qn"},
     {"launch_step4_init"},
     {"launch_step5_refresh"},
     {"launch_step6_finish"},
 };
-const std::vector<std::vector<int>> kStepProgress = {{10}, {12}, {19}, {20, 30, 22, 95, 32, 85}, {99}, {100}, {100}};
+const std::vector<std::vector<int>> kStepProgress = {{10}, {12},  {19}, {20, 30, 22, 95, 32, 85},
+                                                     {99}, {100}, {100}};
 
 LaunchParams ReportParams(bool firstLaunch, int32_t stepTime, int32_t totalTime) {
     return {{{"launch_type", std::string(firstLaunch ? "first" : "not_first")},
@@ -67,9 +68,9 @@ bool SolitaireLauncher::LaunchStepInfo(int step, int sect, std::string* name, in
 std::vector<std::string> SolitaireLauncher::GetTables() const {
     std::vector<std::string> tables = KPLauncher::GetTables();
     for (const char* name :
-         {"config_system", "config_solitaire_ad", "config_image", "handDatabase", "winanim", "language", "impact",
-          "level", "item", "drop", "feedback", "res_cache", "investigation", "activity", "player_init",
-          "updateVersion", "chapter", "section"})
+         {"config_system", "config_solitaire_ad", "config_image", "handDatabase", "winanim", "language",
+          "impact", "level", "item", "drop", "feedback", "res_cache", "investigation", "activity",
+          "player_init", "updateVersion", "chapter", "section"})
         tables.emplace_back(name);
     return tables;
 }
@@ -232,11 +233,14 @@ void SolitaireLauncher::_EventLog(int step, int sect, int64_t totalTime, int64_t
     _SyncProgress(step, sect);
 }
 
-void SolitaireLauncher::_FlurryLog(const std::string& key, bool firstLaunch, int32_t stepTime, int32_t totalTime) {
-    if (Modules().analyticsEvent) Modules().analyticsEvent(key, ReportParams(firstLaunch, stepTime, totalTime));
+void SolitaireLauncher::_FlurryLog(const std::string& key, bool firstLaunch, int32_t stepTime,
+                                   int32_t totalTime) {
+    if (Modules().analyticsEvent)
+        Modules().analyticsEvent(key, ReportParams(firstLaunch, stepTime, totalTime));
 }
 
-void SolitaireLauncher::_ESLog(const std::string& key, bool firstLaunch, int32_t stepTime, int32_t totalTime) {
+void SolitaireLauncher::_ESLog(const std::string& key, bool firstLaunch, int32_t stepTime,
+                               int32_t totalTime) {
     if (Modules().recordEvent) Modules().recordEvent(key, ReportParams(firstLaunch, stepTime, totalTime));
 }
 
@@ -246,10 +250,8 @@ void SolitaireLauncher::_SyncProgress(int step, int sect) {
 }
 
 void SolitaireLauncher::_InitRemoteConfig(std::function<void()> finishAction) {
-    if (Modules().remoteConfig)
-        Modules().remoteConfig(GetTables(), std::move(finishAction));
-    else
-        finishAction();  // no configuration service: local data only
+    if (Modules().remoteConfig) Modules().remoteConfig(GetTables(), std::move(finishAction));
+    else finishAction();  // no configuration service: local data only
 }
 
 void SolitaireLauncher::_CreateLibManagers(engine::Node* gameLibMgr) {

@@ -70,7 +70,8 @@ int64_t KPFSessionMgr::ReadTime(const char* key, int64_t fallback) const {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end || text.empty()) {
-        KPLog::LogFatal(KPErrorDomain::HandledExeption, "KPFSessionMgr: stored time {0} is not a number: {1}", key, text);
+        KPLog::LogFatal(KPErrorDomain::HandledExeption, "KPFSessionMgr: stored time {0} is not a number: {1}",
+                        key, text);
         return fallback;
     }
     return value;
@@ -140,7 +141,8 @@ void KPFSessionMgr::AddTodayFocusCountLocked() {
     const std::string key = TodayFocusKey();
     const int before = prefs_->GetInt(key, 0);
     prefs_->SetInt(key, before + 1);
-    if (before == 0) prefs_->SetInt(PREF_KEY_LOGIN_DAYS_COUNT, prefs_->GetInt(PREF_KEY_LOGIN_DAYS_COUNT, 0) + 1);
+    if (before == 0)
+        prefs_->SetInt(PREF_KEY_LOGIN_DAYS_COUNT, prefs_->GetInt(PREF_KEY_LOGIN_DAYS_COUNT, 0) + 1);
 }
 
 void KPFSessionMgr::OnFocus(bool hasFocus) {
@@ -209,7 +211,8 @@ void KPFSessionMgr::HandleApplicationToBackground(bool /*isPlayerActivity*/) {
     if (!initialised_) return;
     StoreBackgroundMoveLocked();
     const uint64_t generation = ++backgroundGeneration_;
-    if (timer_) timer_->Schedule(_sessionIntervalFromToBackground, [this, generation] { DelayedEnd(generation); });
+    if (timer_)
+        timer_->Schedule(_sessionIntervalFromToBackground, [this, generation] { DelayedEnd(generation); });
 }
 
 void KPFSessionMgr::HandleApplicationQuit() {
@@ -348,6 +351,8 @@ void KPFSessionMgr::RemoveSessionEndListener(int token) { _arrSessionEndListener
 int KPFSessionMgr::AddApplicationFocusChangeListener(ApplicationFocusChanged listener) {
     return _arrAppFocusChangeListeners.Add(std::move(listener));
 }
-void KPFSessionMgr::RemoveApplicationFocusChangeListener(int token) { _arrAppFocusChangeListeners.Remove(token); }
+void KPFSessionMgr::RemoveApplicationFocusChangeListener(int token) {
+    _arrAppFocusChangeListeners.Remove(token);
+}
 
 }  // namespace sol

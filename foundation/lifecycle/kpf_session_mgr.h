@@ -27,7 +27,8 @@ public:
     static constexpr const char* PREF_KEY_SESSION_DURATION_NEED_TO_REPORT = "session_duration_need_to_report";
     static constexpr const char* PREF_KEY_APPLICATION_LAST_EXIT_TIME = "session_application_last_exit_time";
     static constexpr const char* PREF_KEY_FIRST_APPLICATION_END_TIME = "session_first_application_end_time";
-    static constexpr const char* PREF_KEY_FIRST_APPLICATION_END_TIME_MARKED = "first_application_end_time_marked";
+    static constexpr const char* PREF_KEY_FIRST_APPLICATION_END_TIME_MARKED =
+        "first_application_end_time_marked";
     static constexpr const char* PREF_KEY_APP_FOCUS_COUNT_TODAY = "kpf_login_count_day_";
     static constexpr const char* PREF_KEY_LOGIN_DAYS_COUNT = "kpf_login_days_count";
     static constexpr const char* PREF_KEY_COLD_LAUNCH_COUNT = "kpf_cold_launch_count";

@@ -33,7 +33,8 @@ DesktopLifecycleObserver::~DesktopLifecycleObserver() {
 
 void DesktopLifecycleObserver::Init() {
     if (pauseToken_ == 0) {
-        pauseToken_ = engine::platform::AppEvents::AddPauseListener([](bool paused) { ReportPaused(paused); });
+        pauseToken_ =
+            engine::platform::AppEvents::AddPauseListener([](bool paused) { ReportPaused(paused); });
     }
 }
 

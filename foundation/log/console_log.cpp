@@ -25,7 +25,8 @@ void WriteFormatted(LogKind kind, const std::string& colour, const std::string& 
                     const std::string& fallbackFormat) {
     std::string tagged = Tagged(colour, format);
     std::string out;
-    if (static_cast<int>(tagged.size()) <= LogConstValue::LogCapacity && TryFormatComposite(tagged, args, out)) {
+    if (static_cast<int>(tagged.size()) <= LogConstValue::LogCapacity &&
+        TryFormatComposite(tagged, args, out)) {
         engine::LogMessage(kind, out);
     } else {
         engine::LogMessage(kind, FormatComposite(fallbackFormat, args));
@@ -89,7 +90,8 @@ void ConsoleLog::LogFatal(int domain, const std::string& m, const KPException& e
     std::string text = "[" + std::to_string(domain) + "]" + m + e.message + e.stackTrace;
     std::string out;
     std::string tagged = Tagged(FatalColor, text);
-    if (static_cast<int>(tagged.size()) <= LogConstValue::LogCapacity && TryFormatComposite(tagged, {}, out)) {
+    if (static_cast<int>(tagged.size()) <= LogConstValue::LogCapacity &&
+        TryFormatComposite(tagged, {}, out)) {
         engine::LogMessage(LogKind::Error, out);
     } else {
         engine::LogMessage(LogKind::Error,

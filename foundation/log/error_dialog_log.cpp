@@ -55,10 +55,11 @@ void ErrorDialogLog::Open() {
     std::lock_guard lock(_writeLock);
     if (listener_ != 0) return;
     std::weak_ptr<ErrorDialogLog> weak = weak_from_this();
-    listener_ = engine::AddLogListener([weak](engine::LogKind kind, std::string_view message, std::string_view stack) {
-        if (kind != engine::LogKind::Exception) return;
-        if (auto self = weak.lock()) self->Enqueue(-1, std::string(message), std::string(stack));
-    });
+    listener_ = engine::AddLogListener(
+        [weak](engine::LogKind kind, std::string_view message, std::string_view stack) {
+            if (kind != engine::LogKind::Exception) return;
+            if (auto self = weak.lock()) self->Enqueue(-1, std::string(message), std::string(stack));
+        });
 }
 
 void ErrorDialogLog::Close() {

@@ -47,9 +47,10 @@ void ErrorReportLog::Open() {
         logs_.clear();
     }
     if (listener_ == 0) {
-        listener_ = engine::AddLogListener([this](engine::LogKind kind, std::string_view message, std::string_view stack) {
-            if (kind == engine::LogKind::Exception) Report(-1, std::string(message), std::string(stack));
-        });
+        listener_ = engine::AddLogListener(
+            [this](engine::LogKind kind, std::string_view message, std::string_view stack) {
+                if (kind == engine::LogKind::Exception) Report(-1, std::string(message), std::string(stack));
+            });
     }
 }
 

@@ -36,7 +36,8 @@ void PruneOldLogs(const std::filesystem::path& folder, int keep) {
     }
     if (static_cast<int>(logs.size()) <= keep) return;
     std::sort(logs.begin(), logs.end());
-    for (size_t i = 0; i + static_cast<size_t>(keep) < logs.size(); ++i) std::filesystem::remove(logs[i].second, ec);
+    for (size_t i = 0; i + static_cast<size_t>(keep) < logs.size(); ++i)
+        std::filesystem::remove(logs[i].second, ec);
 }
 
 }  // namespace
@@ -66,11 +67,12 @@ void FileLog::Open() {
         file_.clear();
         return;
     }
-    listener_ = engine::AddLogListener([this](engine::LogKind kind, std::string_view message, std::string_view stack) {
-        if (kind != engine::LogKind::Exception) return;
-        WriteFormatted(UnHandledExceptionPrefix, "Message: {0}; Trace: {1}",
-                       {std::string(message), std::string(stack)});
-    });
+    listener_ = engine::AddLogListener(
+        [this](engine::LogKind kind, std::string_view message, std::string_view stack) {
+            if (kind != engine::LogKind::Exception) return;
+            WriteFormatted(UnHandledExceptionPrefix, "Message: {0}; Trace: {1}",
+                           {std::string(message), std::string(stack)});
+        });
 }
 
 void FileLog::Close() {

@@ -43,13 +43,19 @@ std::shared_ptr<GUILog> GUILog::CreateGUILog(engine::Key key, bool restrict, int
 engine::Color GUILog::ColorOf(KPLogType type) {
     switch (type) {
         case KPLogType::UnhandledException:
-        case KPLogType::Fatal: return engine::Color::FromRGBA8(255, 0, 255);
+        case KPLogType::Fatal:
+            return engine::Color::FromRGBA8(255, 0, 255);
         case KPLogType::Exception:
-        case KPLogType::Error: return engine::Color::FromRGBA8(255, 0, 0);
-        case KPLogType::Assert: return engine::Color::FromRGBA8(0, 0, 255);
-        case KPLogType::Warning: return engine::Color::FromRGBA8(255, 235, 4);
-        case KPLogType::Trace: return engine::Color::FromRGBA8(0, 255, 255);
-        case KPLogType::Log: return engine::Color::FromRGBA8(0, 255, 0);
+        case KPLogType::Error:
+            return engine::Color::FromRGBA8(255, 0, 0);
+        case KPLogType::Assert:
+            return engine::Color::FromRGBA8(0, 0, 255);
+        case KPLogType::Warning:
+            return engine::Color::FromRGBA8(255, 235, 4);
+        case KPLogType::Trace:
+            return engine::Color::FromRGBA8(0, 255, 255);
+        case KPLogType::Log:
+            return engine::Color::FromRGBA8(0, 255, 0);
     }
     return engine::Color::FromRGBA8(255, 255, 255);
 }
@@ -75,7 +81,8 @@ void GUILog::Add(std::string message, KPLogType type) {
 
 void GUILog::AddFormatted(const std::string& format, const LogArgs& args, KPLogType type) {
     std::string text;
-    if (!TryFormatComposite(format, args, text) || text.size() > static_cast<size_t>(LogConstValue::LogCapacity))
+    if (!TryFormatComposite(format, args, text) ||
+        text.size() > static_cast<size_t>(LogConstValue::LogCapacity))
         return;
     Add(std::move(text), type);
 }
@@ -98,8 +105,8 @@ void GUILog::LogFatal(int domain, const std::string& format, const LogArgs& args
 }
 
 void GUILog::LogFatal(int domain, const std::string& message, const KPException& e) {
-    AddFormatted("[{0}] Reason: {1}; Message: {2}; Trace: {3}", {std::to_string(domain), message, e.message, e.stackTrace},
-                 KPLogType::Fatal);
+    AddFormatted("[{0}] Reason: {1}; Message: {2}; Trace: {3}",
+                 {std::to_string(domain), message, e.message, e.stackTrace}, KPLogType::Fatal);
 }
 
 void GUILog::LogException(const KPException& e) {
@@ -111,12 +118,13 @@ void GUILog::Open() {
     opened_ = true;
     if (listener_ != 0) return;
     std::weak_ptr<GUILog> weak = weak_from_this();
-    listener_ = engine::AddLogListener([weak](engine::LogKind kind, std::string_view message, std::string_view stack) {
-        if (kind != engine::LogKind::Exception) return;
-        if (auto self = weak.lock())
-            self->AddFormatted("Message: {0}; Trace: {1}", {std::string(message), std::string(stack)},
-                               KPLogType::UnhandledException);
-    });
+    listener_ = engine::AddLogListener(
+        [weak](engine::LogKind kind, std::string_view message, std::string_view stack) {
+            if (kind != engine::LogKind::Exception) return;
+            if (auto self = weak.lock())
+                self->AddFormatted("Message: {0}; Trace: {1}", {std::string(message), std::string(stack)},
+                                   KPLogType::UnhandledException);
+        });
 }
 
 void GUILog::Close() {

@@ -87,7 +87,8 @@ bool TryFormatComposite(std::string_view format, const LogArgs& args, std::strin
         while (!indexText.empty() && indexText.back() == ' ') indexText.remove_suffix(1);
         size_t index = 0;
         auto [end, ec] = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
-        if (ec != std::errc() || end != indexText.data() + indexText.size() || indexText.empty()) return false;
+        if (ec != std::errc() || end != indexText.data() + indexText.size() || indexText.empty())
+            return false;
         if (index >= args.size()) return false;
         long long width = 0;
         if (size_t comma = head.find(','); comma != std::string_view::npos) {

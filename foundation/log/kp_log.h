@@ -28,7 +28,13 @@ enum class KPLogType : int {
 };
 
 // Sink kinds the app configuration can list.
-enum class KPLogImpl : int { ConsoleLog = 0, GUILog = 1, FileLog = 2, ErrorReportLog = 3, ErrorDialogLog = 4 };
+enum class KPLogImpl : int {
+    ConsoleLog = 0,
+    GUILog = 1,
+    FileLog = 2,
+    ErrorReportLog = 3,
+    ErrorDialogLog = 4
+};
 
 // Error domains of fatal messages (a plain int: other values pass through unchanged).
 struct KPErrorDomain {

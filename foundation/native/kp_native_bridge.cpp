@@ -11,40 +11,43 @@ constexpr const char* kEngineName = "engine";
 }  // namespace
 
 std::string KPNativeBridge::ThreadErrorText(const std::string& operation, const std::string& name) {
-  return "[线程错误] " + operation + " Need call in " + kEngineName + " main thread! Name = " + name;
+    return "[线程错误] " + operation + " Need call in " + kEngineName + " main thread! Name = " + name;
 }
 
 void KPNativeBridge::CheckThread(const std::string& operation, const std::string& name) {
-  if (!KPFAppInfo::BoolIsMainThread()) throw KPNativeThreadError(ThreadErrorText(operation, name));
+    if (!KPFAppInfo::BoolIsMainThread()) throw KPNativeThreadError(ThreadErrorText(operation, name));
 }
 
 JavaValue KPNativeBridge::CallOnField(const std::string& className, const std::string& activityName,
                                       const std::string& funcName, const JavaArgs& args) {
-  JavaObjectRef target = JavaCast<JavaObjectRef>(JavaRuntime::FindClass(className)->GetStatic(activityName));
-  if (!target) throw JavaError("java.lang.NullPointerException", className + "." + activityName + " is null");
-  return target->Call(funcName, args);
+    JavaObjectRef target =
+        JavaCast<JavaObjectRef>(JavaRuntime::FindClass(className)->GetStatic(activityName));
+    if (!target)
+        throw JavaError("java.lang.NullPointerException", className + "." + activityName + " is null");
+    return target->Call(funcName, args);
 }
 
 JavaClassRef KPNativeBridge::BuildAndroidJavaClass(const std::string& name) {
-  CheckThread("BuildAndroidJavaClass", name);
-  return JavaRuntime::FindClass(name);
+    CheckThread("BuildAndroidJavaClass", name);
+    return JavaRuntime::FindClass(name);
 }
 
-JavaObjectRef KPNativeBridge::BuildAndroidJavaObject(const std::string& className, const std::string& activityName) {
-  CheckThread("BuildAndroidJavaObject", className + "::" + activityName);
-  return JavaCast<JavaObjectRef>(JavaRuntime::FindClass(className)->GetStatic(activityName));
+JavaObjectRef KPNativeBridge::BuildAndroidJavaObject(const std::string& className,
+                                                     const std::string& activityName) {
+    CheckThread("BuildAndroidJavaObject", className + "::" + activityName);
+    return JavaCast<JavaObjectRef>(JavaRuntime::FindClass(className)->GetStatic(activityName));
 }
 
 void KPNativeBridge::CallAndroidJavaStaticFunc(const std::string& className, const std::string& funcName,
                                                const JavaArgs& args) {
-  CheckThread("CallAndroidJavaStaticFunc", className + "::" + funcName);
-  JavaRuntime::FindClass(className)->CallStatic(funcName, args);
+    CheckThread("CallAndroidJavaStaticFunc", className + "::" + funcName);
+    JavaRuntime::FindClass(className)->CallStatic(funcName, args);
 }
 
 void KPNativeBridge::CallAndroidJavaFunc(const std::string& className, const std::string& activityName,
                                          const std::string& funcName, const JavaArgs& args) {
-  CheckThread("CallAndroidJavaFunc", className + "::" + activityName + "::" + funcName);
-  CallOnField(className, activityName, funcName, args);
+    CheckThread("CallAndroidJavaFunc", className + "::" + activityName + "::" + funcName);
+    CallOnField(className, activityName, funcName, args);
 }
 
 }  // namespace sol

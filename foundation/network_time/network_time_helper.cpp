@@ -29,7 +29,8 @@ struct HttpDateState {
 HttpDateState& HttpState() {
     static HttpDateState state;
     // Kept: an ask still under way on its thread answers into it (and is dropped by generation).
-    static const engine::ProcessState::Kept kept("sol::NetworkTimeHelper", [] { NetworkTimeHelper::ResetForTests(); });
+    static const engine::ProcessState::Kept kept("sol::NetworkTimeHelper",
+                                                 [] { NetworkTimeHelper::ResetForTests(); });
     return state;
 }
 
@@ -84,11 +85,12 @@ const char* NetworkTimeHelper::SourceName(GameTimeSource source) {
 
 std::optional<EpochMs> NetworkTimeHelper::ParseHttpDate(std::string_view s) {
     // "Sun, 06 Nov 1994 08:49:37 GMT": 29 characters, fixed places.
-    static constexpr std::array<std::string_view, 7> kDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr std::array<std::string_view, 7> kDays = {"Sun", "Mon", "Tue", "Wed",
+                                                              "Thu", "Fri", "Sat"};
     static constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    if (s.size() != 29 || s.substr(3, 2) != ", " || s[7] != ' ' || s[11] != ' ' || s[16] != ' ' || s[19] != ':' ||
-        s[22] != ':' || s.substr(25) != " GMT")
+    if (s.size() != 29 || s.substr(3, 2) != ", " || s[7] != ' ' || s[11] != ' ' || s[16] != ' ' ||
+        s[19] != ':' || s[22] != ':' || s.substr(25) != " GMT")
         return std::nullopt;
     bool dayName = false;
     for (auto d : kDays) dayName = dayName || s.substr(0, 3) == d;
@@ -137,7 +139,9 @@ KPDateTime NetworkTimeHelper::GetHttpDateTime(std::function<void(const KPDateTim
         if (r.ok() && it != r.headers.end()) date = ParseHttpDate(it->second);
         if (!date) {
             KPLog::LogWarning(std::string("HTTP date: none (") +
-                              (!r.ok() ? r.errorText : it == r.headers.end() ? "no Date header" : "unreadable Date") +
+                              (!r.ok()                 ? r.errorText
+                               : it == r.headers.end() ? "no Date header"
+                                                       : "unreadable Date") +
                               "); the local time is used");
             FinishHttp(KPFTimeUtils::GetCurrentDateTime(), false);
             return;

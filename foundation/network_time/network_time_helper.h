@@ -37,7 +37,8 @@ public:
     // server's /time), asked when first called, with a 1 s time-out, no retry and no
     // credentials, and kept once it answered. Without a page nothing is asked. Returns the kept
     // date or the local time now; onDone gets the result of this call's ask.
-    static KPDateTime GetHttpDateTime(std::function<void(const KPDateTime& time, bool fromServer)> onDone = {});
+    static KPDateTime GetHttpDateTime(
+        std::function<void(const KPDateTime& time, bool fromServer)> onDone = {});
     static std::optional<KPDateTime> KeptHttpDateTime();
     // The HTTP date form "Sun, 06 Nov 1994 08:49:37 GMT" as true epoch milliseconds.
     static std::optional<EpochMs> ParseHttpDate(std::string_view text);

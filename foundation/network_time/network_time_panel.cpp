@@ -27,11 +27,12 @@ void Draw() {
 std::vector<std::string> NetworkTimePanel::Lines() {
     GameTime now = NetworkTimeHelper::Peek();
     std::vector<std::string> lines;
-    lines.push_back("Game clock: " + Format(now.local) + " (" + NetworkTimeHelper::SourceName(now.source) + ")");
+    lines.push_back("Game clock: " + Format(now.local) + " (" + NetworkTimeHelper::SourceName(now.source) +
+                    ")");
     std::string host = NtpTimeClient::ServerHost();
-    std::string state = host.empty()                      ? "no server set"
-                        : NtpTimeClient::HasNetworkTime() ? "answered"
-                        : NtpTimeClient::IsAsking()       ? "asking"
+    std::string state = host.empty()                            ? "no server set"
+                        : NtpTimeClient::HasNetworkTime()       ? "answered"
+                        : NtpTimeClient::IsAsking()             ? "asking"
                         : !NtpTimeClient::LastFailure().empty() ? "failed: " + NtpTimeClient::LastFailure()
                                                                 : "not asked";
     lines.push_back("Time server: " + (host.empty() ? std::string("-") : host) + ", " + state + ", " +

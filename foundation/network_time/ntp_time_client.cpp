@@ -34,7 +34,8 @@ struct NtpState {
 NtpState& State() {
     static NtpState state;
     // Kept: an ask still under way on its thread answers into it (and is dropped by generation).
-    static const engine::ProcessState::Kept kept("sol::NtpTimeClient", [] { NtpTimeClient::ResetForTests(); });
+    static const engine::ProcessState::Kept kept("sol::NtpTimeClient",
+                                                 [] { NtpTimeClient::ResetForTests(); });
     return state;
 }
 
@@ -105,7 +106,8 @@ void OnAnswer(int generation, uint64_t stamp, const engine::net::UdpResult& r) {
     s.cached = time;
     s.cachedAtMs = std::chrono::duration_cast<std::chrono::milliseconds>(KPClock::MonotonicNow()).count();
     s.lastFailure.clear();
-    KPLog::Log("SNTP: network time kept, " + std::to_string(time->value - KPFTimeUtils::GetUtcNowTimeStamp().value) +
+    KPLog::Log("SNTP: network time kept, " +
+               std::to_string(time->value - KPFTimeUtils::GetUtcNowTimeStamp().value) +
                " ms from the device clock");
     Finish(true, LocalOf(*time));
 }
@@ -126,7 +128,8 @@ int64_t NtpTimeClient::NtpToEpochMs(uint32_t seconds, uint32_t fraction) {
     return ms + static_cast<int64_t>((static_cast<uint64_t>(fraction) * 1000) >> 32);
 }
 
-std::optional<EpochMs> NtpTimeClient::ParseReply(std::string_view reply, uint64_t sentStamp, std::string* why) {
+std::optional<EpochMs> NtpTimeClient::ParseReply(std::string_view reply, uint64_t sentStamp,
+                                                 std::string* why) {
     auto fail = [&](const char* reason) -> std::optional<EpochMs> {
         if (why) *why = reason;
         return std::nullopt;
@@ -165,7 +168,8 @@ std::optional<std::pair<std::string, int>> NtpTimeClient::ParseHostPort(std::str
             port = text.substr(colon + 1);
             if (port.empty()) return std::nullopt;
         }
-        if (host.empty() || host.size() > 253 || host.front() == '-' || host.front() == '.') return std::nullopt;
+        if (host.empty() || host.size() > 253 || host.front() == '-' || host.front() == '.')
+            return std::nullopt;
         for (char c : host)
             if (!IsNameChar(c)) return std::nullopt;
     }

@@ -54,7 +54,8 @@ public:
     // milliseconds; none (with the reason) unless it is a server reply (mode 4) of a synchronised
     // server (stratum 1 to 15, leap indicator not 3) with a non-zero transmit time and our
     // originate time.
-    static std::optional<EpochMs> ParseReply(std::string_view reply, uint64_t sentStamp, std::string* why = nullptr);
+    static std::optional<EpochMs> ParseReply(std::string_view reply, uint64_t sentStamp,
+                                             std::string* why = nullptr);
     // Epoch milliseconds of an NTP timestamp. Seconds with the top bit clear belong to the era
     // that starts in 2036 (the 32-bit count wraps on 2036-02-07); with it set to 1968..2036.
     static int64_t NtpToEpochMs(uint32_t seconds, uint32_t fraction);

@@ -19,7 +19,9 @@ KPDesktopPreferences::KPDesktopPreferences(std::filesystem::path file)
 
 using engine::platform::JsonStore;
 
-void KPDesktopPreferences::SetString(const std::string& key, const std::string& value) { store_.Put(key, value); }
+void KPDesktopPreferences::SetString(const std::string& key, const std::string& value) {
+    store_.Put(key, value);
+}
 std::string KPDesktopPreferences::GetString(const std::string& key, const std::string& defaultValue) {
     return store_.Get(key, defaultValue, JsonStore::IsText);
 }
@@ -27,7 +29,9 @@ void KPDesktopPreferences::SetInt(const std::string& key, int value) { store_.Pu
 int KPDesktopPreferences::GetInt(const std::string& key, int defaultValue) {
     return store_.Get(key, defaultValue, JsonStore::IsInt);
 }
-void KPDesktopPreferences::SetFloat(const std::string& key, float value) { store_.Put(key, static_cast<double>(value)); }
+void KPDesktopPreferences::SetFloat(const std::string& key, float value) {
+    store_.Put(key, static_cast<double>(value));
+}
 float KPDesktopPreferences::GetFloat(const std::string& key, float defaultValue) {
     return static_cast<float>(store_.Get(key, static_cast<double>(defaultValue), JsonStore::IsFloat));
 }
@@ -114,12 +118,16 @@ void KPPreferences::SetPlatformApiForTests(std::shared_ptr<KPPreferencesPlatform
 
 void KPPreferences::ResetForTests() { engine::ProcessState::Reset<PrefsState>(); }
 
-void KPPreferences::SetString(const std::string& key, const std::string& value) { Store()->SetString(key, value); }
+void KPPreferences::SetString(const std::string& key, const std::string& value) {
+    Store()->SetString(key, value);
+}
 std::string KPPreferences::GetString(const std::string& key, const std::string& defaultValue) {
     return Store()->GetString(key, defaultValue);
 }
 void KPPreferences::SetInt(const std::string& key, int value) { Store()->SetInt(key, value); }
-int KPPreferences::GetInt(const std::string& key, int defaultValue) { return Store()->GetInt(key, defaultValue); }
+int KPPreferences::GetInt(const std::string& key, int defaultValue) {
+    return Store()->GetInt(key, defaultValue);
+}
 void KPPreferences::SetFloat(const std::string& key, float value) { Store()->SetFloat(key, value); }
 float KPPreferences::GetFloat(const std::string& key, float defaultValue) {
     return Store()->GetFloat(key, defaultValue);

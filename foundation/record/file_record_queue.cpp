@@ -51,7 +51,8 @@ FileRecordQueue::FileRecordQueue(std::filesystem::path fileName, int recordSize,
     header_.recSize = static_cast<int16_t>(recordSize);
     header_.recMax = static_cast<int16_t>(maxRecords);
     fd_ = ::open(fileName_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) throw FileRecordError("Cannot open file: " + fileName_.string() + " (" + std::strerror(errno) + ")");
+    if (fd_ < 0)
+        throw FileRecordError("Cannot open file: " + fileName_.string() + " (" + std::strerror(errno) + ")");
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd_);
         fd_ = -1;
@@ -79,7 +80,8 @@ void FileRecordQueue::InitFile() {
         return;
     }
     uint8_t bytes[HEADER_SIZE];
-    if (::pread(fd_, bytes, HEADER_SIZE, 0) != HEADER_SIZE) throw FileRecordError("Cannot open file: " + fileName_.string());
+    if (::pread(fd_, bytes, HEADER_SIZE, 0) != HEADER_SIZE)
+        throw FileRecordError("Cannot open file: " + fileName_.string());
     const RecHeader stored = RecHeader::FromBytes(bytes);
     if (stored.recSize != header_.recSize || stored.recMax != header_.recMax) {
         ClearLocked();
@@ -124,7 +126,8 @@ void FileRecordQueue::ReadSlot(int slot, std::string& into) {
     const off_t offset = HEADER_SIZE + static_cast<off_t>(slot) * header_.recSize;
     size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::pread(fd_, into.data() + at + done, size - done, offset + static_cast<off_t>(done));
+        const ssize_t n =
+            ::pread(fd_, into.data() + at + done, size - done, offset + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) throw Damaged("slot " + std::to_string(slot) + " lies past the end of the file");
         done += static_cast<size_t>(n);
@@ -134,7 +137,8 @@ void FileRecordQueue::ReadSlot(int slot, std::string& into) {
 bool FileRecordQueue::SlotEnds(int slot) {
     char last = 1;
     const off_t offset = HEADER_SIZE + static_cast<off_t>(slot + 1) * header_.recSize - 1;
-    if (::pread(fd_, &last, 1, offset) != 1) throw Damaged("slot " + std::to_string(slot) + " lies past the end of the file");
+    if (::pread(fd_, &last, 1, offset) != 1)
+        throw Damaged("slot " + std::to_string(slot) + " lies past the end of the file");
     return last == 0;
 }
 
@@ -148,7 +152,8 @@ int FileRecordQueue::ReadRecordAt(int slot, int& budget, std::string& text) {
         pos = Next(pos);
         if (slotBuffer_.back() != 0) continue;
         const size_t end = slotBuffer_.find('\0', lastStart);
-        if (std::memchr(slotBuffer_.data(), 0, lastStart) != nullptr) throw Damaged("a zero byte inside a record");
+        if (std::memchr(slotBuffer_.data(), 0, lastStart) != nullptr)
+            throw Damaged("a zero byte inside a record");
         text.assign(slotBuffer_, 0, end);
         return pos;
     }
@@ -183,7 +188,8 @@ void FileRecordQueue::RemoveOne() {
     }
     header_.recFirst = static_cast<int16_t>(pos);
     --header_.recCount;
-    if (header_.recCount == 0 && header_.recFirst != header_.recLast) throw Damaged("slots in use after the last record");
+    if (header_.recCount == 0 && header_.recFirst != header_.recLast)
+        throw Damaged("slots in use after the last record");
 }
 
 void FileRecordQueue::RemoveOldest(int count) {
@@ -224,7 +230,9 @@ void FileRecordQueue::PWrite(const void* data, size_t size, int64_t offset) {
     while (size > 0) {
         const ssize_t n = ::pwrite(fd_, p, size, static_cast<off_t>(offset));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw FileRecordError("FileRecordQueue: cannot write " + fileName_.filename().string() + ": " + std::strerror(errno));
+        if (n <= 0)
+            throw FileRecordError("FileRecordQueue: cannot write " + fileName_.filename().string() + ": " +
+                                  std::strerror(errno));
         p += n;
         size -= static_cast<size_t>(n);
         offset += n;
@@ -239,7 +247,8 @@ void FileRecordQueue::SyncHeader() {
 void FileRecordQueue::ClearLocked() {
     header_.recCount = header_.recFirst = header_.recLast = 0;
     if (::ftruncate(fd_, HEADER_SIZE) != 0)
-        throw FileRecordError("FileRecordQueue: cannot cut " + fileName_.filename().string() + ": " + std::strerror(errno));
+        throw FileRecordError("FileRecordQueue: cannot cut " + fileName_.filename().string() + ": " +
+                              std::strerror(errno));
     SyncHeader();
 }
 
@@ -295,7 +304,8 @@ std::vector<std::string> FileRecordQueue::FetchRecord(int count, bool remove) {
     }
 }
 
-int FileRecordQueue::FetchAndRemove(int count, const std::function<int(const std::vector<std::string>&)>& use) {
+int FileRecordQueue::FetchAndRemove(int count,
+                                    const std::function<int(const std::vector<std::string>&)>& use) {
     std::lock_guard guard(lock_);
     RequireOpen("FileRecordQueue::FetchRecord");
     if (count < 1 || header_.recCount == 0) return 0;
@@ -317,7 +327,8 @@ int FileRecordQueue::FetchAndRemove(int count, const std::function<int(const std
 }
 
 bool FileRecordQueue::RemoveFirstIf(const std::function<bool(std::string_view record)>& isIt) {
-    return FetchAndRemove(1, [&](const std::vector<std::string>& first) { return isIt(first.front()) ? 1 : 0; }) == 1;
+    return FetchAndRemove(
+               1, [&](const std::vector<std::string>& first) { return isIt(first.front()) ? 1 : 0; }) == 1;
 }
 
 bool FileRecordQueue::MoveFirstToEnd(const std::function<bool(std::string_view record)>& isIt) {
@@ -332,7 +343,8 @@ bool FileRecordQueue::MoveFirstToEnd(const std::function<bool(std::string_view r
         ClearDamaged(d.what());
         return false;
     }
-    if (!isIt(first) || header_.recMax - UsedSlots() < static_cast<int64_t>(SlotsFor(first.size()))) return false;
+    if (!isIt(first) || header_.recMax - UsedSlots() < static_cast<int64_t>(SlotsFor(first.size())))
+        return false;
     try {
         Add(first);
         RemoveOldest(1);

@@ -47,10 +47,8 @@ void KPLoop::prepare() {
     std::unique_lock lock(mutex_);
     for (;;) {
         if (signalled_ || !_messageQueues.empty() || MoveDueLocked(Clock::now())) break;
-        if (delayed_.empty())
-            event_.wait(lock);
-        else
-            event_.wait_until(lock, delayed_.begin()->first);
+        if (delayed_.empty()) event_.wait(lock);
+        else event_.wait_until(lock, delayed_.begin()->first);
     }
     signalled_ = false;
 }
@@ -121,7 +119,8 @@ void KPLoopThread::Run(const std::shared_ptr<Shared>& shared) {
             try {
                 if (!loop.Execute()) break;
             } catch (const std::exception& e) {
-                engine::LogError(std::string("temp_error Looper里产生了未捕获异常，但我们仍需继续Loop : ") + e.what());
+                engine::LogError(std::string("temp_error Looper里产生了未捕获异常，但我们仍需继续Loop : ") +
+                                 e.what());
             }
         }
         if (shared->needExit.load()) loop.DropDelayed();
@@ -145,10 +144,8 @@ bool KPLoopThread::Exit(std::chrono::milliseconds bound) {
         std::unique_lock lock(shared->doneMutex);
         ended = shared->doneEvent.wait_for(lock, bound, [&] { return shared->done; });
     }
-    if (ended)
-        _thread.join();
-    else
-        _thread.detach();
+    if (ended) _thread.join();
+    else _thread.detach();
     running_ = false;
     return ended;
 }

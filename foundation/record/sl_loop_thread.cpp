@@ -122,7 +122,8 @@ void SLLoopThread::AddRecordMsg(const std::string& moduleName, nlohmann::ordered
 }
 
 void SLLoopThread::UploadImmediately(const std::string& moduleName) {
-    Post("temp_error sumpline-Loop UploadImmediately:", [this, moduleName] { _UploadImmediately(moduleName); });
+    Post("temp_error sumpline-Loop UploadImmediately:",
+         [this, moduleName] { _UploadImmediately(moduleName); });
     _AddUploadMsg();
 }
 
@@ -138,21 +139,25 @@ bool SLLoopThread::Flush(std::chrono::milliseconds bound) {
 void SLLoopThread::_AddRecordMsg(const std::string& moduleName, const nlohmann::ordered_json& eDictionary) {
     auto kit = FindKit(moduleName);
     if (!kit) throw std::runtime_error(": no kit is registered as " + moduleName + "; the record is dropped");
-    kit->AddRecord(SLUtils::Dump(eDictionary),
-                   [this](const std::string& kitId, const std::string& batch) { return QueueBatch(kitId, batch); });
+    kit->AddRecord(SLUtils::Dump(eDictionary), [this](const std::string& kitId, const std::string& batch) {
+        return QueueBatch(kitId, batch);
+    });
 }
 
 void SLLoopThread::_UploadImmediately(const std::string& moduleName) {
     auto kit = FindKit(moduleName);
     if (!kit) throw std::runtime_error("no kit is registered as " + moduleName);
-    kit->UploadImmediately([this](const std::string& kitId, const std::string& batch) { return QueueBatch(kitId, batch); });
+    kit->UploadImmediately(
+        [this](const std::string& kitId, const std::string& batch) { return QueueBatch(kitId, batch); });
 }
 
 bool SLLoopThread::QueueBatch(const std::string& kitId, const std::string& batch) {
     return !batch.empty() && _Uploader && _Uploader->AddUploadItem(kitId, batch);
 }
 
-void SLLoopThread::_AddUploadMsg() { Post("temp_error sumpline-Loop插入Upload执行出错:", [this] { UploadStep(); }); }
+void SLLoopThread::_AddUploadMsg() {
+    Post("temp_error sumpline-Loop插入Upload执行出错:", [this] { UploadStep(); });
+}
 
 void SLLoopThread::UploadStep() {
     if (!_Uploader) return;
@@ -186,7 +191,9 @@ void SLLoopThread::CutPendingBatches(const std::shared_ptr<SLRecordKitBase>& onl
         std::lock_guard lock(kitMutex_);
         for (const auto& [id, kit] : _KitDict) kits.push_back(kit);
     }
-    auto queue = [this](const std::string& kitId, const std::string& batch) { return QueueBatch(kitId, batch); };
+    auto queue = [this](const std::string& kitId, const std::string& batch) {
+        return QueueBatch(kitId, batch);
+    };
     for (const auto& kit : kits) kit->CutPendingBatch(queue);
 }
 

@@ -24,16 +24,19 @@ std::optional<SLRecordItem> SLRecordItem::FromJson(const std::string& text) {
     if (!j.is_object()) return std::nullopt;
     auto logtime = j.find("logtime");
     auto content = j.find("content");
-    if (logtime == j.end() || !logtime->is_string() || content == j.end() || !content->is_string()) return std::nullopt;
+    if (logtime == j.end() || !logtime->is_string() || content == j.end() || !content->is_string())
+        return std::nullopt;
     SLRecordItem item{logtime->get<std::string>(), content->get<std::string>(), {}};
-    if (auto id = j.find("event_id"); id != j.end() && id->is_string()) item.event_id = id->get<std::string>();
+    if (auto id = j.find("event_id"); id != j.end() && id->is_string())
+        item.event_id = id->get<std::string>();
     return item;
 }
 
 void SLRecordKitBase::Init() {
     initialized_ = true;
     try {
-        _Recorder = std::make_unique<FileRecordQueue>(SLUtils::GetFileRecordPath(Id()), RecordEstimateSize(), MaxRecordCount());
+        _Recorder = std::make_unique<FileRecordQueue>(SLUtils::GetFileRecordPath(Id()), RecordEstimateSize(),
+                                                      MaxRecordCount());
     } catch (const std::exception& e) {
         engine::LogError(std::string("temp_error SLRecordKitBase.Init:") + e.what());
     }
@@ -44,10 +47,8 @@ std::optional<SLEndpoint> SLRecordKitBase::Endpoint() {
     if (url.empty()) return std::nullopt;
     std::string key = Key();
     std::string why;
-    if (!KPCryptoManager::IsValidKey(key))
-        why = "its key is not 16 ASCII characters";
-    else if (!engine::net::Http::IsAllowedUrl(url, &why))
-        why = "its address is refused: " + why;
+    if (!KPCryptoManager::IsValidKey(key)) why = "its key is not 16 ASCII characters";
+    else if (!engine::net::Http::IsAllowedUrl(url, &why)) why = "its address is refused: " + why;
     if (!why.empty()) {
         if (!offlineLogged_) engine::LogError("temp_error sumpline-" + Id() + " stays offline: " + why);
         offlineLogged_ = true;
@@ -62,8 +63,8 @@ int SLRecordKitBase::EffectiveBatchCount() {
     const int count = BatchCount();
     if (count > 0) return count;
     if (!batchCountLogged_)
-        engine::LogError("temp_error sumpline-" + Id() + " batch count " + std::to_string(count) + " is not above 0; " +
-                         std::to_string(kDefaultBatchCount) + " it is");
+        engine::LogError("temp_error sumpline-" + Id() + " batch count " + std::to_string(count) +
+                         " is not above 0; " + std::to_string(kDefaultBatchCount) + " it is");
     batchCountLogged_ = true;
     return kDefaultBatchCount;
 }

@@ -24,7 +24,8 @@ std::optional<SLUploadItem> SLUploadItem::FromJson(std::string_view text) {
     if (!j.is_object()) return std::nullopt;
     auto kit = j.find("kit");
     auto content = j.find("content");
-    if (kit == j.end() || !kit->is_string() || content == j.end() || !content->is_string()) return std::nullopt;
+    if (kit == j.end() || !kit->is_string() || content == j.end() || !content->is_string())
+        return std::nullopt;
     SLUploadItem item{kit->get<std::string>(), content->get<std::string>()};
     if (item.kitId.empty() || item.content.empty()) return std::nullopt;
     return item;
@@ -53,7 +54,8 @@ bool SLRecordUploader::AddUploadItem(const std::string& kitId, const std::string
         if (!_Recorder) throw std::runtime_error("the upload queue is not open");
         _Recorder->WriteRecord(SLUploadItem{kitId, content}.ToJson());
         // Counted after the write: a large item may have evicted more than one.
-        KPLog::Log(FormatComposite("sumpline-加入一条上传记录，还剩{0}等待上传", {std::to_string(_Recorder->RecordCount())}));
+        KPLog::Log(FormatComposite("sumpline-加入一条上传记录，还剩{0}等待上传",
+                                   {std::to_string(_Recorder->RecordCount())}));
         return true;
     } catch (const std::exception& e) {
         engine::LogError(std::string("temp_error sumpline-写入上传项失败:") + e.what());
@@ -73,21 +75,24 @@ void SLRecordUploader::TryUploadNextAsync(const Resolve& resolve, std::shared_pt
         const std::string& text = first.front();
         auto item = SLUploadItem::FromJson(text);
         if (!item) {
-            engine::LogError("temp_error sumpline-上传过程中出错:an upload item that does not read is dropped");
+            engine::LogError(
+                "temp_error sumpline-上传过程中出错:an upload item that does not read is dropped");
             _Recorder->RemoveFirstIf([&](std::string_view head) { return head == text; });
             continue;
         }
         auto endpoint = resolve(item->kitId);
         if (!endpoint) {
             // Its kit registers later in the run (AddKit posts a step) or has no address in this one.
-            KPLog::Log("sumpline-" + item->kitId + " 暂不能上传，还剩" + std::to_string(_Recorder->RecordCount()) + "等待上传");
+            KPLog::Log("sumpline-" + item->kitId + " 暂不能上传，还剩" +
+                       std::to_string(_Recorder->RecordCount()) + "等待上传");
             return;
         }
         engine::net::RequestOptions request;
         request.url = endpoint->url;
         request.method = "POST";
         request.body = SLUtils::GetEncryptContent(item->content, endpoint->key);
-        request.headers = {{"Content-Type", "application/json; charset=utf-8"}, {"X-Tesk-Token", KPUtils::NewGuid()}};
+        request.headers = {{"Content-Type", "application/json; charset=utf-8"},
+                           {"X-Tesk-Token", KPUtils::NewGuid()}};
         for (const auto& [name, value] : endpoint->headers)
             if (!value.empty()) request.headers.emplace_back(name, value);
         request.connectSeconds = options_.connectSeconds;
@@ -132,10 +137,8 @@ void SLRecordUploader::Finish(const std::string& item, const std::string& url, i
     const std::string line = FormatComposite("sumpline-上传失败，还剩{0}等待上传 cause: {1}",
                                              {std::to_string(_Recorder->RecordCount()), why});
     // The collector refusing what we send is a fault of ours; an absent network is not.
-    if (refused)
-        engine::LogError("temp_error " + line);
-    else
-        KPLog::Log(line);
+    if (refused) engine::LogError("temp_error " + line);
+    else KPLog::Log(line);
     if (callback) callback(false, why);
 }
 

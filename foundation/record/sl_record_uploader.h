@@ -54,7 +54,8 @@ public:
     // One step: sends the first item unless a send is under way, the back-off runs or the queue is
     // empty (then nothing, no callback). The answer is handled on `loop` and ends in `callback`.
     // An item whose kit is not registered or has no endpoint waits (no callback).
-    void TryUploadNextAsync(const Resolve& resolve, std::shared_ptr<KPHandler> loop, OnUploadRecordCallback callback);
+    void TryUploadNextAsync(const Resolve& resolve, std::shared_ptr<KPHandler> loop,
+                            OnUploadRecordCallback callback);
 
     bool IsUploading() const { return uploading_.load(); }
     int QueuedCount() const;

@@ -67,7 +67,8 @@ void KPClock::ResetForTests() {
 std::shared_ptr<ManualClock> ManualClock::Install(int64_t utcMs, int64_t monotonicMs) {
     auto clock = std::make_shared<ManualClock>(utcMs, monotonicMs);
     KPClock::SetWallSourceForTests([clock] {
-        return system_clock::time_point{duration_cast<system_clock::duration>(milliseconds{clock->UtcNowMs()})};
+        return system_clock::time_point{
+            duration_cast<system_clock::duration>(milliseconds{clock->UtcNowMs()})};
     });
     KPClock::SetMonotonicSourceForTests([clock] { return nanoseconds{milliseconds{clock->MonotonicMs()}}; });
     return clock;
@@ -79,7 +80,8 @@ int64_t ManualClock::LocalNowMs() const {
 }
 
 int64_t LocalUtcOffsetMs(int64_t utcMs) {
-    const std::time_t seconds = static_cast<std::time_t>(floor<std::chrono::seconds>(milliseconds{utcMs}).count());
+    const std::time_t seconds =
+        static_cast<std::time_t>(floor<std::chrono::seconds>(milliseconds{utcMs}).count());
     std::tm local{};
     if (localtime_r(&seconds, &local) == nullptr) return 0;
     return static_cast<int64_t>(local.tm_gmtoff) * 1000;
@@ -117,7 +119,9 @@ int64_t FileTimeToUtcMs(int64_t fileTime) {
 }
 
 // Ticks first: nanoseconds since 1601 do not fit in 64 bits.
-int64_t TimePointToFileTime(system_clock::time_point tp) { return (floor<FileTicks>(tp) - kFileTimeEpoch).count(); }
+int64_t TimePointToFileTime(system_clock::time_point tp) {
+    return (floor<FileTicks>(tp) - kFileTimeEpoch).count();
+}
 
 system_clock::time_point FileTimeToTimePoint(int64_t fileTime) {
     return time_point_cast<system_clock::duration>(kFileTimeEpoch + FileTicks{fileTime});

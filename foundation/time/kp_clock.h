@@ -44,7 +44,8 @@ public:
 // A clock a test moves by hand. Install() makes it both sources of KPClock until ResetForTests.
 class ManualClock {
 public:
-    explicit ManualClock(int64_t utcMs = 0, int64_t monotonicMs = 0) : utcMs_(utcMs), monotonicMs_(monotonicMs) {}
+    explicit ManualClock(int64_t utcMs = 0, int64_t monotonicMs = 0)
+        : utcMs_(utcMs), monotonicMs_(monotonicMs) {}
     static std::shared_ptr<ManualClock> Install(int64_t utcMs = 0, int64_t monotonicMs = 0);
 
     int64_t UtcNowMs() const { return utcMs_; }

@@ -14,9 +14,7 @@ int64_t DaysFromCivil(int year, int month, int day) {
 
 }  // namespace
 
-bool KPDateTime::IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool KPDateTime::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int KPDateTime::DaysInMonth(int year, int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -31,8 +29,8 @@ bool KPDateTime::IsValidDate(int year, int month, int day) {
 
 KPDateTime KPDateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
                                  int millisecond, DateTimeKind kind) {
-    if (!IsValidDate(year, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-        second < 0 || second > 59 || millisecond < 0 || millisecond > 999) {
+    if (!IsValidDate(year, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
+        second > 59 || millisecond < 0 || millisecond > 999) {
         return MinValue();
     }
     int64_t ticks = DaysFromCivil(year, month, day) * TicksPerDay +
@@ -81,9 +79,7 @@ int KPDateTime::Day() const {
 int KPDateTime::Hour() const { return static_cast<int>((ticks_ / (TicksPerSecond * 3600)) % 24); }
 int KPDateTime::Minute() const { return static_cast<int>((ticks_ / (TicksPerSecond * 60)) % 60); }
 int KPDateTime::Second() const { return static_cast<int>((ticks_ / TicksPerSecond) % 60); }
-int KPDateTime::Millisecond() const {
-    return static_cast<int>((ticks_ / TicksPerMillisecond) % 1000);
-}
+int KPDateTime::Millisecond() const { return static_cast<int>((ticks_ / TicksPerMillisecond) % 1000); }
 int64_t KPDateTime::SubSecondTicks() const { return ticks_ % TicksPerSecond; }
 
 int KPDateTime::DayOfYear() const {

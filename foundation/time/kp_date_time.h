@@ -25,9 +25,8 @@ public:
         : ticks_(ticks), kind_(kind) {}
 
     // Out-of-range parts give MinValue(); callers that need to know use IsValidDate first.
-    static KPDateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0,
-                                int second = 0, int millisecond = 0,
-                                DateTimeKind kind = DateTimeKind::Unspecified);
+    static KPDateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                                int millisecond = 0, DateTimeKind kind = DateTimeKind::Unspecified);
     static bool IsValidDate(int year, int month, int day);
     static int DaysInMonth(int year, int month);
     static bool IsLeapYear(int year);

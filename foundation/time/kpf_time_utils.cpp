@@ -35,9 +35,7 @@ KPDateTime KPFTimeUtils::UtcToLocal(const KPDateTime& utc) {
                       DateTimeKind::Local);
 }
 
-KPDateTime KPFTimeUtils::GetUtcNowDateTime() {
-    return FromSystemTime(KPClock::WallNow(), DateTimeKind::Utc);
-}
+KPDateTime KPFTimeUtils::GetUtcNowDateTime() { return FromSystemTime(KPClock::WallNow(), DateTimeKind::Utc); }
 
 KPDateTime KPFTimeUtils::GetCurrentDateTime() { return UtcToLocal(GetUtcNowDateTime()); }
 
@@ -50,13 +48,9 @@ int64_t KPFTimeUtils::ConvertDataTimeToLong(const KPDateTime& dt) {
     return ms;
 }
 
-LocalMs KPFTimeUtils::GetCurrentTimestamp() {
-    return LocalMs(ConvertDataTimeToLong(GetCurrentDateTime()));
-}
+LocalMs KPFTimeUtils::GetCurrentTimestamp() { return LocalMs(ConvertDataTimeToLong(GetCurrentDateTime())); }
 
-EpochMs KPFTimeUtils::GetUtcNowTimeStamp() {
-    return EpochMs(ConvertDataTimeToLong(GetUtcNowDateTime()));
-}
+EpochMs KPFTimeUtils::GetUtcNowTimeStamp() { return EpochMs(ConvertDataTimeToLong(GetUtcNowDateTime())); }
 
 EpochMs KPFTimeUtils::GetCurrentTimestampByNative() {
     auto since = KPClock::WallNow().time_since_epoch();
@@ -64,8 +58,7 @@ EpochMs KPFTimeUtils::GetCurrentTimestampByNative() {
 }
 
 KPDateTime KPFTimeUtils::ConvertLongToDateTime(int64_t ms) {
-    return KPDateTime(KPDateTime::UnixEpochTicks + ms * KPDateTime::TicksPerMillisecond,
-                      DateTimeKind::Utc);
+    return KPDateTime(KPDateTime::UnixEpochTicks + ms * KPDateTime::TicksPerMillisecond, DateTimeKind::Utc);
 }
 
 KPDateTime KPFTimeUtils::ConvertUtcLongToDateTime(EpochMs ms) {

@@ -36,7 +36,9 @@ void Store(const std::string& key, int value) {
 void KPUpgradeHelper::Upgrade() {
     const std::string name = GetIdentify();
     const int version = KPAppCnfManager::GetInstance().Game_Version();
-    auto due = [&](const std::string& key) { return !KPPreferences::HasKey(key) || KPPreferences::GetInt(key) != version; };
+    auto due = [&](const std::string& key) {
+        return !KPPreferences::HasKey(key) || KPPreferences::GetInt(key) != version;
+    };
 
     if (Action pre = GetPreUpgrade(); pre && due(PreKey(name))) {
         if (!Run(pre, "UpgradeHelper pre error, " + name + ", ")) return;

@@ -24,8 +24,7 @@ public:
 
     // "[1, 2, 3]"; items are not quoted; "[]" when empty.
     template <class Range>
-        requires(!requires { typename Range::mapped_type; })
-    static std::string ToJsonString(const Range& items) {
+    requires(!requires { typename Range::mapped_type; }) static std::string ToJsonString(const Range& items) {
         std::ostringstream out;
         out << '[';
         bool first = true;
@@ -40,7 +39,7 @@ public:
 
     // "[{"a": 1}, {"b": 2}]" in the map's order; values are not quoted; "[]" when empty.
     template <class Map>
-        requires requires { typename Map::mapped_type; }
+    requires requires { typename Map::mapped_type; }
     static std::string ToJsonString(const Map& map) {
         std::ostringstream out;
         out << '[';

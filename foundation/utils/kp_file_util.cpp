@@ -41,7 +41,8 @@ bool KPFileUtil::CopyFilesAtomically(const std::string& sourceFolder, const std:
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(sourceFolder, ec))
         if (entry.is_regular_file(ec) && entry.path().filename() != last) files.push_back(entry.path());
-    if (fs::is_regular_file(fs::path(sourceFolder) / last, ec)) files.push_back(fs::path(sourceFolder) / last);
+    if (fs::is_regular_file(fs::path(sourceFolder) / last, ec))
+        files.push_back(fs::path(sourceFolder) / last);
     fs::create_directories(destFolder, ec);
     for (const auto& file : files) {
         const auto bytes = engine::platform::ReadFile(file);

@@ -42,7 +42,8 @@ engine::RoutineHandle KPRoutineUtil::StartRoutine(engine::Routine routine) {
     if (!routine) return 0;
     KPRoutineUtilHost* host = Host();
     if (!host) {
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Quillon, "KPRoutineUtil: no host, the routine was not started");
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Quillon,
+                        "KPRoutineUtil: no host, the routine was not started");
         return 0;
     }
     return engine::Routines::Start(host->ownerId(), std::move(routine));
@@ -61,10 +62,8 @@ void KPRoutineUtil::DispatchAfter(float seconds, DispatchToken token, std::funct
     const engine::RoutineHandle h = StartRoutine(Delayed(seconds, token, std::move(action)));
     auto it = S().pending.find(token);
     if (it == S().pending.end()) return;  // already ran
-    if (h == 0)
-        S().pending.erase(it);
-    else
-        it->second = h;
+    if (h == 0) S().pending.erase(it);
+    else it->second = h;
 }
 
 void KPRoutineUtil::CancelDispatch(DispatchToken token) {

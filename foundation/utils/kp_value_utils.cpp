@@ -174,10 +174,11 @@ bool ParseFloating(std::string_view value, unsigned styles, T& num) {
 
 // ---- dates ---------------------------------------------------------------------------------
 
-constexpr const char* kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                     "Thursday", "Friday", "Saturday"};
 constexpr const char* kDayAbbr[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr const char* kMonthNames[] = {"January", "February", "March", "April", "May", "June", "July",
-                                       "August", "September", "October", "November", "December"};
+constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                       "July",    "August",   "September", "October", "November", "December"};
 constexpr const char* kMonthAbbr[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr std::string_view kFullDateTimePattern = "dddd, dd MMMM yyyy HH:mm:ss";
@@ -190,8 +191,19 @@ struct Token {
 
 bool IsSpecifier(char c) {
     switch (c) {
-        case 'd': case 'f': case 'F': case 'g': case 'h': case 'H': case 'K':
-        case 'm': case 'M': case 's': case 't': case 'y': case 'z':
+        case 'd':
+        case 'f':
+        case 'F':
+        case 'g':
+        case 'h':
+        case 'H':
+        case 'K':
+        case 'm':
+        case 'M':
+        case 's':
+        case 't':
+        case 'y':
+        case 'z':
             return true;
         default:
             return false;
@@ -200,21 +212,40 @@ bool IsSpecifier(char c) {
 
 std::optional<std::string_view> StandardPattern(char c) {
     switch (c) {
-        case 'd': return "MM/dd/yyyy";
-        case 'D': return "dddd, dd MMMM yyyy";
-        case 'f': return "dddd, dd MMMM yyyy HH:mm";
-        case 'F': return kFullDateTimePattern;
-        case 'g': return "MM/dd/yyyy HH:mm";
-        case 'G': return "MM/dd/yyyy HH:mm:ss";
-        case 'm': case 'M': return "MMMM dd";
-        case 'o': case 'O': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
-        case 'r': case 'R': return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
-        case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
-        case 't': return "HH:mm";
-        case 'T': return "HH:mm:ss";
-        case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
-        case 'y': case 'Y': return "yyyy MMMM";
-        default: return std::nullopt;
+        case 'd':
+            return "MM/dd/yyyy";
+        case 'D':
+            return "dddd, dd MMMM yyyy";
+        case 'f':
+            return "dddd, dd MMMM yyyy HH:mm";
+        case 'F':
+            return kFullDateTimePattern;
+        case 'g':
+            return "MM/dd/yyyy HH:mm";
+        case 'G':
+            return "MM/dd/yyyy HH:mm:ss";
+        case 'm':
+        case 'M':
+            return "MMMM dd";
+        case 'o':
+        case 'O':
+            return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
+        case 'r':
+        case 'R':
+            return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
+        case 's':
+            return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+        case 't':
+            return "HH:mm";
+        case 'T':
+            return "HH:mm:ss";
+        case 'u':
+            return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+        case 'y':
+        case 'Y':
+            return "yyyy MMMM";
+        default:
+            return std::nullopt;
     }
 }
 
@@ -300,7 +331,9 @@ std::string FormatOffset(int64_t seconds, int len) {
 
 bool FormatToken(const Token& t, const KPDateTime& dt, std::string& out) {
     switch (t.letter) {
-        case 0: out += t.literal; return true;
+        case 0:
+            out += t.literal;
+            return true;
         case 'd':
             if (t.len <= 2) out += Pad(dt.Day(), t.len);
             else if (t.len == 3) out += kDayAbbr[static_cast<int>(dt.DayOfWeek())];
@@ -317,24 +350,32 @@ bool FormatToken(const Token& t, const KPDateTime& dt, std::string& out) {
             out += digits;
             return true;
         }
-        case 'g': out += "A.D."; return true;
+        case 'g':
+            out += "A.D.";
+            return true;
         case 'h': {
             int h = dt.Hour() % 12;
             out += Pad(h == 0 ? 12 : h, t.len >= 2 ? 2 : 1);
             return true;
         }
-        case 'H': out += Pad(dt.Hour(), t.len >= 2 ? 2 : 1); return true;
+        case 'H':
+            out += Pad(dt.Hour(), t.len >= 2 ? 2 : 1);
+            return true;
         case 'K':
             if (dt.Kind() == DateTimeKind::Utc) out += "Z";
             else if (dt.Kind() == DateTimeKind::Local) out += FormatOffset(OffsetSecondsFor(dt), 3);
             return true;
-        case 'm': out += Pad(dt.Minute(), t.len >= 2 ? 2 : 1); return true;
+        case 'm':
+            out += Pad(dt.Minute(), t.len >= 2 ? 2 : 1);
+            return true;
         case 'M':
             if (t.len <= 2) out += Pad(dt.Month(), t.len);
             else if (t.len == 3) out += kMonthAbbr[dt.Month() - 1];
             else out += kMonthNames[dt.Month() - 1];
             return true;
-        case 's': out += Pad(dt.Second(), t.len >= 2 ? 2 : 1); return true;
+        case 's':
+            out += Pad(dt.Second(), t.len >= 2 ? 2 : 1);
+            return true;
         case 't': {
             const char* ampm = dt.Hour() < 12 ? "AM" : "PM";
             out += t.len == 1 ? std::string(1, ampm[0]) : std::string(ampm);
@@ -345,8 +386,11 @@ bool FormatToken(const Token& t, const KPDateTime& dt, std::string& out) {
             else if (t.len == 2) out += Pad(dt.Year() % 100, 2);
             else out += Pad(dt.Year(), t.len);
             return true;
-        case 'z': out += FormatOffset(OffsetSecondsFor(dt), t.len); return true;
-        default: return false;
+        case 'z':
+            out += FormatOffset(OffsetSecondsFor(dt), t.len);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -425,7 +469,8 @@ bool ParseOffset(Reader& r, int len, ParsedParts& parts) {
 
 bool ParseToken(const Token& t, Reader& r, ParsedParts& parts) {
     switch (t.letter) {
-        case 0: return r.Literal(t.literal);
+        case 0:
+            return r.Literal(t.literal);
         case 'd':
             if (t.len <= 2) return r.Digits(t.len == 1 ? 1 : 2, 2, parts.day);
             parts.dayOfWeek = r.Name(t.len == 3 ? kDayAbbr : kDayNames, 7);
@@ -447,9 +492,12 @@ bool ParseToken(const Token& t, Reader& r, ParsedParts& parts) {
             return r.Digits(t.len, t.len, parts.year);
         }
         case 'h':
-        case 'H': return r.Digits(t.len == 1 ? 1 : 2, 2, parts.hour);
-        case 'm': return r.Digits(t.len == 1 ? 1 : 2, 2, parts.minute);
-        case 's': return r.Digits(t.len == 1 ? 1 : 2, 2, parts.second);
+        case 'H':
+            return r.Digits(t.len == 1 ? 1 : 2, 2, parts.hour);
+        case 'm':
+            return r.Digits(t.len == 1 ? 1 : 2, 2, parts.minute);
+        case 's':
+            return r.Digits(t.len == 1 ? 1 : 2, 2, parts.second);
         case 'f':
         case 'F': {
             if (t.len > 7) return false;
@@ -482,8 +530,10 @@ bool ParseToken(const Token& t, Reader& r, ParsedParts& parts) {
             parts.ampm = which;
             return true;
         }
-        case 'g': return r.Literal("A.D.") || r.Literal("AD");
-        case 'z': return ParseOffset(r, t.len, parts);
+        case 'g':
+            return r.Literal("A.D.") || r.Literal("AD");
+        case 'z':
+            return ParseOffset(r, t.len, parts);
         case 'K':
             if (r.Literal("Z")) {
                 parts.hasOffset = true;
@@ -492,7 +542,8 @@ bool ParseToken(const Token& t, Reader& r, ParsedParts& parts) {
             }
             if (r.Peek() == '+' || r.Peek() == '-') return ParseOffset(r, 3, parts);
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -532,7 +583,8 @@ std::optional<std::string> KPValueUtils::TryDateTimeToString(const KPDateTime& d
     return out;
 }
 
-std::string KPValueUtils::DateTimeToString(const KPDateTime& dateTime, std::optional<std::string_view> format) {
+std::string KPValueUtils::DateTimeToString(const KPDateTime& dateTime,
+                                           std::optional<std::string_view> format) {
     return TryDateTimeToString(dateTime, format).value_or(std::string());
 }
 
@@ -562,9 +614,9 @@ bool KPValueUtils::StringToDateTime(std::string_view dateTimeString, KPDateTime&
         if (parts.month < 0) parts.month = 1;
         if (parts.day < 0) parts.day = 1;
     }
-    if (parts.year > 9999 || !KPDateTime::IsValidDate(static_cast<int>(parts.year),
-                                                      static_cast<int>(parts.month),
-                                                      static_cast<int>(parts.day))) {
+    if (parts.year > 9999 ||
+        !KPDateTime::IsValidDate(static_cast<int>(parts.year), static_cast<int>(parts.month),
+                                 static_cast<int>(parts.day))) {
         return false;
     }
     if (parts.hour > 23 || parts.minute > 59 || parts.second > 59) return false;

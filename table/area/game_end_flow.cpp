@@ -23,7 +23,8 @@
 namespace sol {
 
 void GameEndFlow::OnAllCardCollected() {
-    if (!parts_.model || !parts_.model->IsWon() || area_.Data().PlayState() != GamePlayState::FINISHED) return;
+    if (!parts_.model || !parts_.model->IsWon() || area_.Data().PlayState() != GamePlayState::FINISHED)
+        return;
     parts_.winPending = false;
     if (parts_.autoCompleteController) parts_.autoCompleteController->OnAllCardCollected();
     SavedGameManager::Instance().SaveFinishedGame();
@@ -43,8 +44,9 @@ void GameEndFlow::PlayEffectThenFlyAnimation() {
     }
     const int kind = CoreServices::Config().GetInt("flycard_particle_effects_type", 0);
     TableServices::Effects().OnAllCardCollected(kind, area_.node(), WhileAlive([](GameAreaController& t) {
-        if (t.Data().PlayState() == GamePlayState::FINISHED) t.PlayFlyAnimation();
-    }));
+                                                    if (t.Data().PlayState() == GamePlayState::FINISHED)
+                                                        t.PlayFlyAnimation();
+                                                }));
 }
 
 bool GameEndFlow::CheckScoreRecordBreak() {
@@ -53,9 +55,11 @@ bool GameEndFlow::CheckScoreRecordBreak() {
         return false;
     GamePrefsStore::IncScoreRecordBreakTimes();
     TableServices::Effects().OnEvent(TableEvent::ScoreRecordBreak);
-    UIHooks::Get().Log("ScoreRecordBreaked", {{"total_times", std::to_string(GamePrefsStore::GetScoreRecordBreakTimes())}});
+    UIHooks::Get().Log("ScoreRecordBreaked",
+                       {{"total_times", std::to_string(GamePrefsStore::GetScoreRecordBreakTimes())}});
     // The win animation follows the view's end, or its failure to open.
-    CoreServices::UI().Open("UIRecordBreakView", WhileAlive([](GameAreaController& t) { t.OnRecordBreakEnd(); }));
+    CoreServices::UI().Open("UIRecordBreakView",
+                            WhileAlive([](GameAreaController& t) { t.OnRecordBreakEnd(); }));
     return true;
 }
 
@@ -101,8 +105,8 @@ void GameEndFlow::OnGameEndSettlement(GameEndReason reason) {
             break;
     }
     // The themes count the games that ended with play in them.
-    if (reason != GameEndReason::FlyCardEnd && CoreServices::Table().GetGameMode() == GameModeType::traditional &&
-        d.GameTime() > 0)
+    if (reason != GameEndReason::FlyCardEnd &&
+        CoreServices::Table().GetGameMode() == GameModeType::traditional && d.GameTime() > 0)
         GameEndCounter::CountGameForRandomBackground();
     area_.UpdateGameTopInfoDisplay();
 }
@@ -143,7 +147,8 @@ void GameEndFlow::ShowWinningView() {
     }
     // The win screen deals the next game when it closes; without one the next hand is dealt.
     PlayerLevelManager::Instance().OpenWinView(WhileAlive([](GameAreaController& t) {
-        if (t.Data().PlayState() == GamePlayState::VICTORY_ANIMATION) t.StartNewGame(NewGameMode::Deal, false);
+        if (t.Data().PlayState() == GamePlayState::VICTORY_ANIMATION)
+            t.StartNewGame(NewGameMode::Deal, false);
     }));
 }
 

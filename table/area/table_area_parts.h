@@ -44,6 +44,8 @@ struct TableAreaParts {
 };
 
 // A game the player can move cards in.
-inline bool IsLiveState(GamePlayState s) { return s == GamePlayState::STARTED || s == GamePlayState::PLAYING; }
+inline bool IsLiveState(GamePlayState s) {
+    return s == GamePlayState::STARTED || s == GamePlayState::PLAYING;
+}
 
 }  // namespace sol

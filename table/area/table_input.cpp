@@ -69,7 +69,8 @@ void TableInput::OnCardClick(TableCardView* card) {
     }
     area_.RemoveAllMoveHint();
     parts_.model->ApplyMove(card, target);
-    if (target.positionStatus == CardAreaType::SOLITAIRE) TableServices::Effects().OnEvent(TableEvent::CardMoved);
+    if (target.positionStatus == CardAreaType::SOLITAIRE)
+        TableServices::Effects().OnEvent(TableEvent::CardMoved);
     LogMove(true, "Click", card);
     AfterModelMove();
 }
@@ -134,7 +135,8 @@ void TableInput::AfterModelMove() {
     // The model settles a win at once; the table then waits for the last card to land.
     if (parts_.model->IsWon() && area_.Data().PlayState() == GamePlayState::FINISHED) {
         bool landing = false;
-        for (TableCardView* v : parts_.cards) landing = landing || (v->NeedMoveEndCallBack() && v->HasTween());
+        for (TableCardView* v : parts_.cards)
+            landing = landing || (v->NeedMoveEndCallBack() && v->HasTween());
         if (landing) {
             parts_.winPending = true;
         } else {

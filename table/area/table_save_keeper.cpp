@@ -58,7 +58,8 @@ void TableSaveKeeper::StopTimingSaveGame() {
 void TableSaveKeeper::TimingSaveGame() { SavedGameManager::Instance().SaveCurrentGame(); }
 
 bool TableSaveKeeper::SaveIfPlaying() {
-    if (!parts_.model || !area_.node()->activeInHierarchy() || !IsLiveState(area_.Data().PlayState())) return false;
+    if (!parts_.model || !area_.node()->activeInHierarchy() || !IsLiveState(area_.Data().PlayState()))
+        return false;
     return SavedGameManager::Instance().SaveCurrentGame();
 }
 

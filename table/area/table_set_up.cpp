@@ -78,7 +78,8 @@ void TableSetUp::InitStep(int step) {
         case 7: {
             engine::Node* node = area_.node();
             parts_.autoCompleteController = node->GetComponent<AutoCompleteController>();
-            if (!parts_.autoCompleteController) parts_.autoCompleteController = node->AddComponent<AutoCompleteController>();
+            if (!parts_.autoCompleteController)
+                parts_.autoCompleteController = node->AddComponent<AutoCompleteController>();
             parts_.autoCompleteController->Init();
             parts_.undoController = node->GetComponent<UndoController>();
             if (!parts_.undoController) parts_.undoController = node->AddComponent<UndoController>();
@@ -142,14 +143,15 @@ void TableSetUp::InitBottomMenuView() {
     // A menu that does not come leaves the table without it; every call to it then does nothing.
     TableTemplates::Instantiate(TableTemplates::BottomMenuResId, area_.node(), "BottomMenuPanel",
                                 [self, parts](engine::Node* panel) {
-        GameAreaController* t = self.get();
-        if (!t || !panel) return;
-        parts->bottomMenuController = BottomMenuController::Instance().Init(t);
-        parts->bottomMenuController->ApplyTheme();
-        parts->bottomMenuController->RefreshButtons();
-        // A deal that landed before the menu did opens it now.
-        if (IsLiveState(t->Data().PlayState())) parts->bottomMenuController->OpenMenu();
-    });
+                                    GameAreaController* t = self.get();
+                                    if (!t || !panel) return;
+                                    parts->bottomMenuController = BottomMenuController::Instance().Init(t);
+                                    parts->bottomMenuController->ApplyTheme();
+                                    parts->bottomMenuController->RefreshButtons();
+                                    // A deal that landed before the menu did opens it now.
+                                    if (IsLiveState(t->Data().PlayState()))
+                                        parts->bottomMenuController->OpenMenu();
+                                });
 }
 
 void TableSetUp::CreateFrontUIPanel() {
@@ -157,13 +159,13 @@ void TableSetUp::CreateFrontUIPanel() {
     TableAreaParts* parts = &parts_;
     TableTemplates::Instantiate(TableTemplates::FrontPanelResId, area_.node(), "FrontUIPanel",
                                 [self, parts](engine::Node* panel) {
-        GameAreaController* t = self.get();
-        if (!t || !panel) return;
-        auto* front = panel->GetComponent<GameFrontUI>();
-        if (!front) front = panel->AddComponent<GameFrontUI>();
-        parts->frontUiController = front;
-        front->Init(t);
-    });
+                                    GameAreaController* t = self.get();
+                                    if (!t || !panel) return;
+                                    auto* front = panel->GetComponent<GameFrontUI>();
+                                    if (!front) front = panel->AddComponent<GameFrontUI>();
+                                    parts->frontUiController = front;
+                                    front->Init(t);
+                                });
 }
 
 void TableSetUp::CreateAllCardBottoms() {
@@ -174,8 +176,9 @@ void TableSetUp::CreateAllCardBottoms() {
         if (!self.get() || !parts->cardRoot) return;
         if (!asset) KPLog::LogWarning("foundation base template missing; plain bases stand in");
         for (int i = 0; i < TableLayout::FoundationCount; ++i) {
-            engine::Node* base =
-                asset ? TableTemplates::InstantiateAsset(asset, parts->cardRoot, TableTemplates::CardBottomResId) : nullptr;
+            engine::Node* base = asset ? TableTemplates::InstantiateAsset(asset, parts->cardRoot,
+                                                                          TableTemplates::CardBottomResId)
+                                       : nullptr;
             if (!base) {
                 base = engine::Node::Create("resulBottom", parts->cardRoot);
                 base->rect().sizeDelta = {TableLayout::CardWidth, TableLayout::CardHeight};
@@ -204,10 +207,12 @@ void TableSetUp::CreateAllCards() {
         for (int id = 0; id < 52; ++id) {
             TableCardView* v = nullptr;
             if (asset) {
-                if (engine::Node* n = TableTemplates::InstantiateAsset(asset, parts_.cardRoot, TableTemplates::CardViewResId)) {
+                if (engine::Node* n = TableTemplates::InstantiateAsset(asset, parts_.cardRoot,
+                                                                       TableTemplates::CardViewResId)) {
                     v = TableCardView::Bind(n, CardModel::FromId(id));
                     if (!v) {
-                        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res, "card view template lacks its images");
+                        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_Res,
+                                        "card view template lacks its images");
                         engine::Destroy(n);
                         asset = nullptr;
                     }

@@ -50,10 +50,13 @@ void GameModeSwitch::Toast(int id) {
 void GameModeSwitch::ApplyModeToTable() {
     // The table service answers the card core's mode question.
     if (auto* service = dynamic_cast<GameTableService*>(&CoreServices::Table()))
-        service->mode = GameModePrefs::Instance().IsChallengeMode() ? GameModeType::stage : GameModeType::traditional;
+        service->mode =
+            GameModePrefs::Instance().IsChallengeMode() ? GameModeType::stage : GameModeType::traditional;
 }
 
-void GameModeSwitch::StartEnterGame(GameModeType mode) { engine::Routines::Start(ownerId(), EnterGame(mode)); }
+void GameModeSwitch::StartEnterGame(GameModeType mode) {
+    engine::Routines::Start(ownerId(), EnterGame(mode));
+}
 
 void GameModeSwitch::SwitchMainToGame(GameModeType mode) {
     auto& s = Services();
@@ -81,10 +84,8 @@ void GameModeSwitch::SwitchMainToGame(GameModeType mode) {
             Toast(kToastRefreshFailed);
         }
     };
-    if (s.refreshBoard)
-        s.refreshBoard(done);
-    else
-        done(true);
+    if (s.refreshBoard) s.refreshBoard(done);
+    else done(true);
 }
 
 engine::Routine GameModeSwitch::EnterGame(GameModeType mode) {
@@ -148,9 +149,11 @@ engine::Routine GameModeSwitch::AttachTableControllers() {
     if (s.attachControllers) s.attachControllers(game, hint);
     auto* controller = game->GetComponent<GameAreaController>();
     if (!controller) controller = game->AddComponent<GameAreaController>();
-    if (auto* top = game->GetComponentInChildren<TopInfoController>(true)) top->onBack = [this] { SwitchGameToMain(); };
+    if (auto* top = game->GetComponentInChildren<TopInfoController>(true))
+        top->onBack = [this] { SwitchGameToMain(); };
     // The refresh's first step makes the table service; the mode goes to it before the deal.
-    engine::RoutineHandle refresh = engine::Routines::Start(controller->ownerId(), controller->Refresh(Area("UIArea")));
+    engine::RoutineHandle refresh =
+        engine::Routines::Start(controller->ownerId(), controller->Refresh(Area("UIArea")));
     ApplyModeToTable();
     co_await engine::WaitUntil{[refresh] { return !engine::Routines::IsRunning(refresh); }};
 }
@@ -211,16 +214,16 @@ engine::Routine GameModeSwitch::ToStageView(bool fromTable, UIMessagePtr message
     LoadingMgr::Open();
     co_await ShowStageView(std::move(message));
     if (Area("UIArea/StageView")) {
-        if (fromTable)
-            LeaveTable();
-        else
-            HideMainArea();
+        if (fromTable) LeaveTable();
+        else HideMainArea();
     }
     LoadingMgr::Close();
     --switching_;
 }
 
-void GameModeSwitch::SwitchFromMainToStageView() { engine::Routines::Start(ownerId(), ToStageView(false, nullptr)); }
+void GameModeSwitch::SwitchFromMainToStageView() {
+    engine::Routines::Start(ownerId(), ToStageView(false, nullptr));
+}
 
 void GameModeSwitch::SwitchGameToStageView(UIMessagePtr message) {
     engine::Routines::Start(ownerId(), ToStageView(true, std::move(message)));
@@ -245,10 +248,8 @@ void GameModeSwitch::SwitchStageViewToGame() {
             Toast(kToastRefreshFailed);
         }
     };
-    if (Services().refreshBoard)
-        Services().refreshBoard(done);
-    else
-        done(true);
+    if (Services().refreshBoard) Services().refreshBoard(done);
+    else done(true);
 }
 
 void GameModeSwitch::SwitchFromStageToTraditionalGame() {
@@ -259,10 +260,8 @@ void GameModeSwitch::SwitchFromStageToTraditionalGame() {
         StartEnterGame(GameModeType::traditional);
         HideStageView();
     };
-    if (Services().refreshBoard)
-        Services().refreshBoard(done);
-    else
-        done(true);
+    if (Services().refreshBoard) Services().refreshBoard(done);
+    else done(true);
 }
 
 }  // namespace sol

@@ -100,7 +100,8 @@ engine::Node* MainAreaController::FromTemplate(engine::Node* canvas) {
         }
     }
     // The page is the way into every mode: without its template it is built plainly, unanimated.
-    KPLog::LogFatal(KPErrorDomain::KPErrorDomain_UI, std::string(kTemplate) + " not used (" + why + "); the page is built without it");
+    KPLog::LogFatal(KPErrorDomain::KPErrorDomain_UI,
+                    std::string(kTemplate) + " not used (" + why + "); the page is built without it");
     return nullptr;
 }
 

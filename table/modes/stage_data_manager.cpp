@@ -25,7 +25,8 @@ std::vector<std::string_view> SplitBars(std::string_view text) {
     size_t start = 0;
     while (true) {
         size_t bar = text.find('|', start);
-        out.push_back(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        out.push_back(
+            text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
         if (bar == std::string_view::npos) return out;
         start = bar + 1;
     }
@@ -87,15 +88,16 @@ std::optional<SectionData> StageDataManager::LoadSectionData(int sectionId) {
     return std::nullopt;
 }
 
-void StageDataManager::RegisterSectionBackground(const SectionData& section, const std::map<int, std::string>& effects) {
+void StageDataManager::RegisterSectionBackground(const SectionData& section,
+                                                 const std::map<int, std::string>& effects) {
     auto it = effects.find(section.bgItemId);
     if (it == effects.end()) return;
     std::string_view first = SplitBars(it->second).front();
-    if (auto resId = ParseId(first))
-        sectionBackgrounds_[section.id] = *resId;
+    if (auto resId = ParseId(first)) sectionBackgrounds_[section.id] = *resId;
     else
         KPLog::LogWarning("item " + std::to_string(section.bgItemId) + " effect \"" + it->second +
-                          "\" names no background resource; section " + std::to_string(section.id) + " has no board");
+                          "\" names no background resource; section " + std::to_string(section.id) +
+                          " has no board");
 }
 
 void StageDataManager::BuildChapterList() {
@@ -105,7 +107,8 @@ void StageDataManager::BuildChapterList() {
     std::map<int, SectionData> sectionRows;
     for (const SectionModel& row : StageTables::Get().sections())
         sectionRows.emplace(row.Id, SectionData{0, row.Id, row.BgItemId, row.GameNum});
-    std::sort(rows.begin(), rows.end(), [](const ChapterModel& a, const ChapterModel& b) { return a.Id < b.Id; });
+    std::sort(rows.begin(), rows.end(),
+              [](const ChapterModel& a, const ChapterModel& b) { return a.Id < b.Id; });
     for (size_t i = 0; i < rows.size(); ++i) {
         ChapterData c;
         c.index = static_cast<int>(i);
@@ -211,7 +214,8 @@ int StageDataManager::CurrentSectionId() {
 
 int StageDataManager::CurrentRoundIndex() {
     int v = KPPreferences::GetInt(kCurrentRound, 0);
-    if (const SectionData* s = GetSection(CurrentChapterId(), CurrentSectionId()); s && v >= s->gameNum) return 0;
+    if (const SectionData* s = GetSection(CurrentChapterId(), CurrentSectionId()); s && v >= s->gameNum)
+        return 0;
     return v;
 }
 
@@ -263,10 +267,8 @@ void StageDataManager::SetNewestPosition(const StageProgressId& p) {
 }
 
 void StageDataManager::SelectSection(int chapterId, int sectionId) {
-    if (chapterId == NewestChapterId() && sectionId == NewestSectionId())
-        SelectNewestPosition();
-    else
-        SetCurrentPosition({chapterId, sectionId, 0});
+    if (chapterId == NewestChapterId() && sectionId == NewestSectionId()) SelectNewestPosition();
+    else SetCurrentPosition({chapterId, sectionId, 0});
 }
 
 bool StageDataManager::IsAllFinished() { return KPPreferences::GetInt(kAllFinish, 0) == 1; }
@@ -336,10 +338,10 @@ UnlockKind StageDataManager::AdvanceAfterWin() {
         result = newest ? UnlockKind::UnlockChapter : UnlockKind::UnlockOldChapter;
     } else {
         if (!chapter || !section)
-            KPLog::LogWarning("stage win at " + std::to_string(p.chapterId) + "-" + std::to_string(p.sectionId) +
+            KPLog::LogWarning("stage win at " + std::to_string(p.chapterId) + "-" +
+                              std::to_string(p.sectionId) +
                               " which the chapter list does not hold; the position stays");
-        else
-            SetAllFinished(true);
+        else SetAllFinished(true);
         result = chapter && section ? UnlockKind::AllFinish : UnlockKind::none;
     }
     SetCurrentPosition(p);

@@ -21,8 +21,8 @@ namespace {
 StageDataManager& Stages() { return StageDataManager::Instance(); }
 
 bool OpensSection(UnlockKind k) {
-    return k == UnlockKind::UnlockChapter || k == UnlockKind::UnlockSection || k == UnlockKind::UnlockOldChapter ||
-           k == UnlockKind::UnlockOldSection;
+    return k == UnlockKind::UnlockChapter || k == UnlockKind::UnlockSection ||
+           k == UnlockKind::UnlockOldChapter || k == UnlockKind::UnlockOldSection;
 }
 
 void Log(const char* event, int value) {
@@ -54,10 +54,8 @@ UnlockKind StageFlowController::SettleWin() {
     if (result == UnlockKind::UnlockChapter || result == UnlockKind::UnlockSection) {
         if (auto section = StageDataManager::LoadSectionData(Stages().CurrentSectionId())) {
             // The item's effect makes the section's board owned, so the themes can hand it over.
-            if (auto& grant = Services().grantBackgroundItem)
-                grant(section->bgItemId);
-            else
-                InitialItemsGranter::GrantItem(section->bgItemId, 1);
+            if (auto& grant = Services().grantBackgroundItem) grant(section->bgItemId);
+            else InitialItemsGranter::GrantItem(section->bgItemId, 1);
         }
         if (auto& load = Services().loadLevelModeBoard) load();
         if (result == UnlockKind::UnlockChapter) Log("OnChapterUnLocked", Stages().CurrentChapterId());
@@ -88,27 +86,24 @@ void StageFlowController::OnStageWin(GameAreaController& table) {
     refresh([this, self](bool success) {
         GameAreaController* t = self.get();
         if (!t) return;
-        if (success)
-            OpenWinPage(*t);
-        else
-            ReturnToStageView(LoadResult::LoadFailed);
+        if (success) OpenWinPage(*t);
+        else ReturnToStageView(LoadResult::LoadFailed);
     });
 }
 
 void StageFlowController::OpenWinPage(GameAreaController& table) {
     int type = CoreServices::Config().GetInt(kWinPageType, 1);
     if (type != 1 && type != 2) {
-        KPLog::LogWarning(std::string(kWinPageType) + " " + std::to_string(type) + " is no page; page 1 is used");
+        KPLog::LogWarning(std::string(kWinPageType) + " " + std::to_string(type) +
+                          " is no page; page 1 is used");
         type = 1;
     }
     engine::Ref<GameAreaController> self(&table);
     // A page that cannot open must not leave the won table standing.
     auto failed = [this, self](const std::string& why) {
         KPLog::LogWarning("stage win page did not open (" + why + "); the flow goes on without it");
-        if (ShouldReturnToStageView())
-            ReturnToStageView(LoadResult::Succeed);
-        else
-            StartNextRound(self.get());
+        if (ShouldReturnToStageView()) ReturnToStageView(LoadResult::Succeed);
+        else StartNextRound(self.get());
     };
     if (type == 1) {
         UIViewManager::Instance().Open(kWinPage1, nullptr, failed);
@@ -125,10 +120,8 @@ void StageFlowController::OpenWinPage(GameAreaController& table) {
 
 void StageFlowController::StartNextRound(GameAreaController* table) {
     if (!table) table = UIViewManager::Instance().GameArea();
-    if (table)
-        table->StartNewGame(NewGameMode::Deal, false);
-    else
-        KPLog::LogWarning("no table for the next stage round");
+    if (table) table->StartNewGame(NewGameMode::Deal, false);
+    else KPLog::LogWarning("no table for the next stage round");
 }
 
 bool StageFlowController::IsChapterUnlockJumpOn() const {
@@ -142,7 +135,8 @@ bool StageFlowController::ShouldShowSectionUnlock() const {
 
 bool StageFlowController::IsOldStageReplay() const {
     const UnlockKind r = Result();
-    return r == UnlockKind::UnlockOldChapter || r == UnlockKind::UnlockOldSection || r == UnlockKind::UnlockOldRound;
+    return r == UnlockKind::UnlockOldChapter || r == UnlockKind::UnlockOldSection ||
+           r == UnlockKind::UnlockOldRound;
 }
 
 bool StageFlowController::ShouldReturnToStageView() const {
@@ -177,7 +171,8 @@ void UnlockSection::Init() {
     if (resId <= 0) return;
     engine::Node* bg = node()->Find("picture/BgMask/GameBackground");
     engine::Ref<engine::Image> image(bg ? bg->GetComponent<engine::Image>() : nullptr);
-    if (auto& small = StageFlowController::Services().smallPicture; small && image.get() && small(resId, image.get()))
+    if (auto& small = StageFlowController::Services().smallPicture;
+        small && image.get() && small(resId, image.get()))
         return;
     // Boards ship as textures; the panel shows the whole picture.
     AssetsCache::Instance().GetAssets(
@@ -189,13 +184,14 @@ void UnlockSection::Init() {
                 i->sprite = s->sprite;
             else if (auto t = std::dynamic_pointer_cast<engine::assets::TextureAsset>(asset); t && t->texture)
                 i->sprite = engine::Sprite::Whole(t->texture);
-            else
-                return;
+            else return;
             i->color = engine::Color::White();
         },
         false);
 }
 
-void UnlockSection::OnPlayUnlockSectionStart() { Log("OnSectionUnlockViewed", StageDataManager::Instance().NewestSectionId()); }
+void UnlockSection::OnPlayUnlockSectionStart() {
+    Log("OnSectionUnlockViewed", StageDataManager::Instance().NewestSectionId());
+}
 
 }  // namespace sol

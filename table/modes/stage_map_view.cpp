@@ -26,7 +26,9 @@ constexpr int kToastLoadFailed = 102089;
 
 StageDataManager& Stages() { return StageDataManager::Instance(); }
 
-void Toast(int id) { ToastMgr::Open(LocalizationManager::Instance().GetText(id).value_or(std::to_string(id))); }
+void Toast(int id) {
+    ToastMgr::Open(LocalizationManager::Instance().GetText(id).value_or(std::to_string(id)));
+}
 
 void Log(const char* event, int value) {
     if (auto& log = StageFlowController::Services().log) log(event, value);
@@ -79,7 +81,9 @@ int StageHelper::GetJustFinishedChapterId(int chapterId) {
     return before && Stages().GetChapterIndex(chapterId) > 0 ? before->id : -1;
 }
 
-bool StageHelper::ShouldPlayUnlockChapterAnim() { return StageFlowController::Result() == UnlockKind::UnlockChapter; }
+bool StageHelper::ShouldPlayUnlockChapterAnim() {
+    return StageFlowController::Result() == UnlockKind::UnlockChapter;
+}
 
 // --- SectionMgr -----------------------------------------------------------------------------
 
@@ -97,7 +101,8 @@ void SectionMgr::Find() {
     button_ = b ? b->GetComponent<engine::Button>() : nullptr;
 }
 
-void SectionMgr::InitUI(const SectionData& section, StageItemState chapterState, StageItemState sectionState) {
+void SectionMgr::InitUI(const SectionData& section, StageItemState chapterState,
+                        StageItemState sectionState) {
     section_ = section;
     chapterState_ = chapterState;
     sectionState_ = sectionState;
@@ -151,9 +156,9 @@ void SectionMgr::InitUI(const SectionData& section, StageItemState chapterState,
         case StageItemState::Locked:
             return;
         default:
-            KPLog::LogFatal(KPErrorDomain::HandledExeption, "错误章节类型， chapterState: " +
-                                                                 std::to_string(static_cast<int>(chapterState)) +
-                                                                 ", section id: " + std::to_string(section.id));
+            KPLog::LogFatal(KPErrorDomain::HandledExeption,
+                            "错误章节类型， chapterState: " + std::to_string(static_cast<int>(chapterState)) +
+                                ", section id: " + std::to_string(section.id));
             return;
     }
     spinning_ = true;
@@ -186,9 +191,10 @@ void SectionMgr::InitRest(const ChapterData& chapter, SectionClickAction action)
         case StageItemState::Locked:
             break;
         default:
-            KPLog::LogFatal(KPErrorDomain::HandledExeption, "错误章节类型， chapterState: " +
-                                                                 std::to_string(static_cast<int>(chapterState_)) +
-                                                                 ", section id: " + std::to_string(section_.id));
+            KPLog::LogFatal(
+                KPErrorDomain::HandledExeption,
+                "错误章节类型， chapterState: " + std::to_string(static_cast<int>(chapterState_)) +
+                    ", section id: " + std::to_string(section_.id));
             return;
     }
     if (!bind) return;
@@ -261,13 +267,15 @@ SectionMgr* ChapterUIMgr::Card(int key) const {
 
 bool ChapterUIMgr::CheckResDownloaded() const {
     if (chapter_.sections.empty()) return false;
-    return StageFlowController::BackgroundUsable(Stages().GetSectionBackgroundResId(chapter_.sections.front().id));
+    return StageFlowController::BackgroundUsable(
+        Stages().GetSectionBackgroundResId(chapter_.sections.front().id));
 }
 
 void ChapterUIMgr::Init(StageListItemKind kind) {
     const char* names[] = {"NormalItem", "ComingSoonItem", "ClassicModeItem"};
     if (kind != StageListItemKind::ComingSoonItem && kind != StageListItemKind::ClassicModeItem) {
-        KPLog::LogFatal(KPErrorDomain::HandledExeption, "初始化类型错误，type: " + std::to_string(static_cast<int>(kind)));
+        KPLog::LogFatal(KPErrorDomain::HandledExeption,
+                        "初始化类型错误，type: " + std::to_string(static_cast<int>(kind)));
         return;
     }
     for (int i = 0; i < 3; ++i)
@@ -305,7 +313,8 @@ void ChapterUIMgr::Init(const ChapterData* chapter, SectionClickAction onClick, 
     engine::Node* content = node()->Find("NormalItem/Content");
     if (cards_.empty() && content && sectionTemplate_) {
         for (int key : kCardKeys) {
-            engine::Node* card = sectionTemplate_->Instantiate(content, UIViewManager::Instance().prefabContext());
+            engine::Node* card =
+                sectionTemplate_->Instantiate(content, UIViewManager::Instance().prefabContext());
             if (!card) continue;
             card->SetName("Section" + std::to_string(key));
             auto* mgr = card->GetComponent<SectionMgr>();
@@ -315,7 +324,8 @@ void ChapterUIMgr::Init(const ChapterData* chapter, SectionClickAction onClick, 
     }
     const bool downloaded = CheckResDownloaded();
     if (playUnlock && state_ == StageItemState::Playing && downloaded) state_ = StageItemState::Locked;
-    if (Stages().IsAllFinished() && chapter_.id == Stages().NewestChapterId()) state_ = StageItemState::Played;
+    if (Stages().IsAllFinished() && chapter_.id == Stages().NewestChapterId())
+        state_ = StageItemState::Played;
     engine::Node* markNode = node()->Find("NormalItem/CompleteMark");
     engine::Image* mark = markNode ? markNode->GetComponent<engine::Image>() : nullptr;
     SetAlpha(mark, 0);
@@ -325,18 +335,20 @@ void ChapterUIMgr::Init(const ChapterData* chapter, SectionClickAction onClick, 
     for (int k = 0; k < count; ++k) {
         SectionMgr* card = Card(k);
         if (!card) {
-            KPLog::LogFatal(KPErrorDomain::HandledExeption, "section prefab列表中没有realIndex： " + std::to_string(k) + " 这个数字");
+            KPLog::LogFatal(KPErrorDomain::HandledExeption,
+                            "section prefab列表中没有realIndex： " + std::to_string(k) + " 这个数字");
             return;
         }
         if (auto x = SectionX(state_, count, k)) {
             card->node()->rect().anchoredPosition.x = *x;
         } else if (count != smallSectionPerChapter && count != maxSectionNum) {
             KPLog::LogFatal(KPErrorDomain::HandledExeption, "当前chapter： " + std::to_string(chapter_.id) +
-                                                                 "，小节数量出错，sectionDatas.count： " + std::to_string(count));
+                                                                "，小节数量出错，sectionDatas.count： " +
+                                                                std::to_string(count));
         } else {
             KPLog::LogFatal(KPErrorDomain::HandledExeption, "当前chapter： " + std::to_string(chapter_.id) +
-                                                                 "，章节类型出错，state： " +
-                                                                 std::to_string(static_cast<int>(state_)));
+                                                                "，章节类型出错，state： " +
+                                                                std::to_string(static_cast<int>(state_)));
         }
         const SectionData& s = chapter_.sections[static_cast<size_t>(k)];
         card->InitUI(s, state_, StageHelper::GetLocalSectionState(state_, chapter_.id, s.id));
@@ -408,26 +420,27 @@ engine::Routine ChapterUIMgr::UnlockRoutine() {
         };
         engine::Tweens::Value(owner, from, spreadX, 0.23, setX);
         card->RotationPrepared();
-        engine::Routines::Start(owner, [](engine::Ref<SectionMgr> c, float spreadX, float open, double start,
-                                          engine::OwnerId owner) -> engine::Routine {
-            co_await engine::WaitSeconds{0.23};
-            engine::Tweens::Value(owner, spreadX, open, 0.15, [c](float x) {
-                if (SectionMgr* m = c.get()) m->node()->rect().anchoredPosition.x = x;
-            });
-            co_await engine::WaitSeconds{start - 0.23};
-            engine::Tweens::Value(owner, 0, 190, 0.317, [c](float d) {
-                if (SectionMgr* m = c.get()) m->SetFlip(d);
-            });
-            co_await engine::WaitSeconds{0.133};
-            if (SectionMgr* m = c.get()) {
-                m->HideBack();
-                m->ShowLock();
-            }
-            co_await engine::WaitSeconds{0.317 - 0.133};
-            engine::Tweens::Value(owner, 190, 180, 0.27, [c](float d) {
-                if (SectionMgr* m = c.get()) m->SetFlip(d);
-            });
-        }(card, spreadX, open, 0.397 + 0.133 * k, owner));
+        engine::Routines::Start(owner,
+                                [](engine::Ref<SectionMgr> c, float spreadX, float open, double start,
+                                   engine::OwnerId owner) -> engine::Routine {
+                                    co_await engine::WaitSeconds{0.23};
+                                    engine::Tweens::Value(owner, spreadX, open, 0.15, [c](float x) {
+                                        if (SectionMgr* m = c.get()) m->node()->rect().anchoredPosition.x = x;
+                                    });
+                                    co_await engine::WaitSeconds{start - 0.23};
+                                    engine::Tweens::Value(owner, 0, 190, 0.317, [c](float d) {
+                                        if (SectionMgr* m = c.get()) m->SetFlip(d);
+                                    });
+                                    co_await engine::WaitSeconds{0.133};
+                                    if (SectionMgr* m = c.get()) {
+                                        m->HideBack();
+                                        m->ShowLock();
+                                    }
+                                    co_await engine::WaitSeconds{0.317 - 0.133};
+                                    engine::Tweens::Value(owner, 190, 180, 0.27, [c](float d) {
+                                        if (SectionMgr* m = c.get()) m->SetFlip(d);
+                                    });
+                                }(card, spreadX, open, 0.397 + 0.133 * k, owner));
     }
     co_await engine::WaitSeconds{4 * 0.133 + 0.397 + 0.317 + 0.27};
     if (SectionMgr* first = Card(0)) first->PlaySectionFirstUnlockAnim();
@@ -475,11 +488,12 @@ engine::Routine UIStageView::Refresh(UIMessagePtr message) {
         list->SetInitEndCallback([self] {
             if (UIStageView* v = self.get()) v->scrollReady_ = true;
         });
-        list->Init(static_cast<int>(chapters.size()) + 2,
-                   [self](int index, engine::Node* item) {
-                       if (UIStageView* v = self.get()) v->FillListItem(index, item);
-                   },
-                   1144, 539, 0, 93, 49, 49, 239, 83, Stages().GetChapterIndex(Stages().NewestChapterId()));
+        list->Init(
+            static_cast<int>(chapters.size()) + 2,
+            [self](int index, engine::Node* item) {
+                if (UIStageView* v = self.get()) v->FillListItem(index, item);
+            },
+            1144, 539, 0, 93, 49, 49, 239, 83, Stages().GetChapterIndex(Stages().NewestChapterId()));
     } else {
         KPLog::LogWarning("StageView has no scroll list");
         scrollReady_ = true;
@@ -487,7 +501,8 @@ engine::Routine UIStageView::Refresh(UIMessagePtr message) {
     co_await engine::NextFrame{};
     if (unlockEvent_) {
         const UnlockKind k = unlockEvent_->GetUnlockKind();
-        if (k == UnlockKind::UnlockSection || k == UnlockKind::UnlockOldSection || k == UnlockKind::UnlockOldChapter) {
+        if (k == UnlockKind::UnlockSection || k == UnlockKind::UnlockOldSection ||
+            k == UnlockKind::UnlockOldChapter) {
             if (unlockEvent_->GetLoadResult() == LoadResult::LoadFailed) Toast(kToastLoadFailed);
             if (unlockEvent_->GetLoadResult() == LoadResult::UpdateFailed) Toast(kToastNotDownloaded);
         }
@@ -576,7 +591,8 @@ namespace sol {
 
 void RegisterStageComponents() {
     using engine::ComponentRegistry;
-    if (!ComponentRegistry::IsRegistered("UIStageView")) ComponentRegistry::Register<UIStageView>("UIStageView");
+    if (!ComponentRegistry::IsRegistered("UIStageView"))
+        ComponentRegistry::Register<UIStageView>("UIStageView");
     if (!ComponentRegistry::IsRegistered("SectionMgr")) ComponentRegistry::Register<SectionMgr>("SectionMgr");
     if (ComponentRegistry::IsRegistered("ChapterUIMgr")) return;
     ComponentRegistry::Register<ChapterUIMgr>("ChapterUIMgr");

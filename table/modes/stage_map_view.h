@@ -72,7 +72,9 @@ public:
     static constexpr int maxSectionNum = 5;
     static constexpr int smallSectionPerChapter = 3;
 
-    void SetSectionTemplate(std::shared_ptr<const engine::prefab::Prefab> p) { sectionTemplate_ = std::move(p); }
+    void SetSectionTemplate(std::shared_ptr<const engine::prefab::Prefab> p) {
+        sectionTemplate_ = std::move(p);
+    }
     void Init(const ChapterData* chapter, SectionClickAction onClick, bool playUnlock,
               std::function<void(bool)> cover);
     void Init(StageListItemKind kind);

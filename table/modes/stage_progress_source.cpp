@@ -51,6 +51,8 @@ std::optional<StageSavedDeal> StageDataProgress::SavedDealOfCurrentPosition() co
     return saved;
 }
 
-void StageDataProgress::Install() { StageDealStrategyManager::SetStageProgress(std::make_shared<StageDataProgress>()); }
+void StageDataProgress::Install() {
+    StageDealStrategyManager::SetStageProgress(std::make_shared<StageDataProgress>());
+}
 
 }  // namespace sol

@@ -82,10 +82,8 @@ void UIStageWinningViewBase::Play(const char* path, bool on) {
     if (!n) return;
     n->SetActive(on);
     if (auto* p = n->GetComponent<engine::fx::ParticleSystem>()) {
-        if (on)
-            p->Play();
-        else
-            p->Stop();
+        if (on) p->Play();
+        else p->Stop();
     }
 }
 
@@ -113,7 +111,8 @@ void UIStageWinningViewBase::RunSlider(float seconds, engine::Ease ease) {
         if (auto* view = self.get()) view->Continue();
     });
     Play("SliderParticle");
-    progress->StartProgress(static_cast<float>(roundIndex_) / n, static_cast<float>(roundIndex_ + 1) / n, seconds, ease);
+    progress->StartProgress(static_cast<float>(roundIndex_) / n, static_cast<float>(roundIndex_ + 1) / n,
+                            seconds, ease);
 }
 
 void UIStageWinningViewBase::GuardStuck() {
@@ -152,8 +151,8 @@ bool UIStageWinningViewBase::ContinueToMapOrUnlock() {
 }
 
 void UIStageWinningViewBase::OnOutAnimationEnd() {
-    for (const char* p : {"SliderParticle", "Particle_WinPage/Paper", "Particle_WinPage/light", "Particle_WinPage/star",
-                          "Particle_WinPage/chapter", "particle4_1", "particle4_2"})
+    for (const char* p : {"SliderParticle", "Particle_WinPage/Paper", "Particle_WinPage/light",
+                          "Particle_WinPage/star", "Particle_WinPage/chapter", "particle4_1", "particle4_2"})
         Play(p, false);
     Close();
 }
@@ -163,8 +162,7 @@ void UIStageWinningViewBase::OnClosed() {
     auto next = [] {
         if (StageFlowController::Instance().ShouldReturnToStageView())
             StageFlowController::Instance().ReturnToStageView(LoadResult::Succeed);
-        else
-            StageFlowController::StartNextRound(nullptr);
+        else StageFlowController::StartNextRound(nullptr);
     };
     auto& investigation = StageFlowController::Services().openInvestigation;
     if (!investigation || !investigation(next)) next();
@@ -259,10 +257,8 @@ void UIStageWinningView1::StartRefreshProcess() {
 }
 
 void UIStageWinningView1::AfterCounts() {
-    if (Flow().IsOldStageReplay())
-        Continue();
-    else
-        StartSliderProgress();
+    if (Flow().IsOldStageReplay()) Continue();
+    else StartSliderProgress();
 }
 
 void UIStageWinningView1::StartSliderProgress() { RunSlider(1.5f, engine::Ease::InOutSine); }
@@ -328,7 +324,8 @@ void UIStageWinningView2::OnOpening() {
         if (engine::Text* t = title_.get())
             t->SetText(LocalizationManager::Instance().GetFormattedText(
                 kTitleText, {std::to_string(game.roundIndex + 1), std::to_string(section_->gameNum)}));
-        const SectionData* newest = Stages().GetSection(Stages().NewestChapterId(), Stages().NewestSectionId());
+        const SectionData* newest =
+            Stages().GetSection(Stages().NewestChapterId(), Stages().NewestSectionId());
         const SectionData* base = old ? newest : section_;
         if (base && base->gameNum > 0)
             SetSliderValue(static_cast<float>(old ? Stages().NewestRoundIndex() : game.roundIndex) /
@@ -339,10 +336,8 @@ void UIStageWinningView2::OnOpening() {
 }
 
 void UIStageWinningView2::OnViewInEnd() {
-    if (Flow().IsOldStageReplay())
-        Continue();
-    else
-        StartSliderProgress();
+    if (Flow().IsOldStageReplay()) Continue();
+    else StartSliderProgress();
 }
 
 void UIStageWinningView2::StartSliderProgress() { RunSlider(1.0f, engine::Ease::Linear); }

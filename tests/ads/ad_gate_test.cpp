@@ -108,7 +108,8 @@ TEST_F(GateTest, ALastShowInTheFutureWaitsUntilTheClockHasPassedItByTheInterval)
 }
 
 TEST_F(GateTest, AStoredTimeThatIsNoNumberReadsAsZero) {
-    engine::Settings::Instance().SetString(SolitaireInterstitialAdManager::INTERSTITIAL_AD_LAST_SHOW_TIME, "soon");
+    engine::Settings::Instance().SetString(SolitaireInterstitialAdManager::INTERSTITIAL_AD_LAST_SHOW_TIME,
+                                           "soon");
     EXPECT_TRUE(Gate());
     EXPECT_TRUE(log->Has("interstitial_ad_last_show_time holds no time"));
 }
@@ -150,7 +151,8 @@ TEST_F(GateTest, EveryAskEndsInShownOrFailed) {
     } cases[] = {
         {"ready", true, false, "-->>interstitial with unit id inter-1 is shown", "", 1, 0, 1},
         {"none", false, false, "-->>no valid interstitial ad in cache pool", "no loaded ad", 0, 1, 1},
-        {"throws", true, true, "-->>interstitial show error : player gone", "interstitial show error", 0, 1, 0},
+        {"throws", true, true, "-->>interstitial show error : player gone", "interstitial show error", 0, 1,
+         0},
     };
     for (const Case& c : cases) {
         engine::Settings::Instance().DeleteAll();
@@ -162,8 +164,8 @@ TEST_F(GateTest, EveryAskEndsInShownOrFailed) {
         TableInterstitialAds table;
         Heard heard;
         std::string error;
-        const int token =
-            KPInterstitialAd::Instance().AddAdFailedEvent("inter-1", [&](const std::string& e) { error = e; });
+        const int token = KPInterstitialAd::Instance().AddAdFailedEvent(
+            "inter-1", [&](const std::string& e) { error = e; });
         ASSERT_TRUE(table.IsInterstitialDue("GAME_START")) << c.name;
         table.ShowInterstitial("GAME_START", heard.Handlers());
         if (c.ready && !c.throws) fake->Events().interstitialShown.Fire("inter-1");
@@ -184,7 +186,8 @@ TEST_F(GateTest, AShownAdStoresItsTimeOncePerRunAndPacesTheNext) {
     table.ShowInterstitial("GAME_START", heard.Handlers());
     fake->Events().interstitialShown.Fire("inter-1");
     table.RemoveHandlers();
-    EXPECT_EQ(SolitaireInterstitialAdManager::StoredTime(SolitaireInterstitialAdManager::INTERSTITIAL_AD_LAST_SHOW_TIME),
+    EXPECT_EQ(SolitaireInterstitialAdManager::StoredTime(
+                  SolitaireInterstitialAdManager::INTERSTITIAL_AD_LAST_SHOW_TIME),
               kStart);
     EXPECT_FALSE(table.IsInterstitialDue("GAME_START"));
     // Removed handlers hear nothing more.

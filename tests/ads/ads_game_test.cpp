@@ -34,8 +34,8 @@ std::vector<std::string> AdFatalLines(const std::string& text) {
 
 struct GameRun {
     Finished f;
-    std::string log;     // stdout and stderr
-    std::string events;  // the events the game sent, by operation or by analytics name
+    std::string log;       // stdout and stderr
+    std::string events;    // the events the game sent, by operation or by analytics name
     std::string counters;  // the saved table's per-game counters
 };
 

@@ -90,7 +90,8 @@ TEST_F(BannerTimeTest, SessionListenersStayFlatOverAHundredGames) {
 }
 
 TEST_F(BannerTimeTest, TheGameCountersReadTheTimeAtTheGameEnd) {
-    SolitaireGameTableInfo::SetBannerShowTimeSource([] { return BannerViewTimeTracker::Instance().TakeShownMs(); });
+    SolitaireGameTableInfo::SetBannerShowTimeSource(
+        [] { return BannerViewTimeTracker::Instance().TakeShownMs(); });
     SolitaireGameTableInfo& info = SolitaireGameTableInfo::Instance();
     menu.StartViewTime();
     menu.BannerShown(true);

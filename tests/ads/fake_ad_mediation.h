@@ -42,10 +42,13 @@ public:
     }
     bool IsSdkInitialized() const override { return initialized; }
     void LoadPluginsForAdUnits(AdFormat f, const std::vector<std::string>& units) override {
-        calls.push_back("LoadPlugins " + std::to_string(static_cast<int>(f)) + " " + (units.empty() ? "" : units[0]));
+        calls.push_back("LoadPlugins " + std::to_string(static_cast<int>(f)) + " " +
+                        (units.empty() ? "" : units[0]));
     }
     std::string StandInUnit(AdFormat f) const override {
-        return f == AdFormat::Banner ? bannerUnit : f == AdFormat::Interstitial ? interstitialUnit : rewardedUnit;
+        return f == AdFormat::Banner         ? bannerUnit
+               : f == AdFormat::Interstitial ? interstitialUnit
+                                             : rewardedUnit;
     }
 
     void RequestBanner(const std::string& unit, int pos, int size) override {
@@ -56,7 +59,9 @@ public:
     }
     void DestroyBanner(const std::string& unit) override { calls.push_back("DestroyBanner " + unit); }
 
-    bool IsInterstitialReady(const std::string& unit) const override { return readyInterstitials.count(unit) > 0; }
+    bool IsInterstitialReady(const std::string& unit) const override {
+        return readyInterstitials.count(unit) > 0;
+    }
     void RequestInterstitial(const std::string& unit, const std::string&, const std::string&) override {
         calls.push_back("RequestInterstitial " + unit);
     }

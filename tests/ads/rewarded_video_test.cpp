@@ -106,7 +106,8 @@ TEST_F(RewardedTest, TheOnClosedCallbackFollowsTheRewardAndTheLastSetterWins) {
     events().rewardedClicked.Fire("reward-1");
     events().rewardedReceivedReward.Fire("reward-1", "reward", 1.0f);
     events().rewardedClosed.Fire("reward-1");
-    EXPECT_EQ(heard, (std::vector<std::string>{"shown reward-1", "clicked reward-1", "earned", "closed reward-1"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"shown reward-1", "clicked reward-1", "earned", "closed reward-1"}));
 }
 
 TEST_F(RewardedTest, AShownVideoStoresItsTimeForTheInterstitialPacing) {
@@ -115,8 +116,9 @@ TEST_F(RewardedTest, AShownVideoStoresItsTimeForTheInterstitialPacing) {
     helper().Show("reward-1", Recorder());
     clock->Advance(1234);
     events().rewardedShown.Fire("reward-1");
-    EXPECT_EQ(SolitaireInterstitialAdManager::StoredTime(SolitaireInterstitialAdManager::REWARD_AD_LAST_SHOW_TIME),
-              kStart + 1234);
+    EXPECT_EQ(
+        SolitaireInterstitialAdManager::StoredTime(SolitaireInterstitialAdManager::REWARD_AD_LAST_SHOW_TIME),
+        kStart + 1234);
     EXPECT_TRUE(log->Has("-->>reward last show time: "));
 }
 

@@ -48,7 +48,7 @@ inline Json TextsJson(const std::optional<EventTexts>& params) {
 }
 
 class RecordingAnalytics : public IAnalyticsChannel {
-  public:
+public:
     explicit RecordingAnalytics(Sent& sent) : sent_(sent) {}
     AnalyticsStatus LogEvent(const std::string& event, const std::optional<EventTexts>& params) override {
         if (failure == Failure::Throw) throw std::runtime_error("analytics service down");
@@ -60,12 +60,12 @@ class RecordingAnalytics : public IAnalyticsChannel {
     }
     Failure failure = Failure::None;
 
-  private:
+private:
     Sent& sent_;
 };
 
 class RecordingAttribution : public IAttributionChannel {
-  public:
+public:
     explicit RecordingAttribution(Sent& sent) : sent_(sent) {}
     void LogEvent(const std::string& event, const std::optional<EventTexts>& params) override {
         if (failure == Failure::Throw) throw std::runtime_error("attribution service down");
@@ -75,12 +75,12 @@ class RecordingAttribution : public IAttributionChannel {
     }
     Failure failure = Failure::None;
 
-  private:
+private:
     Sent& sent_;
 };
 
 class RecordingAb : public IAbTestSubmodule {
-  public:
+public:
     explicit RecordingAb(Sent& sent) : sent_(sent) {}
     void Init(bool, bool, SubmoduleReport) override {}
     void GetAbConfig(std::vector<std::string>&, AbCsvFiles&) override {}
@@ -97,13 +97,13 @@ class RecordingAb : public IAbTestSubmodule {
     }
     Failure failure = Failure::None;
 
-  private:
+private:
     Sent& sent_;
 };
 
 // Collects KPLog lines with their kind.
 class LinesSink : public ILog {
-  public:
+public:
     void Log(const std::string& m) override { Add("L " + m); }
     void LogInfo(const std::string& m) override { Add("I " + m); }
     void LogWarning(const std::string& m) override { Add("W " + m); }
@@ -122,7 +122,7 @@ class LinesSink : public ILog {
         return lines_;
     }
 
-  private:
+private:
     void Add(std::string line) {
         std::lock_guard lock(mutex_);
         lines_.push_back(std::move(line));
@@ -132,7 +132,7 @@ class LinesSink : public ILog {
 };
 
 class ChannelsTest : public record_test::RecordTest {
-  protected:
+protected:
     void SetUp() override {
         RecordTest::SetUp();
         engine::Settings::ResetForTests();

@@ -19,7 +19,7 @@ constexpr int64_t kDay = 86'400'000;
 constexpr int64_t kMorning = 1'773'136'800'000;
 
 class CatalogueTest : public ChannelsTest {
-  protected:
+protected:
     void SetUp() override {
         engine::ProcessState::ResetAll();
         ChannelsTest::SetUp();

@@ -109,8 +109,7 @@ TEST_F(ChannelsTest, TheDesktopFileTakesWholeLinesFromManyThreadsAndRotatesAtOne
                 if (i % 2)
                     KPEventLogUtil::LogAppAction("thread_" + std::to_string(t), 4,
                                                  EventPairs{"i", std::to_string(i)});
-                else
-                    SolitaireAppsFlyer::LogEvent("thread_" + std::to_string(t), {"i", std::to_string(i)});
+                else SolitaireAppsFlyer::LogEvent("thread_" + std::to_string(t), {"i", std::to_string(i)});
             }
         });
     for (auto& th : threads) th.join();

@@ -65,14 +65,16 @@ TEST_F(RecordKitsTest, LogAddsActionAndNetworkStateAfterTheParamsAndRefusesThemI
         {{{"network_state", "wifi"}}, false},
         {nlohmann::ordered_json::array({1, 2}), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(PmRecordKit::Log("page_show", c.params), c.accepted) << c.params.dump();
+    for (const auto& c : cases)
+        EXPECT_EQ(PmRecordKit::Log("page_show", c.params), c.accepted) << c.params.dump();
     ASSERT_TRUE(Flush());
     const auto held = Contents("PmKit");
     ASSERT_EQ(held.size(), 2u);
     std::vector<std::string> keys;
     for (const auto& [k, v] : held[1].items()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"score", "won", "rate", "action", "network_state"}));
-    EXPECT_EQ(held[0], (nlohmann::ordered_json{{"action", "page_show"}, {"network_state", KPFAppInfo::GetNetworkType_v2()}}));
+    EXPECT_EQ(held[0], (nlohmann::ordered_json{{"action", "page_show"},
+                                               {"network_state", KPFAppInfo::GetNetworkType_v2()}}));
     EXPECT_EQ(console.Count("E temp_error PmRecordKit.Log"), 3);
 }
 
@@ -85,10 +87,11 @@ TEST_F(RecordKitsTest, EventBatchesCarryTheInstallHeadAndNewestEventsFirst) {
     auto batch = nlohmann::ordered_json::parse(collector->Uploads()[0].batch);
     std::vector<std::string> keys;
     for (const auto& [k, v] : batch.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"product_name", "uid", "device_type", "device_model", "device_brand",
-                                              "os_version", "country_source", "country", "app_version",
-                                              "first_login_time", "first_login_app_version", "system_language",
-                                              "user_segment", "platform", "time_zone", "events"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"product_name", "uid", "device_type", "device_model", "device_brand",
+                                        "os_version", "country_source", "country", "app_version",
+                                        "first_login_time", "first_login_app_version", "system_language",
+                                        "user_segment", "platform", "time_zone", "events"}));
     EXPECT_TRUE(batch["user_segment"].is_number_integer());
     EXPECT_EQ(batch["uid"], KPFAppInfo::GetUUid());
     EXPECT_EQ(batch["events"][0]["action"], "second");
@@ -115,8 +118,10 @@ TEST_F(RecordKitsTest, AFatalLineBecomesAOneEventErrorBatchAtOnce) {
 TEST_F(RecordKitsTest, AGERecordGoesAloneUnchangedWithItsGroup) {
     Online();
     RecordPipeline::Start();
-    const nlohmann::ordered_json device = {{"gdpr_status", "0"}, {"gaid", ""}, {"ram", "16000MB"}, {"apiv", 1}};
-    const nlohmann::ordered_json ad = {{"event_name", "ad_click"}, {"event_type", 3}, {"event_time", nullptr}};
+    const nlohmann::ordered_json device = {
+        {"gdpr_status", "0"}, {"gaid", ""}, {"ram", "16000MB"}, {"apiv", 1}};
+    const nlohmann::ordered_json ad = {
+        {"event_name", "ad_click"}, {"event_type", 3}, {"event_time", nullptr}};
     SLLoopThread::Instance().AddRecordMsg(GEDeviceInfoKit::kId, device);
     ASSERT_TRUE(WaitFor([&] { return collector->Uploads().size() == 1; }));
     SLLoopThread::Instance().AddRecordMsg(GEAdLogKit::kId, ad);

@@ -22,7 +22,7 @@ using sol::testing::NoMovesAfterTheDraw;
 using sol::testing::OneCardFromTheWin;
 
 class ScriptedRunTest : public sol::testing::TableTest {
-  protected:
+protected:
     void SetUp() override {
         sol::testing::TableTest::SetUp();
         FastTimings();

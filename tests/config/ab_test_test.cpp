@@ -22,22 +22,30 @@ const std::string kTheme = "feature-7ilebn917";
 const std::string kLevels = "feature-7dk03denc";
 
 Json UrlSupport(const std::string& path) {
-    return Json{{"values", Json::array({Json{{"checksum", ""}, {"type", "csv"}, {"value", path}, {"defaultValue", ""}}})},
-                {"type", "url"}};
+    return Json{
+        {"values",
+         Json::array({Json{{"checksum", ""}, {"type", "csv"}, {"value", path}, {"defaultValue", ""}}})},
+        {"type", "url"}};
 }
-Json RecordSupport(const std::string& record) { return Json{{"values", Json::array({record})}, {"type", "struct"}}; }
+Json RecordSupport(const std::string& record) {
+    return Json{{"values", Json::array({record})}, {"type", "struct"}};
+}
 Json Feature(const std::string& id, const std::string& comb, Json supports = Json::object()) {
-    return Json{{"FeatureId", id}, {"CombId", comb}, {"FeatureType", "permanent"}, {"FeatureName", id},
+    return Json{{"FeatureId", id},
+                {"CombId", comb},
+                {"FeatureType", "permanent"},
+                {"FeatureName", id},
                 {"Supports", supports}};
 }
 // An ab.json answering every segment with `features`.
 std::string Answer(const Json& features) {
-    return Json{{"SampleRatio", 1.0}, {"Groups", Json::array({Json{{"Segments", {0, 98}}, {"Features", features}}})}}
+    return Json{{"SampleRatio", 1.0},
+                {"Groups", Json::array({Json{{"Segments", {0, 98}}, {"Features", features}}})}}
         .dump();
 }
 
 class AbTest : public ServerConfigTest {
-  public:
+public:
     void SetUp() override {
         ServerConfigTest::SetUp();
         const fs::path src = fs::path(SOL_SOURCE_DIR) / "content" / "server";
@@ -60,7 +68,9 @@ class AbTest : public ServerConfigTest {
         for (const auto& e : DefaultConfigTables()) names.push_back(e.first);
         ab->SetRegisteredTables(names);
         ab->SetTableCheck(KPQuillon::GetTableTextCheck());
-        ab->SetEventSink([this](const std::string& name, const AbEventParams& p) { events.push_back({name, p}); });
+        ab->SetEventSink([this](const std::string& name, const AbEventParams& p) {
+            events.push_back({name, p});
+        });
         KPQuillon::SetAbTestSubmodule(ab);
         manager = ab;
         return ab;
@@ -116,9 +126,10 @@ TEST_F(AbTest, TheBodyKeepsItsOrderAndTheTimeZoneInSeconds) {
     const std::string saved = oldTz ? oldTz : "";
     setenv("TZ", "IST-05:30", 1);
     tzset();
-    const std::string body = AbRequestHelper::GetRequestParams({FeatureModel{kTheme, "c1", "", "", {}},
-                                                                FeatureModel{kLevels, "c2", "", "", {}}});
-    if (oldTz) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+    const std::string body = AbRequestHelper::GetRequestParams(
+        {FeatureModel{kTheme, "c1", "", "", {}}, FeatureModel{kLevels, "c2", "", "", {}}});
+    if (oldTz) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
     tzset();
     const Json j = Json::parse(body);
     auto keys = [](const Json& o) {
@@ -126,11 +137,13 @@ TEST_F(AbTest, TheBodyKeepsItsOrderAndTheTimeZoneInSeconds) {
         for (const auto& [key, v] : o.items()) k.push_back(key);
         return k;
     };
-    EXPECT_EQ(keys(j), (std::vector<std::string>{"AbtestProperty", "DeviceProperty", "AppProperty", "UserProperty",
-                                                 "AbtestData"}));
-    EXPECT_EQ(keys(j["AbtestProperty"]), (std::vector<std::string>{"AbtestCode", "AbconfigId", "XabVersion"}));
+    EXPECT_EQ(keys(j), (std::vector<std::string>{"AbtestProperty", "DeviceProperty", "AppProperty",
+                                                 "UserProperty", "AbtestData"}));
+    EXPECT_EQ(keys(j["AbtestProperty"]),
+              (std::vector<std::string>{"AbtestCode", "AbconfigId", "XabVersion"}));
     EXPECT_EQ(j["AbtestProperty"]["XabVersion"], "2.0.0.kp");
-    EXPECT_EQ(keys(j["UserProperty"]), (std::vector<std::string>{"UserSegment", "IsFirstDay", "IsFirstLaunch"}));
+    EXPECT_EQ(keys(j["UserProperty"]),
+              (std::vector<std::string>{"UserSegment", "IsFirstDay", "IsFirstLaunch"}));
     EXPECT_EQ(j["UserProperty"]["UserSegment"], 10);
     EXPECT_EQ(keys(j["AppProperty"]), (std::vector<std::string>{"AppName", "AppPlatform", "AppVersion"}));
     EXPECT_EQ(j["AppProperty"]["AppPlatform"], "Android");
@@ -161,7 +174,8 @@ TEST_F(AbTest, EncryptionMatchesOpensslAndNeedsASixteenByteSecret) {
         {"x", "short", std::nullopt},
         {"x", "", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(AbRequestHelper::GetEncryptString(c.plain, c.secret), c.base64) << c.plain;
+    for (const auto& c : cases)
+        EXPECT_EQ(AbRequestHelper::GetEncryptString(c.plain, c.secret), c.base64) << c.plain;
     ASSERT_EQ(KPBase64::Decode(*cases[0].base64).value_or("").size(), 48u);
 }
 
@@ -171,7 +185,8 @@ TEST_F(AbTest, TheServerReadsWhatTheGameSends) {
     std::lock_guard lock(abLog_->mutex);
     ASSERT_EQ(abLog_->bodies.size(), 1u);
     const Json sent = Json::parse(abLog_->bodies[0]);
-    EXPECT_EQ(sent["AbtestData"], (Json{{kTheme, "comb-7ilebn917-old-theme"}, {kLevels, "comb-7dk03denc-base"}}));
+    EXPECT_EQ(sent["AbtestData"],
+              (Json{{kTheme, "comb-7ilebn917-old-theme"}, {kLevels, "comb-7dk03denc-base"}}));
     EXPECT_EQ(sent["AbtestProperty"]["AbconfigId"], "solitaire-ab-1");
     // The secret and the install id reach no log line.
     for (const auto& line : log_->all) {
@@ -201,41 +216,45 @@ TEST_P(Enrolment, WhoTakesPart) {
     EXPECT_EQ(KPABTestManager::IsTestUser(), c.testUser);
     Restart();
     StartAndFinish();
-    EXPECT_EQ(KPQuillon::GetAbTestStatus(), c.testUser ? QuillonSubmoduleStatus::SuccessNotUpdate
-                                                       : QuillonSubmoduleStatus::Fail);
+    EXPECT_EQ(KPQuillon::GetAbTestStatus(),
+              c.testUser ? QuillonSubmoduleStatus::SuccessNotUpdate : QuillonSubmoduleStatus::Fail);
     RunUntil([] { return false; }, 0.3);
     EXPECT_EQ(Fetched("/ab/config"), c.requests);
     EXPECT_EQ(Value("theme_type"), c.testUser ? "1" : "0");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Server, Enrolment,
-    ::testing::Values(
-        EnrolCase{"AnAnswerWithNewVariantsEnrols", [](AbTest&) {}, QuillonSubmoduleStatus::SuccessUpdated, true, 1},
-        EnrolCase{"AFailedRequestNeverEnrols", [](AbTest& t) { t.Fault("/ab/config:status=500"); },
-                  QuillonSubmoduleStatus::Fail, false, 1},
-        EnrolCase{"NoShippedFeaturesNoRequest", [](AbTest& t) { t.BuiltInAssignment(Json::array()); },
-                  QuillonSubmoduleStatus::Fail, false, 0},
-        EnrolCase{"NoChangedVariantNoEnrolment",
-                  [](AbTest& t) {
-                      t.PublishAb(Answer(Json::array(
-                          {Feature(kTheme, "comb-7ilebn917-old-theme"), Feature(kLevels, "comb-7dk03denc-base")})));
-                  },
-                  QuillonSubmoduleStatus::SuccessNotUpdate, false, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Server, Enrolment,
+                         ::testing::Values(EnrolCase{"AnAnswerWithNewVariantsEnrols", [](AbTest&) {},
+                                                     QuillonSubmoduleStatus::SuccessUpdated, true, 1},
+                                           EnrolCase{"AFailedRequestNeverEnrols",
+                                                     [](AbTest& t) { t.Fault("/ab/config:status=500"); },
+                                                     QuillonSubmoduleStatus::Fail, false, 1},
+                                           EnrolCase{"NoShippedFeaturesNoRequest",
+                                                     [](AbTest& t) { t.BuiltInAssignment(Json::array()); },
+                                                     QuillonSubmoduleStatus::Fail, false, 0},
+                                           EnrolCase{"NoChangedVariantNoEnrolment",
+                                                     [](AbTest& t) {
+                                                         t.PublishAb(Answer(Json::array(
+                                                             {Feature(kTheme, "comb-7ilebn917-old-theme"),
+                                                              Feature(kLevels, "comb-7dk03denc-base")})));
+                                                     },
+                                                     QuillonSubmoduleStatus::SuccessNotUpdate, false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AbTest, AnUpgradeThatFindsAnAppliedAssignmentEnrolsBeforeReporting) {
     Restart();
     Fault("/ab/config:status=500");
     StartAndFinish();
     ASSERT_FALSE(KPABTestManager::IsTestUser());
-    net_test::WriteAll(Applied(), ab_json::WriteAssignmentFile({FeatureModel{kLevels, "comb-x", "permanent", "", {}}}));
+    net_test::WriteAll(Applied(),
+                       ab_json::WriteAssignmentFile({FeatureModel{kLevels, "comb-x", "permanent", "", {}}}));
     version_ = "1.1.0";
     Restart();
     StartAndFinish();
     EXPECT_TRUE(KPQuillon::IsUpgradeUser());
     EXPECT_TRUE(KPABTestManager::IsTestUser());
-    EXPECT_EQ(KPQuillon::GetAbTestStatus(), QuillonSubmoduleStatus::Fail) << "the stored status of the failed request";
+    EXPECT_EQ(KPQuillon::GetAbTestStatus(), QuillonSubmoduleStatus::Fail)
+        << "the stored status of the failed request";
     EXPECT_EQ(KPQuillon::GetAbAppliedCombDict().at("7dk03denc"), "comb-x");
 }
 
@@ -255,10 +274,12 @@ TEST_P(Merge, TheServerChangesVariantsButNeverAddsTests) {
     const auto& c = GetParam();
     Restart();
     // The shipped assignment: the theme test with a record, the level test with a table.
-    BuiltInAssignment(Json::array(
-        {Feature(kTheme, "t1", {{"x_config_game", RecordSupport("csvname:config_game@key:theme_type@@value:0")},
-                                {"plain", RecordSupport("kept")}}),
-         Feature(kLevels, "l1", {{"x_level", UrlSupport(server_->server->BaseUrl() + "/ab/csv/level.csv")}})}));
+    BuiltInAssignment(
+        Json::array({Feature(kTheme, "t1",
+                             {{"x_config_game", RecordSupport("csvname:config_game@key:theme_type@@value:0")},
+                              {"plain", RecordSupport("kept")}}),
+                     Feature(kLevels, "l1",
+                             {{"x_level", UrlSupport(server_->server->BaseUrl() + "/ab/csv/level.csv")}})}));
     PublishAb(Answer(c.answer));
     StartAndFinish();
     EXPECT_EQ(KPQuillon::GetAbTestStatus(), c.status);
@@ -283,14 +304,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MergeCase{"AnUnknownTestIsIgnored", Json::array({Feature("feature-new", "n1")}),
                   QuillonSubmoduleStatus::SuccessNotUpdate, 0, ""},
-        MergeCase{"AnEmptyCombIsIgnored", Json::array({Feature(kTheme, "")}), QuillonSubmoduleStatus::SuccessNotUpdate,
-                  0, ""},
+        MergeCase{"AnEmptyCombIsIgnored", Json::array({Feature(kTheme, "")}),
+                  QuillonSubmoduleStatus::SuccessNotUpdate, 0, ""},
         MergeCase{"TheSameCombWithOtherSupportsIsNoChange",
                   Json::array({Feature(kLevels, "l1", {{"x_level", UrlSupport("/ab/csv/other.csv")}})}),
                   QuillonSubmoduleStatus::SuccessNotUpdate, 0, ""},
         MergeCase{"OneChangedVariantFetchesEveryTableOfTheAssignment",
                   Json::array({Feature(kTheme, "t2",
-                                       {{"x_config_game", RecordSupport("csvname:config_game@key:theme_type@@value:1")}}),
+                                       {{"x_config_game",
+                                         RecordSupport("csvname:config_game@key:theme_type@@value:1")}}),
                                Feature("feature-new", "n1")}),
                   QuillonSubmoduleStatus::SuccessUpdated, 1, "t2"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -323,7 +345,8 @@ TEST_P(BadAnswers, ATestUsersVariantsStayAsTheyWere) {
     EXPECT_EQ(Stored(), 0);
     EXPECT_EQ(Fetched("/ab/csv/"), GetParam().tablesFetched);
     EXPECT_EQ(ReadText(Applied()), appliedBefore);
-    auto pending = ab_json::ReadAssignmentFile(ReadText(UnApplied() / "AbAppliedConfig.json")).value_or(FeatureList{});
+    auto pending =
+        ab_json::ReadAssignmentFile(ReadText(UnApplied() / "AbAppliedConfig.json")).value_or(FeatureList{});
     const FeatureModel* theme = FindFeature(pending, kTheme);
     EXPECT_TRUE(!theme || theme->CombId != "comb-7ilebn917-newer") << "no newer assignment is pending";
     Restart();
@@ -333,35 +356,37 @@ TEST_P(BadAnswers, ATestUsersVariantsStayAsTheyWere) {
     EXPECT_EQ(KPQuillon::GetAbAppliedCombDict().at("7ilebn917"), "comb-7ilebn917-new-theme");
 }
 
-const Json kNewer = Json::array({Feature(kTheme, "comb-7ilebn917-newer",
-                                         {{"x_config_game", RecordSupport("csvname:config_game@key:theme_type@@value:2")},
-                                          {"x_level", UrlSupport("/ab/csv/level.csv")}})});
+const Json kNewer =
+    Json::array({Feature(kTheme, "comb-7ilebn917-newer",
+                         {{"x_config_game", RecordSupport("csvname:config_game@key:theme_type@@value:2")},
+                          {"x_level", UrlSupport("/ab/csv/level.csv")}})});
 
 INSTANTIATE_TEST_SUITE_P(
     Server, BadAnswers,
-    ::testing::Values(
-        BadAnswer{"NotJson", [](AbTest& t) { t.Fault("/ab/config:wrong"); }, 0},
-        BadAnswer{"CodeNot200", [](AbTest& t) { fs::remove(t.server_->root / "ab.json"); }, 0},
-        BadAnswer{"HttpError", [](AbTest& t) { t.Fault("/ab/config:status=503"); }, 0},
-        BadAnswer{"AnUrlForAnUnknownTable",
-                  [](AbTest& t) {
-                      t.PublishAb(Answer(Json::array(
-                          {Feature(kTheme, "comb-7ilebn917-newer", {{"x_nothere", UrlSupport("/ab/csv/level.csv")}})})));
-                  },
-                  0},
-        BadAnswer{"ATableThatDoesNotHoldToItsRows",
-                  [](AbTest& t) {
-                      t.PublishAb(Answer(kNewer));
-                      t.PublishAbTable("level.csv", "level,exp\nint,int\nx,y\n1,many\n");
-                  },
-                  1},
-        BadAnswer{"ThePendingAssignmentCannotBeWritten",
-                  [](AbTest& t) {
-                      t.PublishAb(Answer(kNewer));
-                      fs::remove(t.UnApplied() / "AbAppliedConfig.json");
-                      fs::create_directories(t.UnApplied() / "AbAppliedConfig.json" / "in_the_way");
-                  },
-                  1}),
+    ::testing::Values(BadAnswer{"NotJson", [](AbTest& t) { t.Fault("/ab/config:wrong"); }, 0},
+                      BadAnswer{"CodeNot200", [](AbTest& t) { fs::remove(t.server_->root / "ab.json"); }, 0},
+                      BadAnswer{"HttpError", [](AbTest& t) { t.Fault("/ab/config:status=503"); }, 0},
+                      BadAnswer{"AnUrlForAnUnknownTable",
+                                [](AbTest& t) {
+                                    t.PublishAb(Answer(Json::array(
+                                        {Feature(kTheme, "comb-7ilebn917-newer",
+                                                 {{"x_nothere", UrlSupport("/ab/csv/level.csv")}})})));
+                                },
+                                0},
+                      BadAnswer{"ATableThatDoesNotHoldToItsRows",
+                                [](AbTest& t) {
+                                    t.PublishAb(Answer(kNewer));
+                                    t.PublishAbTable("level.csv", "level,exp\nint,int\nx,y\n1,many\n");
+                                },
+                                1},
+                      BadAnswer{"ThePendingAssignmentCannotBeWritten",
+                                [](AbTest& t) {
+                                    t.PublishAb(Answer(kNewer));
+                                    fs::remove(t.UnApplied() / "AbAppliedConfig.json");
+                                    fs::create_directories(t.UnApplied() / "AbAppliedConfig.json" /
+                                                           "in_the_way");
+                                },
+                                1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AbTest, APendingAssignmentOfTheDailyRequestAppliesAtTheNextStart) {
@@ -478,9 +503,10 @@ TEST_F(AbTest, TheKitsBatchAndCounts) {
          R"({"logtime":"2026-01-01T00:00:01Z","content":{"ActionName":"second"}})"}));
     std::vector<std::string> members;
     for (const auto& [k, v] : batch.items()) members.push_back(k);
-    EXPECT_EQ(members, (std::vector<std::string>{"AbtestProperty", "DeviceProperty", "AppProperty", "UserProperty",
-                                                 "AbeventMeta", "Actions"}));
-    EXPECT_EQ(batch["UserProperty"], (Json{{"UserSampleRandom", 0}, {"IsSampleUSer", true}, {"IsFirstLaunch", false}}));
+    EXPECT_EQ(members, (std::vector<std::string>{"AbtestProperty", "DeviceProperty", "AppProperty",
+                                                 "UserProperty", "AbeventMeta", "Actions"}));
+    EXPECT_EQ(batch["UserProperty"],
+              (Json{{"UserSampleRandom", 0}, {"IsSampleUSer", true}, {"IsFirstLaunch", false}}));
     ASSERT_EQ(batch["Actions"].size(), 2u);
     EXPECT_EQ(batch["Actions"][0]["ActionName"], "second") << "newest first";
     EXPECT_EQ(batch["Actions"][0]["log_time"], "2026-01-01T00:00:01Z");
@@ -503,8 +529,10 @@ TEST(AbFeatureSettings, GettersFallBackToTheDefault) {
 }
 
 TEST(AbCombKey, TheIdWithoutItsPrefix) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"feature-7dk03denc", "7dk03denc"}, {"7dk03denc", "7dk03denc"}, {"feat", "feat"}, {"xfeature-a", "xfeature-a"}};
+    const std::vector<std::pair<std::string, std::string>> cases = {{"feature-7dk03denc", "7dk03denc"},
+                                                                    {"7dk03denc", "7dk03denc"},
+                                                                    {"feat", "feat"},
+                                                                    {"xfeature-a", "xfeature-a"}};
     for (const auto& [id, key] : cases) EXPECT_EQ(KPABTestManager::CombKey(id), key) << id;
 }
 

@@ -25,7 +25,7 @@ namespace sol::testing {
 
 // Records every message the game logs; fatal lines carry their domain.
 class CaptureLog : public ILog {
-  public:
+public:
     void Log(const std::string& m) override { Add(m); }
     void LogInfo(const std::string& m) override { Add(m); }
     void LogWarning(const std::string& m) override { Add(m); }
@@ -58,7 +58,7 @@ class CaptureLog : public ILog {
 
 // Delays run when the test advances its clock.
 class FakeDelays {
-  public:
+public:
     void Schedule(int ms, std::function<void()> action) {
         requested.push_back(ms);
         pending.push_back({now + ms, std::move(action)});
@@ -82,7 +82,7 @@ class FakeDelays {
 
 // A remote-table submodule driven by the test: it reports when told and serves given texts.
 class FakeRemote : public IRemoteConfigSubmodule {
-  public:
+public:
     void Init(bool, bool, SubmoduleReport r) override {
         report = std::move(r);
         if (reportAtOnce != -2) report(reportAtOnce);
@@ -103,7 +103,7 @@ class FakeRemote : public IRemoteConfigSubmodule {
 };
 
 class FakeAbTest : public IAbTestSubmodule {
-  public:
+public:
     void Init(bool, bool, SubmoduleReport r) override {
         report = std::move(r);
         if (reportAtOnce != -2) report(reportAtOnce);
@@ -130,7 +130,7 @@ inline std::string Csv(const std::string& header, const std::vector<std::string>
 }
 
 class ConfigTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::SetConsoleOutputEnabled(false);
         engine::ProcessState::ResetAll();

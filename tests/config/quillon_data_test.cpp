@@ -9,7 +9,7 @@ namespace {
 
 // A started service whose game table holds exactly the given rows.
 class DataTest : public ConfigTest {
-  protected:
+protected:
     void StartWith(const std::vector<std::pair<std::string, std::string>>& rows) {
         Start();
         auto db = KPQuillon::GetReadOnlySqLiteConnection();
@@ -111,8 +111,12 @@ TEST_F(ConfigTest, TransactionFailingHalfwayLeavesTablesAsTheyWere) {
     Start();
     Restart();
     ConfigTableType broken{
-        "BrokenModel", "broken_table",
-        [](std::string_view, int, std::string_view) { return std::make_shared<BrokenRows>(); }, nullptr, {}, nullptr};
+        "BrokenModel",
+        "broken_table",
+        [](std::string_view, int, std::string_view) { return std::make_shared<BrokenRows>(); },
+        nullptr,
+        {},
+        nullptr};
     auto map = DefaultConfigTables();
     map.emplace_back("zz_broken", &broken);
     KPQuillon::SetCsvModelTypeMapper(map);

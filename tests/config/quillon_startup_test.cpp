@@ -30,9 +30,10 @@ TEST_F(ConfigTest, FirstStartFillsEveryShippedTable) {
     EXPECT_EQ(KPQuillon::GetConfigVersion(), 1);
     // The tables are applied when the remote submodule reports, and once more (nothing new) at the
     // end; without an A/B service the A/B submodule fails at once, so the start is no full success.
-    EXPECT_EQ(events_, (std::vector<std::string>{"quillon_enter", "remoteconfig_enter", "remoteconfig_apply_success",
-                                                 "ab_test_init", "remoteconfig_apply_success",
-                                                 "quillon_request_fail_abtest", "quillon_finish"}));
+    EXPECT_EQ(events_,
+              (std::vector<std::string>{"quillon_enter", "remoteconfig_enter", "remoteconfig_apply_success",
+                                        "ab_test_init", "remoteconfig_apply_success",
+                                        "quillon_request_fail_abtest", "quillon_finish"}));
     EXPECT_EQ(KPQuillon::GetAbTestStatus(), QuillonSubmoduleStatus::Fail);
     EXPECT_EQ(log_->fatal, std::vector<std::string>{});
     delays_->Advance(8000);  // the wait of a first start ends later and changes nothing

@@ -9,7 +9,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class RemoteConfigTest : public ConfigTest {
-  protected:
+protected:
     // A package folder of our own with the given index and CSV files.
     void Package(const std::string& index, const std::map<std::string, std::string>& files) {
         const fs::path pkg = dir_ / "pkg" / "CSV";
@@ -67,7 +67,8 @@ TEST_F(RemoteConfigTest, FirstInstallCopyLeftDamagedByACrashIsMadeAgainFromThePa
     ASSERT_TRUE(all.has_value());
     EXPECT_EQ(all->at("level"), level);
     EXPECT_EQ(all->at("item"), item);
-    EXPECT_EQ(KPCSVUtil::GetDiskCsvContent((Disk() / "level.csv").string()), level) << "the copy is whole again";
+    EXPECT_EQ(KPCSVUtil::GetDiskCsvContent((Disk() / "level.csv").string()), level)
+        << "the copy is whole again";
     EXPECT_EQ(log_->CountFatal("磁盘副本损坏"), 2);
     // Whole copies are read as they are, without a word.
     EXPECT_EQ(m.GetAllConfigCsvContents()->at("level"), level);

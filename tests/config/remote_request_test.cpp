@@ -9,10 +9,12 @@ namespace {
 const std::string kGame = "config_game.csv";
 
 // config_game as shipped with one more row (a change the server publishes).
-std::string GameWith(const std::string& extraRow) { return ServerConfigTest::Shipped(kGame) + extraRow + "\n"; }
+std::string GameWith(const std::string& extraRow) {
+    return ServerConfigTest::Shipped(kGame) + extraRow + "\n";
+}
 
 class RemoteRequestTest : public ServerConfigTest {
-  public:
+public:
     // A first install against the server; returns the remote submodule's report.
     QuillonSubmoduleStatus FirstInstall() {
         Start();
@@ -38,7 +40,8 @@ TEST_P(IndexCases, TheIndexDecidesWhatIsFetched) {
     EXPECT_EQ(FirstInstall(), GetParam().status);
     EXPECT_EQ(Fetched(ConfigPath("index.json")), 1);
     int csv = 0;
-    for (const auto& r : server_->server->Seen()) csv += r.path.size() > 4 && r.path.substr(r.path.size() - 4) == ".csv";
+    for (const auto& r : server_->server->Seen())
+        csv += r.path.size() > 4 && r.path.substr(r.path.size() - 4) == ".csv";
     EXPECT_EQ(csv, GetParam().csvFetched);
     EXPECT_EQ(Value("hint_time_count"), "2") << "the shipped value stays";
     EXPECT_EQ(KPQuillon::GetConfigVersion(), 1);
@@ -50,13 +53,19 @@ INSTANTIATE_TEST_SUITE_P(
     Server, IndexCases,
     ::testing::Values(
         IndexCase{"SameVersionOtherDigests",
-                  [](RemoteRequestTest& t) { t.Publish(1, {{kGame, GameWith("a,1,x")}}); },
+                  [](RemoteRequestTest& t) {
+                      t.Publish(1, {{kGame, GameWith("a,1,x")}});
+                  },
                   QuillonSubmoduleStatus::SuccessNotUpdate, 0},
-        IndexCase{"LowerVersion", [](RemoteRequestTest& t) { t.Publish(0, {{kGame, GameWith("a,1,x")}}); },
+        IndexCase{"LowerVersion",
+                  [](RemoteRequestTest& t) {
+                      t.Publish(0, {{kGame, GameWith("a,1,x")}});
+                  },
                   QuillonSubmoduleStatus::Fail, 0},
-        IndexCase{"NotJson",
-                  [](RemoteRequestTest& t) { net_test::WriteAll(t.ServerTables() / "index.json", "{\"Data\":"); },
-                  QuillonSubmoduleStatus::Fail, 0},
+        IndexCase{
+            "NotJson",
+            [](RemoteRequestTest& t) { net_test::WriteAll(t.ServerTables() / "index.json", "{\"Data\":"); },
+            QuillonSubmoduleStatus::Fail, 0},
         IndexCase{"Above64KB",
                   [](RemoteRequestTest& t) {
                       t.Publish(2, {{kGame, GameWith("a,1,x")}},
@@ -66,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"MoreThan32Files",
                   [](RemoteRequestTest& t) {
                       std::string extra;
-                      for (int i = 0; i < 12; ++i) extra += (i ? "," : "") + ("\"t" + std::to_string(i) + ".csv\":{}");
+                      for (int i = 0; i < 12; ++i)
+                          extra += (i ? "," : "") + ("\"t" + std::to_string(i) + ".csv\":{}");
                       t.Publish(2, {{kGame, GameWith("a,1,x")}}, extra);
                   },
                   QuillonSubmoduleStatus::Fail, 0},
@@ -80,10 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct TableFault {
     const char* name;
-    std::string served;          // what the server sends for config_game.csv
-    std::string indexedText;     // what the index's digest was made of (empty: the served text)
-    const char* fault;           // a fault switch on the file, or ""
-    bool tempCleared;            // refused whole: nothing of the update kept
+    std::string served;       // what the server sends for config_game.csv
+    std::string indexedText;  // what the index's digest was made of (empty: the served text)
+    const char* fault;        // a fault switch on the file, or ""
+    bool tempCleared;         // refused whole: nothing of the update kept
 };
 
 void PrintTo(const TableFault& c, std::ostream* os) { *os << c.name; }
@@ -114,12 +124,11 @@ const std::string kGameHeader = "key,value,des\nstring,string,string\nk,v,d\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Server, TableFaults,
-    ::testing::Values(
-        TableFault{"WrongMd5", GameWith("added,1,x"), GameWith("added,2,x"), "", false},
-        TableFault{"CutShort", GameWith("added,1,x"), "", "cut=50%", false},
-        TableFault{"MissingColumn", "key,des\nstring,string\nk,d\nadded,x\n", "", "", true},
-        TableFault{"UnknownColumn", "key,value,des,extra\na\nb\nadded,1,x,y\n", "", "", true},
-        TableFault{"BadLine", kGameHeader + "added,1,x\nhint_time_count,5\n", "", "", true}),
+    ::testing::Values(TableFault{"WrongMd5", GameWith("added,1,x"), GameWith("added,2,x"), "", false},
+                      TableFault{"CutShort", GameWith("added,1,x"), "", "cut=50%", false},
+                      TableFault{"MissingColumn", "key,des\nstring,string\nk,d\nadded,x\n", "", "", true},
+                      TableFault{"UnknownColumn", "key,value,des,extra\na\nb\nadded,1,x,y\n", "", "", true},
+                      TableFault{"BadLine", kGameHeader + "added,1,x\nhint_time_count,5\n", "", "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemoteRequestTest, TextInAnIntColumnRefusesTheUpdate) {
@@ -156,7 +165,8 @@ TEST_F(RemoteRequestTest, ALateAnswerComesAsDataUpdated) {
     delays_->Advance(8000);
     EXPECT_EQ(KPQuillon::GetInitializeStatus(), QuillonInitializeStatus::FinishWithTimeout);
     EXPECT_EQ(KPQuillon::GameConfigIntValue("added", 0), 0) << "the first build is the shipped one";
-    ASSERT_TRUE(RunUntil([] { return KPQuillon::GetInitializeStatus() == QuillonInitializeStatus::DataUpdated; }));
+    ASSERT_TRUE(
+        RunUntil([] { return KPQuillon::GetInitializeStatus() == QuillonInitializeStatus::DataUpdated; }));
     EXPECT_EQ(KPQuillon::GameConfigIntValue("added", 0), 7);
     EXPECT_EQ(updates, 1);
 }
@@ -168,7 +178,8 @@ TEST_F(RemoteRequestTest, AReturningPlayersUpdateWaitsForTheNextStart) {
 
     Restart();  // a normal start asks in the background after it has finished
     EXPECT_EQ(Start(), 1);
-    ASSERT_TRUE(RunUntil([] { return KPPreferences::GetInt(KPRemoteConfigManager::_updateCodeKey, -1) == 2; }));
+    ASSERT_TRUE(
+        RunUntil([] { return KPPreferences::GetInt(KPRemoteConfigManager::_updateCodeKey, -1) == 2; }));
     EXPECT_EQ(KPQuillon::GameConfigIntValue("added", 0), 0) << "not in this run";
     EXPECT_TRUE(fs::exists(Temp() / kGame));
 
@@ -177,7 +188,8 @@ TEST_F(RemoteRequestTest, AReturningPlayersUpdateWaitsForTheNextStart) {
     EXPECT_EQ(KPQuillon::GetConfigStatus(), QuillonSubmoduleStatus::SuccessUpdated);
     EXPECT_EQ(KPQuillon::GameConfigIntValue("added", 0), 7) << "applied at the next start";
     EXPECT_EQ(KPQuillon::GetConfigVersion(), 2);
-    ASSERT_TRUE(RunUntil([] { return KPPreferences::GetInt(KPRemoteConfigManager::_updateCodeKey, -1) == 1; }));
+    ASSERT_TRUE(
+        RunUntil([] { return KPPreferences::GetInt(KPRemoteConfigManager::_updateCodeKey, -1) == 1; }));
     EXPECT_EQ(Fetched(ConfigPath(kGame)), 1);
 }
 
@@ -210,7 +222,8 @@ TEST_F(RemoteRequestTest, TwelveChangedFilesTenAtOnceOneFailingKeepsTheOthersInT
     server_->server->ClearFaults();
     Restart();
     EXPECT_EQ(Start(), 1);
-    ASSERT_TRUE(RunUntil([] { return KPPreferences::GetInt(KPRemoteConfigManager::_updateCodeKey, -1) == 2; }));
+    ASSERT_TRUE(
+        RunUntil([] { return KPPreferences::GetInt(KPRemoteConfigManager::_updateCodeKey, -1) == 2; }));
     for (const auto& name : names) EXPECT_EQ(Fetched(ConfigPath(name)), name == names[5] ? 2 : 1) << name;
 }
 
@@ -223,7 +236,8 @@ TEST_F(RemoteRequestTest, AVerifiedUpdateLeftInTempIsReportedAndApplied) {
 
     Restart();
     EXPECT_EQ(Start(), 1);
-    ASSERT_TRUE(RunUntil([] { return KPPreferences::GetInt(KPRemoteConfigManager::_updateCodeKey, -1) == 2; }));
+    ASSERT_TRUE(
+        RunUntil([] { return KPPreferences::GetInt(KPRemoteConfigManager::_updateCodeKey, -1) == 2; }));
     EXPECT_EQ(Fetched(ConfigPath(kGame)), 0) << "already verified in Temp";
     Restart();
     EXPECT_EQ(Start(), 1);
@@ -238,7 +252,8 @@ TEST_F(RemoteRequestTest, AStaleTempFileOfAnOlderAttemptIsNotAppliedWithTheUpdat
     Publish(3, {{kGame, GameWith("added,7,x")}});
     Restart();
     EXPECT_EQ(Start(), 1);
-    ASSERT_TRUE(RunUntil([] { return KPPreferences::GetInt(KPRemoteConfigManager::_updateCodeKey, -1) == 2; }));
+    ASSERT_TRUE(
+        RunUntil([] { return KPPreferences::GetInt(KPRemoteConfigManager::_updateCodeKey, -1) == 2; }));
     EXPECT_FALSE(fs::exists(Temp() / "level.csv"));
     Restart();
     EXPECT_EQ(Start(), 1);

@@ -31,7 +31,7 @@ inline std::string Md5(const std::string& text) { return KPCSVUtil::MD5EncryptSt
 inline std::string ReadText(const fs::path& p) { return engine::platform::ReadFile(p).value_or(""); }
 
 class ServerConfigTest : public ConfigTest {
-  public:
+public:
     void SetUp() override {
         ConfigTest::SetUp();
         clock_ = &engine::Time::UseFakeClock();
@@ -94,11 +94,11 @@ class ServerConfigTest : public ConfigTest {
     bool RunUntil(const std::function<bool()>& done, double seconds = 20) {
         return net_test::FramesUntil([this] { Frame(); }, done, seconds);
     }
-    bool RunUntilFinished() { return RunUntil([] { return KPQuillon::IsInitializeFinished(); }); }
-
-    fs::path ServerTables() const {
-        return server_->root / "config" / KPAppCnfManager::_XYZ_Version_Name();
+    bool RunUntilFinished() {
+        return RunUntil([] { return KPQuillon::IsInitializeFinished(); });
     }
+
+    fs::path ServerTables() const { return server_->root / "config" / KPAppCnfManager::_XYZ_Version_Name(); }
     // The shipped tables as the server's set of `version`, with `changed` (name -> text) in
     // place and `extra` entries written into the index as they are.
     std::string Publish(int version, const std::map<std::string, std::string>& changed,

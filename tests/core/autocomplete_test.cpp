@@ -16,10 +16,17 @@ TEST_F(AutoCompleteTest, StepOrder) {
         std::string sent;
         CardAreaType target;
     } cases[] = {
-        {"column top home before the waste", {"5H|||||||", "|AH 2H 3H 4H|AS", "", "2S"}, "5H", CardAreaType::RESULT},
-        {"a run moves to free a card for home", {"7S 6H|7C||||||", "AS 2S 3S 4S 5S 6S"}, "6H",
+        {"column top home before the waste",
+         {"5H|||||||", "|AH 2H 3H 4H|AS", "", "2S"},
+         "5H",
+         CardAreaType::RESULT},
+        {"a run moves to free a card for home",
+         {"7S 6H|7C||||||", "AS 2S 3S 4S 5S 6S"},
+         "6H",
          CardAreaType::SOLITAIRE},
-        {"a waste card home before a run moves", {"7S 6H|7C||||||", "AS 2S 3S 4S 5S 6S|AD", "", "2D"}, "2D",
+        {"a waste card home before a run moves",
+         {"7S 6H|7C||||||", "AS 2S 3S 4S 5S 6S|AD", "", "2D"},
+         "2D",
          CardAreaType::RESULT},
         {"deeper waste card goes home", {"9D|||||||", "AS", "", "2S 8C 9C"}, "2S", CardAreaType::RESULT},
         {"stock card goes home", {"9D|||||||", "AS", "~5C ~2S", ""}, "2S", CardAreaType::RESULT},

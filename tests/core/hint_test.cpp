@@ -21,7 +21,11 @@ struct HintCase {
 TEST_F(HintTest, HintsInOrderWithTheirDiscards) {
     const HintCase cases[] = {
         {"top card home first", {"5C|AH||||||", "", "9D", "2S"}, CardAreaType::RESULT, 0, {"AH"}},
-        {"face-down card uncovered by a run", {"~4D 8S 7H|9H||||||"}, CardAreaType::SOLITAIRE, 1, {"8S", "7H"}},
+        {"face-down card uncovered by a run",
+         {"~4D 8S 7H|9H||||||"},
+         CardAreaType::SOLITAIRE,
+         1,
+         {"8S", "7H"}},
         {"king alone stays", {"|||KS||||", "", "", ""}, CardAreaType::no, -1, {}},
         {"king alone stays, waste next", {"|||KS||||", "", "", "QH"}, CardAreaType::SOLITAIRE, 3, {"QH"}},
         {"card on a face-up card is not moved", {"8C 7H 6S|7D||||||"}, CardAreaType::no, -1, {}},
@@ -37,7 +41,8 @@ TEST_F(HintTest, HintsInOrderWithTheirDiscards) {
         if (c.target == CardAreaType::no) continue;
         EXPECT_EQ(r.columnIndex, c.column) << c.name;
         ASSERT_EQ(r.cardList.size(), c.cards.size()) << c.name;
-        for (size_t i = 0; i < c.cards.size(); ++i) EXPECT_EQ(r.cardList[i]->card.id, Id(c.cards[i])) << c.name;
+        for (size_t i = 0; i < c.cards.size(); ++i)
+            EXPECT_EQ(r.cardList[i]->card.id, Id(c.cards[i])) << c.name;
     }
 }
 
@@ -123,8 +128,9 @@ TEST_F(HintTest, NoMoreMovesDecisions) {
 // the 3 of spades off the face-down 2 of spades.
 TEST_F(HintTest, FoundationCardsReturnKeepsAWinnableGameAlive) {
     const std::string foundations = "AS|AH 2H 3H 4H|AC 2C 3C 4C|AD 2D 3D 4D 5D 6D";
-    const std::string t2to6 = "~8D ~10D 7C|KH QC JH 10S 9H 8C 7D 6C 5H 4S|KS QH JS|KC QD JC 10H 9C 8H 7S 6H 5S|"
-                              "KD QS JD 10C 9D 8S";
+    const std::string t2to6 =
+        "~8D ~10D 7C|KH QC JH 10S 9H 8C 7D 6C 5H 4S|KS QH JS|KC QD JC 10H 9C 8H 7S 6H 5S|"
+        "KD QS JD 10C 9D 8S";
     const struct {
         const char* name;
         std::string column1;

@@ -21,7 +21,8 @@ namespace {
             if ((area == CardAreaType::SOLITAIRE || area == CardAreaType::RESULT) && v->column != column) {
                 return "wrong column for " + v->ToString();
             }
-            if (area == CardAreaType::SOLITAIRE && v->row != static_cast<int>(i)) return "wrong row for " + v->ToString();
+            if (area == CardAreaType::SOLITAIRE && v->row != static_cast<int>(i))
+                return "wrong row for " + v->ToString();
         }
         return {};
     };
@@ -32,11 +33,13 @@ namespace {
     if (!err.empty()) return ::testing::AssertionFailure() << err;
     for (int id = 0; id < 52; ++id) {
         if (seen[static_cast<size_t>(id)] != 1) {
-            return ::testing::AssertionFailure() << "card " << id << " seen " << seen[static_cast<size_t>(id)] << " times";
+            return ::testing::AssertionFailure()
+                   << "card " << id << " seen " << seen[static_cast<size_t>(id)] << " times";
         }
     }
     for (const Pile& col : d.TableauColumns()) {
-        if (!col.empty() && col.back()->isShowingBack) return ::testing::AssertionFailure() << "face-down column top";
+        if (!col.empty() && col.back()->isShowingBack)
+            return ::testing::AssertionFailure() << "face-down column top";
     }
     return ::testing::AssertionSuccess();
 }
@@ -44,10 +47,10 @@ namespace {
 // Everything an undo must give back: piles, faces, recycles and (in Vegas) the score.
 std::string Snapshot(const GameTableModel& m) {
     const GameSessionData& d = m.Data();
-    std::string s = GameSaveCodec::PileText(d.StockCards()) + "/" + GameSaveCodec::PileText(d.WasteCards()) + "/" +
-                    GameSaveCodec::PilesText(d.TableauColumns()) + "/" +
-                    GameSaveCodec::PilesText(d.FoundationPiles()) + "/" +
-                    GameSaveCodec::FaceFlagsText(d.TableauColumns()) + "/" + std::to_string(d.StockResetCount());
+    std::string s =
+        GameSaveCodec::PileText(d.StockCards()) + "/" + GameSaveCodec::PileText(d.WasteCards()) + "/" +
+        GameSaveCodec::PilesText(d.TableauColumns()) + "/" + GameSaveCodec::PilesText(d.FoundationPiles()) +
+        "/" + GameSaveCodec::FaceFlagsText(d.TableauColumns()) + "/" + std::to_string(d.StockResetCount());
     if (d.IsVegas()) s += "/" + std::to_string(d.Score());
     return s;
 }
@@ -63,7 +66,8 @@ TEST_F(PropertyTest, RandomLegalPlayKeepsEveryCardAndAutoCompleteFinishes) {
         CoreRandom::Seed(static_cast<uint64_t>(deal) + 1);
         GameTableModel m;
         ASSERT_TRUE(m.NewGameFromIds(DealCreator::ShuffledIds()));
-        m.ApplyModes(deal % 2 ? DrawMode::draw_3 : DrawMode::draw_1, deal % 3 ? ScoringMode::classic : ScoringMode::vegas);
+        m.ApplyModes(deal % 2 ? DrawMode::draw_3 : DrawMode::draw_1,
+                     deal % 3 ? ScoringMode::classic : ScoringMode::vegas);
         for (int step = 0; step < 400 && m.AcceptsInput(); ++step) {
             const int action = static_cast<int>(rng() % 10);
             if (action == 0) {

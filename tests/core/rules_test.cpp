@@ -51,28 +51,30 @@ struct PlacementCase {
 
 TEST_F(RulesTest, TableauPlacement) {
     const PlacementCase cases[] = {
-        {"king on empty", "", "KH", true},          {"queen on empty", "", "QH", false},
-        {"red 7 on black 8", "8S", "7H", true},     {"red 7 on red 8", "8D", "7H", false},
-        {"red 7 on black 9", "9C", "7H", false},    {"black 7 on red 8", "8H", "7C", true},
-        {"same rank", "7S", "7H", false},           {"one up", "6S", "7H", false},
+        {"king on empty", "", "KH", true},       {"queen on empty", "", "QH", false},
+        {"red 7 on black 8", "8S", "7H", true},  {"red 7 on red 8", "8D", "7H", false},
+        {"red 7 on black 9", "9C", "7H", false}, {"black 7 on red 8", "8H", "7C", true},
+        {"same rank", "7S", "7H", false},        {"one up", "6S", "7H", false},
     };
     for (const auto& c : cases) {
         SetLayout(m, {c.tableTop});
-        EXPECT_EQ(MoveRulesEngine::CanPlaceOnTableau(m.Data().TableauColumns(), CardModel::FromId(Id(c.card)), 0),
-                  c.accepted)
+        EXPECT_EQ(
+            MoveRulesEngine::CanPlaceOnTableau(m.Data().TableauColumns(), CardModel::FromId(Id(c.card)), 0),
+            c.accepted)
             << c.name;
     }
 }
 
 TEST_F(RulesTest, FoundationPlacement) {
     const PlacementCase cases[] = {
-        {"ace on empty", "", "AH", true},       {"two on empty", "", "2H", false},
-        {"next of suit", "AH", "2H", true},     {"other suit", "AH", "2D", false},
-        {"skips a rank", "AH", "3H", false},    {"lower rank", "3H", "2H", false},
+        {"ace on empty", "", "AH", true},    {"two on empty", "", "2H", false},
+        {"next of suit", "AH", "2H", true},  {"other suit", "AH", "2D", false},
+        {"skips a rank", "AH", "3H", false}, {"lower rank", "3H", "2H", false},
     };
     for (const auto& c : cases) {
         SetLayout(m, {"", c.tableTop});
-        EXPECT_EQ(MoveRulesEngine::CanPlaceOnFoundation(m.Data().FoundationPiles(), CardModel::FromId(Id(c.card)), 0),
+        EXPECT_EQ(MoveRulesEngine::CanPlaceOnFoundation(m.Data().FoundationPiles(),
+                                                        CardModel::FromId(Id(c.card)), 0),
                   c.accepted)
             << c.name;
     }
@@ -88,7 +90,11 @@ struct TapCase {
 
 TEST_F(RulesTest, TapTargetsInOrder) {
     const TapCase cases[] = {
-        {"tableau top fits foundation and column: foundation", {"2H|3S||||||", "AH"}, "2H", CardAreaType::RESULT, 0},
+        {"tableau top fits foundation and column: foundation",
+         {"2H|3S||||||", "AH"},
+         "2H",
+         CardAreaType::RESULT,
+         0},
         {"covered card never to foundation", {"2H 5C|3S||||||", "AH"}, "2H", CardAreaType::SOLITAIRE, 1},
         {"covered card without a column: nothing", {"2H 5C||||||", "AH"}, "2H", CardAreaType::no, -1},
         {"foundation card tries the tableau first", {"|3S||||||", "AH 2H"}, "2H", CardAreaType::SOLITAIRE, 1},
@@ -96,7 +102,11 @@ TEST_F(RulesTest, TapTargetsInOrder) {
         {"waste tries foundations first", {"3S||||||", "AH", "", "2H"}, "2H", CardAreaType::RESULT, 0},
         {"waste then the tableau", {"|3S||||||", "", "", "2H"}, "2H", CardAreaType::SOLITAIRE, 1},
         {"stock card only to a foundation", {"3S||||||", "", "2H", ""}, "2H", CardAreaType::no, -1},
-        {"stock ace to the first empty foundation", {"||||||", "2C|", "AH", ""}, "AH", CardAreaType::RESULT, 1},
+        {"stock ace to the first empty foundation",
+         {"||||||", "2C|", "AH", ""},
+         "AH",
+         CardAreaType::RESULT,
+         1},
         {"king to the first empty column", {"QH|5S|||||", "", "", "KS"}, "KS", CardAreaType::SOLITAIRE, 2},
     };
     for (const auto& c : cases) {
@@ -239,8 +249,9 @@ TEST_F(RulesTest, TheTableHearsOfEveryMoveAndHintsClearWhenAMoveStarts) {
     ASSERT_TRUE(m.TapStock());
     ASSERT_TRUE(m.TapStock());  // recycle
     ASSERT_TRUE(m.Undo());
-    EXPECT_EQ(listener.applied, (std::vector<OperationType>{OperationType::OPERATE_CARD, OperationType::REVEAL_HINT_CARD,
-                                                            OperationType::RESET_HINT_CARD}));
+    EXPECT_EQ(listener.applied,
+              (std::vector<OperationType>{OperationType::OPERATE_CARD, OperationType::REVEAL_HINT_CARD,
+                                          OperationType::RESET_HINT_CARD}));
     EXPECT_EQ(listener.undone, std::vector<OperationType>{OperationType::RESET_HINT_CARD});
     EXPECT_EQ(table->hintRemovals, 4);
     m.SetListener(nullptr);

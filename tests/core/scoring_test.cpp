@@ -55,10 +55,14 @@ TEST_F(ScoringTest, VegasTableHasNoFloor) {
         ScoreOperation2 op;
         int expected;
     } steps[] = {
-        {ScoreOperation2::Move_From_Reveal_To_Result, -47},  {ScoreOperation2::Undo_From_Result_To_Reveal, -52},
-        {ScoreOperation2::Move_From_Result_To_Solitaire, -57}, {ScoreOperation2::Undo_From_Solitaire_To_Result, -52},
-        {ScoreOperation2::Move_From_Solitaire_To_Result, -47}, {ScoreOperation2::Undo_From_Result_To_Solitaire, -52},
-        {ScoreOperation2::Move_From_Reveal_To_Solitaire, -52}, {ScoreOperation2::Time_One_Minute, -52},
+        {ScoreOperation2::Move_From_Reveal_To_Result, -47},
+        {ScoreOperation2::Undo_From_Result_To_Reveal, -52},
+        {ScoreOperation2::Move_From_Result_To_Solitaire, -57},
+        {ScoreOperation2::Undo_From_Solitaire_To_Result, -52},
+        {ScoreOperation2::Move_From_Solitaire_To_Result, -47},
+        {ScoreOperation2::Undo_From_Result_To_Solitaire, -52},
+        {ScoreOperation2::Move_From_Reveal_To_Solitaire, -52},
+        {ScoreOperation2::Time_One_Minute, -52},
         {ScoreOperation2::Move_From_Result_To_Solitaire, -57},
     };
     for (const auto& s : steps) {

@@ -83,7 +83,9 @@ TEST_F(DealTest, HandsAndShufflesAreFullDecks) {
     }
     EXPECT_EQ(GameSessionData::Instance().HandId(), -1);
     EXPECT_EQ(GameSessionData::Instance().HandDifficulty(), -1);
-    EXPECT_EQ(HandRecord::BuiltInHand().ToString().rfind("Hand, id: 37993, difficult: 1, handInfo: 30|0|50|", 0), 0u);
+    EXPECT_EQ(
+        HandRecord::BuiltInHand().ToString().rfind("Hand, id: 37993, difficult: 1, handInfo: 30|0|50|", 0),
+        0u);
     EXPECT_FALSE(HandRecord::FromText(1, 1, "1|x|3").has_value());
     EXPECT_EQ(HandRecord::FromText(1, 1, "4|5").value().CardIds(), (std::vector<int32_t>{4, 5}));
 }
@@ -101,7 +103,8 @@ struct WayCase {
 TEST_F(DealTest, CreateNewCardsAsksTheRightStrategy) {
     const WayCase cases[] = {
         {"free play first game", GameModeType::traditional, true, false, NewGameMode::Deal, 0, "first"},
-        {"free play after a win", GameModeType::traditional, true, false, NewGameMode::Replace, 4, "hand-won"},
+        {"free play after a win", GameModeType::traditional, true, false, NewGameMode::Replace, 4,
+         "hand-won"},
         {"free play after a loss", GameModeType::traditional, true, false, NewGameMode::Deal, 3, "hand-lost"},
         {"draw three shuffles", GameModeType::traditional, false, false, NewGameMode::Deal, 3, ""},
         {"vegas shuffles", GameModeType::traditional, true, true, NewGameMode::Deal, 3, ""},
@@ -115,7 +118,8 @@ TEST_F(DealTest, CreateNewCardsAsksTheRightStrategy) {
         table->mode = c.mode;
         GamePrefsStore::SetDrawOne(c.drawOne);
         GamePrefsStore::SetVegas(c.vegas);
-        GamePrefsStore::SetInt(std::string("PlayerLastGameState_") + std::string(EnumName(c.mode)), c.lastState);
+        GamePrefsStore::SetInt(std::string("PlayerLastGameState_") + std::string(EnumName(c.mode)),
+                               c.lastState);
         DealCreator::Instance().CreateNewCards(c.way, GameSessionData::Instance());
         const GameSessionData& d = GameSessionData::Instance();
         if (*c.expectedCall) {

@@ -31,9 +31,10 @@ protected:
 };
 
 TEST_F(HandsQueryTest, BoundQueryByDifficultyAndExclusions) {
-    EXPECT_EQ(SqliteHandsSource::BuildSql("HandsModel", 0),
-              "select handID, difficult, handInfo from \"HandsModel\" where difficult >= ? and difficult <= ? "
-              "order by random() limit ?");
+    EXPECT_EQ(
+        SqliteHandsSource::BuildSql("HandsModel", 0),
+        "select handID, difficult, handInfo from \"HandsModel\" where difficult >= ? and difficult <= ? "
+        "order by random() limit ?");
     auto hands = HandsQuery::QueryHands(3, 4, {}, 10);
     EXPECT_EQ(hands.size(), 6u);
     for (const auto& h : hands) {

@@ -35,10 +35,12 @@ TEST_F(PrefsTest, FreshInstallDefaults) {
 }
 
 TEST_F(PrefsTest, StatisticKeysAndMigration) {
-    EXPECT_EQ(Prefs::StatisticKey("GameAmount", {true, true, GameModeType::traditional}), "TotalDrawOneVegasGameAmount");
+    EXPECT_EQ(Prefs::StatisticKey("GameAmount", {true, true, GameModeType::traditional}),
+              "TotalDrawOneVegasGameAmount");
     EXPECT_EQ(Prefs::StatisticKey("ShortestStep", {false, false, GameModeType::traditional}),
               "DrawThreeClassicShortestStep");
-    EXPECT_EQ(Prefs::StatisticKey("HighestScore", {false, true, GameModeType::stage}), "StageModeHighestScore");
+    EXPECT_EQ(Prefs::StatisticKey("HighestScore", {false, true, GameModeType::stage}),
+              "StageModeHighestScore");
 
     Prefs::SetInt("DrawOneHighestScore", 900);
     Prefs::SetInt("DrawOneVegasHighestScore", 40);
@@ -72,9 +74,9 @@ TEST_F(PrefsTest, Lists) {
     struct Case {
         const char* stored;
         std::optional<std::vector<int32_t>> read;
-    } cases[] = {{"", std::nullopt},        {"7", std::vector<int32_t>{7}},
-                 {"1|2|3", std::vector<int32_t>{1, 2, 3}}, {"1|x|3", std::nullopt},
-                 {"1||3", std::nullopt},    {"99999999999", std::nullopt}};
+    } cases[] = {
+        {"", std::nullopt},      {"7", std::vector<int32_t>{7}}, {"1|2|3", std::vector<int32_t>{1, 2, 3}},
+        {"1|x|3", std::nullopt}, {"1||3", std::nullopt},         {"99999999999", std::nullopt}};
     for (const auto& c : cases) {
         Prefs::SetString("LastHandsIds", c.stored);
         EXPECT_EQ(Prefs::GetLastHandsIds(), c.read) << c.stored;

@@ -47,7 +47,7 @@ struct Lenient {
 
 // Captures the engine console's error lines for the duration of a test.
 class CsvTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::SetConsoleOutputEnabled(false);
         token_ = engine::AddLogListener([this](engine::LogKind kind, std::string_view m, std::string_view) {
@@ -70,10 +70,8 @@ class CsvTest : public ::testing::Test {
         std::string s = "id,name";
         for (int i = 1; i < lines; ++i) {
             s += "\n";
-            if (i < start)
-                s += "skip,me";
-            else
-                s += std::to_string(i) + ",n" + std::to_string(i);
+            if (i < start) s += "skip,me";
+            else s += std::to_string(i) + ",n" + std::to_string(i);
         }
         return s;
     }
@@ -256,8 +254,9 @@ TEST_F(CsvTest, FileAndAssetContent) {
     const auto outsideFile = dir.parent_path() / (outside + ".csv");
     std::ofstream(outsideFile, std::ios::binary) << "secret,row\n";
     std::ofstream(dir / "CSV" / "inside.csv", std::ios::binary) << "inside,row\n";
-    const std::vector<std::string> escapes = {"../" + outside, "CSV/../../" + outside + ".csv", "CSV/./level",
-                                              "CSV//level", outsideFile.string(), "CSV/../CSV/inside"};
+    const std::vector<std::string> escapes = {"../" + outside,      "CSV/../../" + outside + ".csv",
+                                              "CSV/./level",        "CSV//level",
+                                              outsideFile.string(), "CSV/../CSV/inside"};
     for (const auto& bad : escapes) {
         EXPECT_THROW(KPCSVUtil::GetAssetCsvContent(bad), CsvError) << bad;
     }

@@ -45,8 +45,8 @@ TEST_F(GameStrategyTest, PlacementWinsGradeThePlayer) {
         const char* level;
         int gradingIndex;
     };
-    for (const Case& c : {Case{0, "VeryEasy", 0}, Case{2, "VeryEasy", 0}, Case{3, "Easy", 1}, Case{7, "Normal", 2},
-                          Case{9, "Hard", 3}, Case{10, "Hard", 3}}) {
+    for (const Case& c : {Case{0, "VeryEasy", 0}, Case{2, "VeryEasy", 0}, Case{3, "Easy", 1},
+                          Case{7, "Normal", 2}, Case{9, "Hard", 3}, Case{10, "Hard", 3}}) {
         TearDown();
         SetUp();
         int reported = -1;
@@ -83,13 +83,13 @@ TEST_F(GameStrategyTest, ANormalPhaseMovesTheExperienceAndTheLevel) {
         int newExperience;
     };
     const Case cases[] = {
-        {"Normal", 100, 1, "Normal", 70},    // -30 at 20 %
-        {"Normal", 20, 0, "Easy", 100},      // -50 falls a level
-        {"VeryEasy", 30, 0, "VeryEasy", 0},  // the lowest level does not fall
+        {"Normal", 100, 1, "Normal", 70},       // -30 at 20 %
+        {"Normal", 20, 0, "Easy", 100},         // -50 falls a level
+        {"VeryEasy", 30, 0, "VeryEasy", 0},     // the lowest level does not fall
         {"VeryHard", 140, 5, "VeryHard", 150},  // capped
-        {"Easy", 190, 5, "Normal", 100},     // 210 reaches the maximum 200 of Easy
-        {"Hard", 290, 4, "VeryHard", 100},   // +10 reaches 300
-        {"Hard", 100, 3, "Hard", 100},       // 60 % changes nothing
+        {"Easy", 190, 5, "Normal", 100},        // 210 reaches the maximum 200 of Easy
+        {"Hard", 290, 4, "VeryHard", 100},      // +10 reaches 300
+        {"Hard", 100, 3, "Hard", 100},          // 60 % changes nothing
     };
     for (const Case& c : cases) {
         TearDown();
@@ -175,10 +175,11 @@ TEST_F(GameStrategyTest, TheStateForAnalyticsFollowsTheStoredMode) {
         int guaranteeStatus;
         DealStrategyType type;
     };
-    for (const Case& c : {Case{"Placement", 1, DealStrategyType::granding}, Case{"Normal", 1, DealStrategyType::package},
-                          Case{"Guarantee", 1, DealStrategyType::win_gurantee},
-                          Case{"Guarantee", 0, DealStrategyType::lose_gurantee},
-                          Case{"UnSelected", 1, DealStrategyType::default_mode}}) {
+    for (const Case& c :
+         {Case{"Placement", 1, DealStrategyType::granding}, Case{"Normal", 1, DealStrategyType::package},
+          Case{"Guarantee", 1, DealStrategyType::win_gurantee},
+          Case{"Guarantee", 0, DealStrategyType::lose_gurantee},
+          Case{"UnSelected", 1, DealStrategyType::default_mode}}) {
         TearDown();
         SetUp();
         StartNormal("Hard", 120, 0, 0);

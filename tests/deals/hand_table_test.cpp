@@ -95,10 +95,11 @@ TEST_F(ShippedHandTable, EasyHandsAreWonByTheBlindPlayerAndHardOnesAreNot) {
     // The rating's own numbers: seed 20261230 ^ id and 100 plays, as the generator ran them.
     std::map<int, std::vector<double>> shares;
     for (const HandRow& row : rows_) {
-        if ((row.difficulty != 0 && row.difficulty != 5 && row.difficulty != 10) || shares[row.difficulty].size() >= 8)
+        if ((row.difficulty != 0 && row.difficulty != 5 && row.difficulty != 10) ||
+            shares[row.difficulty].size() >= 8)
             continue;
-        shares[row.difficulty].push_back(
-            dealgen::BlindWinShare(*ParseDeal(row.handInfo), 100, 20261230ULL ^ static_cast<uint64_t>(row.id)));
+        shares[row.difficulty].push_back(dealgen::BlindWinShare(*ParseDeal(row.handInfo), 100,
+                                                                20261230ULL ^ static_cast<uint64_t>(row.id)));
     }
     auto mean = [&](int d) {
         double sum = 0;

@@ -39,8 +39,12 @@ protected:
             CardView* card = nullptr;
             bool ok = false;
             switch (m.kind) {
-                case MoveKind::Draw: ok = model.DrawStock(); break;
-                case MoveKind::Recycle: ok = model.RecycleStock(); break;
+                case MoveKind::Draw:
+                    ok = model.DrawStock();
+                    break;
+                case MoveKind::Recycle:
+                    ok = model.RecycleStock();
+                    break;
                 case MoveKind::WasteToFoundation:
                 case MoveKind::WasteToTableau:
                     card = data.WasteCards().empty() ? nullptr : data.WasteCards().back();
@@ -52,7 +56,8 @@ protected:
                 }
                 case MoveKind::TableauToTableau: {
                     const Pile& col = data.TableauColumns()[static_cast<size_t>(m.from)];
-                    card = static_cast<size_t>(m.row) < col.size() ? col[static_cast<size_t>(m.row)] : nullptr;
+                    card =
+                        static_cast<size_t>(m.row) < col.size() ? col[static_cast<size_t>(m.row)] : nullptr;
                     if (card && card->isShowingBack) card = nullptr;
                     break;
                 }
@@ -63,7 +68,8 @@ protected:
             }
             if (m.kind != MoveKind::Draw && m.kind != MoveKind::Recycle) {
                 if (!card || card->card.id != m.card)
-                    return ::testing::AssertionFailure() << "move " << i << " " << ToString(m) << ": card not there";
+                    return ::testing::AssertionFailure()
+                           << "move " << i << " " << ToString(m) << ": card not there";
                 MoveRecord target;
                 if (m.kind == MoveKind::WasteToFoundation || m.kind == MoveKind::TableauToFoundation) {
                     target = model.Rules().FindFoundationTarget(card);
@@ -75,14 +81,18 @@ protected:
                     target.columnIndex = m.to;
                 }
                 if (!target.HasTarget())
-                    return ::testing::AssertionFailure() << "move " << i << " " << ToString(m) << ": the core refuses it";
+                    return ::testing::AssertionFailure()
+                           << "move " << i << " " << ToString(m) << ": the core refuses it";
                 ok = model.ApplyMove(card, target);
             }
             if (!ok) return ::testing::AssertionFailure() << "move " << i << " " << ToString(m) << " failed";
             if (deadEnds->reports > 0)
-                return ::testing::AssertionFailure() << "move " << i << " " << ToString(m) << ": called a dead end";
-            if (!mirror.Apply(m)) return ::testing::AssertionFailure() << "move " << i << " illegal for the solver";
-            if (data.StockCards().size() != mirror.Stock().size() || data.WasteCards().size() != mirror.Waste().size())
+                return ::testing::AssertionFailure()
+                       << "move " << i << " " << ToString(m) << ": called a dead end";
+            if (!mirror.Apply(m))
+                return ::testing::AssertionFailure() << "move " << i << " illegal for the solver";
+            if (data.StockCards().size() != mirror.Stock().size() ||
+                data.WasteCards().size() != mirror.Waste().size())
                 return ::testing::AssertionFailure() << "move " << i << ": stock or waste differ";
             for (int c = 0; c < solver::kColumns; ++c) {
                 const Pile& col = data.TableauColumns()[static_cast<size_t>(c)];
@@ -90,7 +100,8 @@ protected:
                     return ::testing::AssertionFailure() << "move " << i << ": column " << c << " differs";
                 for (size_t r = 0; r < col.size(); ++r)
                     if (col[r]->isShowingBack != (static_cast<int>(r) < mirror.FaceDown(c)))
-                        return ::testing::AssertionFailure() << "move " << i << ": faces of column " << c << " differ";
+                        return ::testing::AssertionFailure()
+                               << "move " << i << ": faces of column " << c << " differ";
             }
         }
         if (!model.IsWon()) return ::testing::AssertionFailure() << "the line ends without a win";
@@ -104,7 +115,8 @@ TEST_F(HeadlessReplayTest, SolverLinesWinOnTheCardCoresTable) {
     std::vector<solver::Deal> deals;
     std::vector<int32_t> builtIn = HandRecord::BuiltInHand().CardIds();
     solver::Deal d{};
-    for (int i = 0; i < solver::kDeckSize; ++i) d[static_cast<size_t>(i)] = static_cast<uint8_t>(builtIn[static_cast<size_t>(i)]);
+    for (int i = 0; i < solver::kDeckSize; ++i)
+        d[static_cast<size_t>(i)] = static_cast<uint8_t>(builtIn[static_cast<size_t>(i)]);
     deals.push_back(d);
     // Hands of several difficulties from the shipped table.
     std::ifstream f(std::string(SOL_SOURCE_DIR) + "/content/tables/handDatabase.csv");

@@ -13,7 +13,9 @@ protected:
         StrategyTest::SetUp();
         GamePrefsStore::SetRandomModeFixedHandPercent(0.5f);
     }
-    void LastGame(bool won) { GamePrefsStore::SetLastGameState(won ? GameEndState::END : GameEndState::FAIL); }
+    void LastGame(bool won) {
+        GamePrefsStore::SetLastGameState(won ? GameEndState::END : GameEndState::FAIL);
+    }
     std::optional<HandRecord> Select() { return NextDealSelector::Instance().SelectDeal(); }
 };
 

@@ -56,9 +56,9 @@ TEST(DealText, ParsesOnlyPermutations) {
     ASSERT_TRUE(deal);
     EXPECT_EQ(FormatDeal(*deal), kBuiltInHand);
     std::string text = kBuiltInHand;
-    for (const std::string& bad : {std::string(""), text + "|1", text.substr(0, text.rfind('|')),
-                                   "0|" + text.substr(text.find('|') + 1), text + "|", "x" + text.substr(2),
-                                   std::string("1||2")})
+    for (const std::string& bad :
+         {std::string(""), text + "|1", text.substr(0, text.rfind('|')),
+          "0|" + text.substr(text.find('|') + 1), text + "|", "x" + text.substr(2), std::string("1||2")})
         EXPECT_FALSE(ParseDeal(bad)) << bad;
 }
 
@@ -68,7 +68,8 @@ TEST(Solver, SolvesTheBuiltInHandWithALineThatReplays) {
     ASSERT_EQ(r.outcome, Outcome::Won);
     EXPECT_TRUE(ReplayWins(*ParseDeal(kBuiltInHand), r.moves));
     // The line is in table moves: it draws from the real stock.
-    EXPECT_TRUE(std::any_of(r.moves.begin(), r.moves.end(), [](const Move& m) { return m.kind == MoveKind::Draw; }));
+    EXPECT_TRUE(
+        std::any_of(r.moves.begin(), r.moves.end(), [](const Move& m) { return m.kind == MoveKind::Draw; }));
 }
 
 TEST(Solver, ProvesADealWithoutAFirstMoveLost) {
@@ -103,7 +104,8 @@ TEST(Solver, RandomDealsAreWonWithReplayableLinesOrHonestlyUndecided) {
 // must try such a base (after the others) for the deal to be decided.
 TEST(Solver, LaysABaseWhoseDirectCarriersAreHomeWhenALowerCardNeedsIt) {
     const Deal deal = *ParseDeal(
-        "40|19|32|16|28|23|29|21|22|49|31|15|3|1|12|8|41|39|5|17|18|33|27|36|43|10|38|45|42|25|51|2|4|26|6|46|"
+        "40|19|32|16|28|23|29|21|22|49|31|15|3|1|12|8|41|39|5|17|18|33|27|36|43|10|38|45|42|25|51|2|4|26|6|"
+        "46|"
         "47|37|34|50|44|30|13|9|35|24|0|11|20|7|48|14");
     KlondikeSolver solver(SolverOptions{20'000});
     SolveResult r = solver.Solve(deal);

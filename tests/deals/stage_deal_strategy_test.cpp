@@ -28,7 +28,8 @@ protected:
         KPPreferences::SetString("Stage_Mode_New_State_Datas", a.dump());
     }
     void Feedback(int current, int replays) {
-        KPPreferences::SetInt("Stage_Card_Strategy_State", static_cast<int>(StageDealStrategyKind::DoFeedback));
+        KPPreferences::SetInt("Stage_Card_Strategy_State",
+                              static_cast<int>(StageDealStrategyKind::DoFeedback));
         KPPreferences::SetInt("State_Mode_Current_Difficuty", current);
         KPPreferences::SetInt("State_Mode_Current_Replay_Count", replays);
         stage->chapter = 2;
@@ -97,12 +98,9 @@ TEST_F(StageStrategyTest, FeedbackFollowsTheReplaysOfTheLastStage) {
         StageDealStrategyKind state;
     };
     const Case cases[] = {
-        {0, 5, 5, StageDealStrategyKind::DoFeedback},
-        {1, 4, 4, StageDealStrategyKind::DoFeedback},
-        {2, 4, 4, StageDealStrategyKind::DoFeedback},
-        {3, 3, 3, StageDealStrategyKind::DoFeedback},
-        {4, 3, 3, StageDealStrategyKind::DoFeedback},
-        {5, 1, 2, StageDealStrategyKind::Guarantees},
+        {0, 5, 5, StageDealStrategyKind::DoFeedback},  {1, 4, 4, StageDealStrategyKind::DoFeedback},
+        {2, 4, 4, StageDealStrategyKind::DoFeedback},  {3, 3, 3, StageDealStrategyKind::DoFeedback},
+        {4, 3, 3, StageDealStrategyKind::DoFeedback},  {5, 1, 2, StageDealStrategyKind::Guarantees},
         {-1, 4, 4, StageDealStrategyKind::DoFeedback},  // nothing counted yet
     };
     for (const Case& c : cases) {
@@ -110,7 +108,8 @@ TEST_F(StageStrategyTest, FeedbackFollowsTheReplaysOfTheLastStage) {
         SetUp();
         Feedback(4, c.replays);
         EXPECT_EQ(Asked(), c.asked) << c.replays << " replays";
-        EXPECT_EQ(KPPreferences::GetInt("State_Mode_Current_Difficuty", 1), c.stored) << c.replays << " replays";
+        EXPECT_EQ(KPPreferences::GetInt("State_Mode_Current_Difficuty", 1), c.stored)
+            << c.replays << " replays";
         EXPECT_EQ(Manager().GetState(), c.state) << c.replays << " replays";
         EXPECT_EQ(KPPreferences::GetInt("State_Mode_Current_Replay_Count", -1), 0);
     }
@@ -165,7 +164,7 @@ TEST_F(StageStrategyTest, AnOlderStageDealsItsSavedDealAgain) {
     EXPECT_EQ(hand->CardIds(), saved.CardIds());
     EXPECT_TRUE(hands->queries.empty());
 
-    EXPECT_EQ(Asked(NewGameMode::Replace), 7);     // a new deal of the saved difficulty
+    EXPECT_EQ(Asked(NewGameMode::Replace), 7);       // a new deal of the saved difficulty
     stage->saved = StageSavedDeal{std::nullopt, 7};  // the saved text did not parse
     EXPECT_EQ(Asked(NewGameMode::Deal), 1);
     stage->saved.reset();

@@ -57,7 +57,8 @@ public:
         auto it = intLists.find(std::string(key));
         return it == intLists.end() ? d : it->second;
     }
-    std::vector<std::string> GetStringList(std::string_view key, const std::vector<std::string>& d) const override {
+    std::vector<std::string> GetStringList(std::string_view key,
+                                           const std::vector<std::string>& d) const override {
         auto it = stringLists.find(std::string(key));
         return it == stringLists.end() ? d : it->second;
     }
@@ -101,7 +102,9 @@ public:
         auto it = floats.find(k);
         return it == floats.end() ? d : it->second;
     }
-    bool HasKey(const std::string& k) override { return strings.count(k) || ints.count(k) || floats.count(k); }
+    bool HasKey(const std::string& k) override {
+        return strings.count(k) || ints.count(k) || floats.count(k);
+    }
     void DeleteKey(const std::string& k) override {
         strings.erase(k);
         ints.erase(k);

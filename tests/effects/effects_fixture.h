@@ -61,7 +61,8 @@ inline engine::assets::AssetPtr PrefabAsset(const std::string& name, const std::
 }
 
 inline engine::assets::AssetPtr SoundAsset(const std::string& name, double seconds = 1.0) {
-    return std::make_shared<engine::assets::BytesAsset>(engine::assets::AssetType::AudioClip, name, Wav(seconds));
+    return std::make_shared<engine::assets::BytesAsset>(engine::assets::AssetType::AudioClip, name,
+                                                        Wav(seconds));
 }
 
 // A looping one-emitter effect.
@@ -78,7 +79,7 @@ inline std::string ReadText(const std::filesystem::path& p) {
 }
 
 class EffectsTest : public TableTest {
-  protected:
+protected:
     void SetUp() override {
         TableTest::SetUp();
         engine::RegisterUIPrefabTypes();
@@ -119,7 +120,9 @@ class EffectsTest : public TableTest {
         held.clear();
         for (auto& [id, cb] : loads) cb(Find(id));
     }
-    int Requests(int resId) const { return static_cast<int>(std::count(requests.begin(), requests.end(), resId)); }
+    int Requests(int resId) const {
+        return static_cast<int>(std::count(requests.begin(), requests.end(), resId));
+    }
     // Frames for this much game time.
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
 
@@ -132,11 +135,13 @@ class EffectsTest : public TableTest {
     void UseShippedEffects() {
         const std::filesystem::path dir = std::filesystem::path(SOL_SOURCE_DIR) / "content" / "effects";
         const std::map<int, std::string> files = {
-            {84203, "fx_fireworks.prefab"},   {84204, "fx_ribbons.prefab"},      {81000, "fx_land.prefab"},
-            {81050, "fx_land_gold.prefab"},   {81051, "fx_land_club.prefab"},    {81052, "fx_land_diamond.prefab"},
-            {81053, "fx_land_heart.prefab"},  {81054, "fx_land_spade.prefab"},   {84301, "fx_board_motes.prefab"},
-            {84302, "fx_board_overlay.prefab"}};
-        for (const auto& [id, file] : files) assets[id] = PrefabAsset(std::to_string(id), ReadText(dir / file));
+            {84203, "fx_fireworks.prefab"},   {84204, "fx_ribbons.prefab"},
+            {81000, "fx_land.prefab"},        {81050, "fx_land_gold.prefab"},
+            {81051, "fx_land_club.prefab"},   {81052, "fx_land_diamond.prefab"},
+            {81053, "fx_land_heart.prefab"},  {81054, "fx_land_spade.prefab"},
+            {84301, "fx_board_motes.prefab"}, {84302, "fx_board_overlay.prefab"}};
+        for (const auto& [id, file] : files)
+            assets[id] = PrefabAsset(std::to_string(id), ReadText(dir / file));
         assets[ImpactTableEffects::ShakeAnimatorResId] = std::make_shared<engine::assets::JsonAsset>(
             engine::assets::AssetType::Animator, "card_shake",
             nlohmann::json::parse(ReadText(dir / "card_shake.animator")));
@@ -149,9 +154,9 @@ class EffectsTest : public TableTest {
             std::vector<uint8_t>(atlasText.begin(), atlasText.end()),
             [&art](const std::string& file) -> engine::TexturePtr {
                 std::string png = ReadText(art / file);
-                auto t = engine::assets::DecodeAsset(engine::assets::AssetType::Texture,
-                                                     engine::assets::AssetType::Texture, file,
-                                                     std::vector<uint8_t>(png.begin(), png.end()), {}, nullptr);
+                auto t = engine::assets::DecodeAsset(
+                    engine::assets::AssetType::Texture, engine::assets::AssetType::Texture, file,
+                    std::vector<uint8_t>(png.begin(), png.end()), {}, nullptr);
                 auto tex = engine::assets::As<engine::assets::TextureAsset>(t);
                 return tex ? tex->texture : nullptr;
             },
@@ -167,7 +172,8 @@ class EffectsTest : public TableTest {
     }
     // The shipped impact rows, read from content/tables/impact.csv.
     void UseShippedRows() {
-        std::istringstream in(ReadText(std::filesystem::path(SOL_SOURCE_DIR) / "content" / "tables" / "impact.csv"));
+        std::istringstream in(
+            ReadText(std::filesystem::path(SOL_SOURCE_DIR) / "content" / "tables" / "impact.csv"));
         std::string line;
         rows.clear();
         for (int n = 0; std::getline(in, line); ++n) {

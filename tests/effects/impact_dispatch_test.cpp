@@ -28,11 +28,15 @@ TEST_F(EffectsTest, EachTypeAndSubKindReachesItsPlayer) {
         const int resid = 90000 + id;
         rows = {Row(id, c.type, c.stype, resid)};
         Impacts().ForgetRows();
-        assets[resid] = c.type == 2 ? SoundAsset(std::to_string(resid))
-                                    : PrefabAsset(std::to_string(resid), c.type == 4 ? R"({"name": "o", "components": [{"type": "EffectCanvas"}]})"
-                                                                                    : R"({"name": "p", "components": [{"type": "ParticleSystem"}]})");
+        assets[resid] =
+            c.type == 2
+                ? SoundAsset(std::to_string(resid))
+                : PrefabAsset(std::to_string(resid),
+                              c.type == 4 ? R"({"name": "o", "components": [{"type": "EffectCanvas"}]})"
+                                          : R"({"name": "p", "components": [{"type": "ParticleSystem"}]})");
         int followUps = 0;
-        Impacts().ShowImpact(id, nullptr, -1, [&] { ++followUps; }, ImpactShowPlace::ParticleBgLayer);
+        Impacts().ShowImpact(
+            id, nullptr, -1, [&] { ++followUps; }, ImpactShowPlace::ParticleBgLayer);
         Frames(1);
         EXPECT_EQ(Particles().LocalInstance(resid) != nullptr, c.local);
         EXPECT_EQ(Particles().BackgroundInstance() != nullptr, c.background);
@@ -91,10 +95,8 @@ TEST_F(EffectsTest, CollectedCardsShowTheirEffectAndStartTheWinAfterIt) {
         double followUpAfter;  // seconds; 0 = the same frame
     };
     const Case cases[] = {
-        {"fireworks", 0, true, true, 84203, 1.5},
-        {"ribbons", 1, true, true, 84204, 1.0},
-        {"another kind", 2, true, true, 0, 0},
-        {"no row", 0, false, true, 0, 0},
+        {"fireworks", 0, true, true, 84203, 1.5}, {"ribbons", 1, true, true, 84204, 1.0},
+        {"another kind", 2, true, true, 0, 0},    {"no row", 0, false, true, 0, 0},
         {"asset missing", 0, true, false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -142,7 +144,8 @@ TEST_F(EffectsTest, LocalParticleLifetimeAndFollowUp) {
         Impacts().ForgetRows();
         assets[97001] = EmitterAsset(97001);
         int followUps = 0;
-        Impacts().ShowImpact(7001, nullptr, c.nextMs, [&] { ++followUps; }, ImpactShowPlace::ParticleBgLayer);
+        Impacts().ShowImpact(
+            7001, nullptr, c.nextMs, [&] { ++followUps; }, ImpactShowPlace::ParticleBgLayer);
         if (c.followAt < 0) EXPECT_EQ(followUps, 1);
         if (c.goneAt < 0) {
             EXPECT_EQ(Particles().LocalInstance(97001), nullptr);
@@ -224,7 +227,8 @@ TEST_F(EffectsTest, ThemePreviewDrawsOnTheTopLayer) {
     engine::Node* shown = Particles().PreviewInstance();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->GetComponent<engine::fx::ParticleSystem>()->sortingLayer, "TopParticleBgLayer");
-    EXPECT_EQ(shown->GetChild(0)->GetComponent<engine::fx::ParticleSystem>()->sortingLayer, "TopParticleBgLayer");
+    EXPECT_EQ(shown->GetChild(0)->GetComponent<engine::fx::ParticleSystem>()->sortingLayer,
+              "TopParticleBgLayer");
     EXPECT_EQ(Particles().BackgroundInstance(), nullptr);
 }
 
@@ -251,7 +255,8 @@ TEST_F(EffectsTest, ASixthClipEvictsTheOldest) {
         rows.push_back(Row(1100 + i, 2, 2, 82200 + i));
         assets[82200 + i] = SoundAsset(std::to_string(82200 + i), 0.2);
     }
-    for (int i = 0; i < 6; ++i) Impacts().ShowImpact(1100 + i, nullptr, -1, nullptr, ImpactShowPlace::ParticleBgLayer);
+    for (int i = 0; i < 6; ++i)
+        Impacts().ShowImpact(1100 + i, nullptr, -1, nullptr, ImpactShowPlace::ParticleBgLayer);
     ASSERT_EQ(Audio().Clips().size(), 5u);
     EXPECT_EQ(Audio().Clips().front()->name(), "82201");
     EXPECT_EQ(Audio().Clips().back()->name(), "82205");

@@ -10,7 +10,7 @@ namespace sol::testing {
 namespace {
 
 class Config : public DefaultConfigValues {
-  public:
+public:
     std::map<std::string, int, std::less<>> ints;
     int GetInt(std::string_view key, int d) const override {
         auto it = ints.find(key);
@@ -19,7 +19,7 @@ class Config : public DefaultConfigValues {
 };
 
 class TableEffectsTest : public EffectsTest {
-  protected:
+protected:
     void SetUp() override {
         EffectsTest::SetUp();
         config = std::make_shared<Config>();
@@ -35,8 +35,12 @@ class TableEffectsTest : public EffectsTest {
         UIHooks::Reset();
         EffectsTest::TearDown();
     }
-    bool Sounded(int resId) const { return !const_cast<TableEffectsTest*>(this)->Audio().Sources(std::to_string(resId)).empty(); }
-    CardFontAnimation* Shaker(TableCardView* v) { return v->cardFrontImg->node()->GetComponent<CardFontAnimation>(); }
+    bool Sounded(int resId) const {
+        return !const_cast<TableEffectsTest*>(this)->Audio().Sources(std::to_string(resId)).empty();
+    }
+    CardFontAnimation* Shaker(TableCardView* v) {
+        return v->cardFrontImg->node()->GetComponent<CardFontAnimation>();
+    }
     // No missing row, template that does not build or object without what it must carry.
     ::testing::AssertionResult NoEffectFaults() const {
         for (const char* fault : {"ImpactModel error", "does not parse", "PlayLocalParticle", "没有"})
@@ -52,8 +56,13 @@ class TableEffectsTest : public EffectsTest {
 
     // A♥ alone in column 6, 3♠ on column 5 can go onto 4♥ on column 4, 9♦ on column 3 has no move.
     std::vector<int32_t> KnownDeal() {
-        return MakeDeal({{6, 0, Id(1, 2)}, {5, 1, Id(3, 1)}, {4, 2, Id(4, 2)}, {3, 3, Id(9, 4)},
-                         {2, 4, Id(5, 3)}, {1, 5, Id(7, 3)}, {0, 6, Id(12, 4)}},
+        return MakeDeal({{6, 0, Id(1, 2)},
+                         {5, 1, Id(3, 1)},
+                         {4, 2, Id(4, 2)},
+                         {3, 3, Id(9, 4)},
+                         {2, 4, Id(5, 3)},
+                         {1, 5, Id(7, 3)},
+                         {0, 6, Id(12, 4)}},
                         {});
     }
     TableCardView* Ace() { return table->Card(Id(1, 2)); }

@@ -30,7 +30,8 @@ std::string Hex(const std::string& bytes) {
 
 std::string Unhex(const std::string& hex) {
     std::string out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
     return out;
 }
 
@@ -43,7 +44,8 @@ TEST(KPCryptoManagerTest, AesEcbWithPkcs7) {
     EXPECT_EQ(Hex(crypto.Decrypt(cipher)), "6bc1bee22e409f96e93d7e117393172a");
 
     KPCryptoManager text(kPass);
-    for (const std::string& plain : std::vector<std::string>{"", "a", "key,value\nDescription,纸牌\n", std::string(16, 'x'), std::string(100, 'y')}) {
+    for (const std::string& plain : std::vector<std::string>{"", "a", "key,value\nDescription,纸牌\n",
+                                                             std::string(16, 'x'), std::string(100, 'y')}) {
         std::string c = text.EncryptString(plain);
         EXPECT_EQ(c.size() % 16, 0u);
         EXPECT_GT(c.size(), plain.size());
@@ -108,7 +110,8 @@ TEST_F(AppCnfTest, LookupIgnoresCaseAndTheFirstEntryWins) {
     EXPECT_EQ(Cnf().Game_Version(), 7);
     EXPECT_TRUE(Cnf().Runtime_Debug());
     EXPECT_EQ(Cnf().Log_Level(), sol::KPLogType::Error);
-    EXPECT_EQ(Cnf().Log_Impls(), (std::vector<sol::KPLogImpl>{sol::KPLogImpl::ConsoleLog, sol::KPLogImpl::FileLog}));
+    EXPECT_EQ(Cnf().Log_Impls(),
+              (std::vector<sol::KPLogImpl>{sol::KPLogImpl::ConsoleLog, sol::KPLogImpl::FileLog}));
     EXPECT_EQ(Cnf().SL_Max_Record_Count(), 50);
     EXPECT_EQ(Cnf().ES_Batch_Count(), 10);
 
@@ -119,9 +122,13 @@ TEST_F(AppCnfTest, LookupIgnoresCaseAndTheFirstEntryWins) {
 }
 
 TEST_F(AppCnfTest, VersionNameFillsTheRemoteTemplate) {
-    WriteTable("key,value\nRemote_Config_Url_Template,https://cfg.test/{version_name}/tables/{version_name}\n");
+    WriteTable(
+        "key,value\nRemote_Config_Url_Template,https://cfg.test/{version_name}/tables/{version_name}\n");
     ASSERT_TRUE(LoadCnf());
-    struct Case { const char* version; const char* xyz; };
+    struct Case {
+        const char* version;
+        const char* xyz;
+    };
     for (auto c : {Case{"2.10.3", "2.10.3"}, Case{"2.10.3.45", "2.10.3"}, Case{"1.0", "1.0"}}) {
         sol::KPFAppInfo::SetAppVersionForTests(c.version);
         EXPECT_EQ(KPAppCnfManager::_XYZ_Version_Name(), c.xyz);
@@ -131,7 +138,10 @@ TEST_F(AppCnfTest, VersionNameFillsTheRemoteTemplate) {
 
 TEST_F(AppCnfTest, AssetThatCannotBeDecryptedLogsFatalAndExposesTheFailure) {
     std::string good = KPCryptoManager(kPass).EncryptString("key,value\nAd_Banner_Id,banner-1\n");
-    struct Case { const char* name; std::string bytes; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
     const Case cases[] = {
         {"truncated", good.substr(0, good.size() - 5)},
         {"cut at a block", good.substr(0, good.size() - 16)},
@@ -160,7 +170,8 @@ TEST_F(AppCnfTest, AssetThatCannotBeDecryptedLogsFatalAndExposesTheFailure) {
     engine::platform::ClearQuitRequest();
     ASSERT_TRUE(KPAppInfoUtil::ShowLoadFailureAlert());
     ASSERT_EQ(engine::platform::AlertDialog::Requests().size(), 1u);
-    EXPECT_NE(engine::platform::AlertDialog::Requests()[0].message.find("AppEnv配置加载失败 "), std::string::npos);
+    EXPECT_NE(engine::platform::AlertDialog::Requests()[0].message.find("AppEnv配置加载失败 "),
+              std::string::npos);
     EXPECT_TRUE(engine::platform::AlertDialog::PressButton(0));
     EXPECT_TRUE(engine::platform::QuitRequested());
     engine::platform::ClearQuitRequest();
@@ -174,12 +185,13 @@ TEST_F(AppCnfTest, AssetThatCannotBeDecryptedLogsFatalAndExposesTheFailure) {
 
 TEST_F(AppCnfTest, BadAppInfoAssetLogsFatalAndKeepsDefaults) {
     WriteTable("key,value\n");
-    for (const char* json : {"{\"GameVersion\": \"seven\"}", "not json", "{\"LogImpls\": [\"NoSuchSink\"]}",
-                             // Out of range or of the wrong kind: never converted, always refused.
-                             "{\"GameVersion\": 1e113}", "{\"GameVersion\": 2147483648}", "{\"GameVersion\": -1}",
-                             "{\"GameVersion\": 7.5}", "{\"ESBatchCount\": 0}", "{\"SLMaxRecordCount\": -5}",
-                             "{\"LogLevel\": 4294967303}", "{\"LogLevel\": -1}", "{\"LogImpls\": \"FileLog\"}",
-                             "{\"LogImpls\": [18446744073709551615]}", "{\"RuntimeDebug\": 1}"}) {
+    for (const char* json :
+         {"{\"GameVersion\": \"seven\"}", "not json", "{\"LogImpls\": [\"NoSuchSink\"]}",
+          // Out of range or of the wrong kind: never converted, always refused.
+          "{\"GameVersion\": 1e113}", "{\"GameVersion\": 2147483648}", "{\"GameVersion\": -1}",
+          "{\"GameVersion\": 7.5}", "{\"ESBatchCount\": 0}", "{\"SLMaxRecordCount\": -5}",
+          "{\"LogLevel\": 4294967303}", "{\"LogLevel\": -1}", "{\"LogImpls\": \"FileLog\"}",
+          "{\"LogImpls\": [18446744073709551615]}", "{\"RuntimeDebug\": 1}"}) {
         KPAppCnfManager::ResetForTests();
         WriteAppInfo(json);
         EXPECT_TRUE(LoadCnf());
@@ -239,10 +251,13 @@ TEST_F(AppCnfTest, ShippedConfigurationDecryptsAndNamesNoServiceOrKey) {
     ASSERT_TRUE(KPAppInfoUtil::SetupAppCnf()) << log_->All();
     EXPECT_EQ(KPAppInfoUtil::UniversalStreamAssetPath(), "file://" + assets);
     auto& cnf = Cnf();
-    for (const char* key : {"Flurry_Key", "AppsFlyer_Id", "AppsFlyer_Key", "Remote_Config_Url_Template", "ES_Report_Url",
-                            "ES_Secret", "AB_Config_Url", "AB_Report_Url", "AB_Secret", "GE_Device_Url",
-                            "GE_Event_Url", "GE_Secret", "GDPR_Policy_Url", "GDPR_Service_Url", "Applovin_Id",
-                            "Admob_Id", "Remote_Res_Url", "Key_Name", "Key_Pwd", "Key_Alias_Name", "Key_Alias_Pwd"}) {
+    for (const char* key :
+         {"Flurry_Key",      "AppsFlyer_Id",     "AppsFlyer_Key", "Remote_Config_Url_Template",
+          "ES_Report_Url",   "ES_Secret",        "AB_Config_Url", "AB_Report_Url",
+          "AB_Secret",       "GE_Device_Url",    "GE_Event_Url",  "GE_Secret",
+          "GDPR_Policy_Url", "GDPR_Service_Url", "Applovin_Id",   "Admob_Id",
+          "Remote_Res_Url",  "Key_Name",         "Key_Pwd",       "Key_Alias_Name",
+          "Key_Alias_Pwd"}) {
         auto v = cnf._GetValueForKey(key);
         EXPECT_TRUE(!v || v->empty()) << key << " = " << v.value_or("");
     }

@@ -80,8 +80,12 @@ TEST_F(KPFAppInfoTest, FirstLaunchValuesAreStoredOnceAndStableAcrossRestarts) {
 
 TEST_F(KPFAppInfoTest, InstallAgeCountsWhole24HourPeriods) {
     KPFAppInfo::GetFirstLoginTimeLong();
-    struct Case { int minutesLater; int days; };
-    for (auto c : {Case{0, 0}, Case{23 * 60 + 59, 0}, Case{24 * 60, 1}, Case{47 * 60, 1}, Case{10 * 24 * 60, 10}}) {
+    struct Case {
+        int minutesLater;
+        int days;
+    };
+    for (auto c :
+         {Case{0, 0}, Case{23 * 60 + 59, 0}, Case{24 * 60, 1}, Case{47 * 60, 1}, Case{10 * 24 * 60, 10}}) {
         clock_.Set(KPDateTime::FromParts(2024, 5, 1, 20, 30).AddMilliseconds(c.minutesLater * 60'000LL));
         EXPECT_EQ(KPFAppInfo::GetDaysAfterInstall(), c.days) << c.minutesLater;
         EXPECT_EQ(KPFAppInfo::GetLoginDaysAbsolute(), c.days + 1);
@@ -129,7 +133,11 @@ TEST_F(KPFAppInfoTest, CountryComesFromTheSettingOnceAndIsKeptLowerCase) {
 }
 
 TEST_F(KPFAppInfoTest, LanguageNamesAndShortCodes) {
-    struct Case { const char* locale; const char* name; const char* shortName; };
+    struct Case {
+        const char* locale;
+        const char* name;
+        const char* shortName;
+    };
     const Case cases[] = {
         {"en_US.UTF-8", "English", "en"},
         {"de-DE", "German", "de"},
@@ -150,7 +158,10 @@ TEST_F(KPFAppInfoTest, LanguageNamesAndShortCodes) {
 }
 
 TEST_F(KPFAppInfoTest, DeviceRules) {
-    struct Brand { const char* model; const char* brand; };
+    struct Brand {
+        const char* model;
+        const char* brand;
+    };
     for (auto c : {Brand{"SM-G9910", "SM"}, Brand{"Pixel 7", "Pixel"}, Brand{"HUAWEI,P40", "HUAWEI"},
                    Brand{"Nokia", "Nokia"}, Brand{"", ""}}) {
         EXPECT_EQ(KPFAppInfo::BrandOfModel(c.model), c.brand);

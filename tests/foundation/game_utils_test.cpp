@@ -28,7 +28,10 @@ using sol::StringParseUtils;
 namespace {
 
 TEST(StringParseUtilsTest, ParseColor) {
-    struct Case { const char* text; engine::Color color; };
+    struct Case {
+        const char* text;
+        engine::Color color;
+    };
     const Case cases[] = {
         {"255|128|0", {1.0f, 128 / 255.0f, 0.0f, 1.0f}},
         {"255|x|0", engine::Color::White()},
@@ -53,12 +56,17 @@ TEST(StringParseUtilsTest, ParseColor) {
 
 TEST(StringParseUtilsTest, FormatRangeBucket) {
     const std::vector<float> t = {1, 5, 10};
-    struct Case { float value; const char* sep; const char* label; };
-    const Case cases[] = {
-        {0.5f, "-", "<=1"}, {1, "-", "<=1"},  {5, "-", "1-5"},  {7, "-", "5-10"}, {12, "-", ">=10"},
-        {10, "-", ">=10"},  {7, "", "10"},    {0.5f, "", "1"},  {12, "", "10"},
+    struct Case {
+        float value;
+        const char* sep;
+        const char* label;
     };
-    for (const auto& c : cases) EXPECT_EQ(StringParseUtils::FormatRangeBucket(c.value, t, c.sep), c.label) << c.value;
+    const Case cases[] = {
+        {0.5f, "-", "<=1"}, {1, "-", "<=1"}, {5, "-", "1-5"}, {7, "-", "5-10"}, {12, "-", ">=10"},
+        {10, "-", ">=10"},  {7, "", "10"},   {0.5f, "", "1"}, {12, "", "10"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StringParseUtils::FormatRangeBucket(c.value, t, c.sep), c.label) << c.value;
     EXPECT_EQ(StringParseUtils::FormatRangeBucket(3, std::vector<float>{}, "-"), "0");
     EXPECT_EQ(StringParseUtils::FormatRangeBucket(std::nanf(""), t, "-"), "");
     EXPECT_EQ(StringParseUtils::FormatRangeBucket(0.3f, std::vector<float>{0.25f, 0.5f}, "~"), "0.25~0.5");
@@ -104,13 +112,17 @@ TEST(ScreenUtilityTest, ConversionsBetweenOrigins) {
     using sol::ScreenUtility;
     const int w = 1081, h = 1921;  // odd sizes: halves by integer division
     const ScreenPoint p{100, 200};
-    struct Case { ScreenPoint (*fn)(ScreenPoint, int, int); ScreenPoint expected; const char* name; };
+    struct Case {
+        ScreenPoint (*fn)(ScreenPoint, int, int);
+        ScreenPoint expected;
+        const char* name;
+    };
     const Case cases[] = {
-        {ScreenUtility::O2D, {100, 1721}, "O2D"},   {ScreenUtility::D2O, {100, 1721}, "D2O"},
-        {ScreenUtility::C2O, {640, 1160}, "C2O"},   {ScreenUtility::C2D, {640, 760}, "C2D"},
-        {ScreenUtility::O2C, {-440, -760}, "O2C"},  {ScreenUtility::D2C, {-440, 760}, "D2C"},
+        {ScreenUtility::O2D, {100, 1721}, "O2D"},    {ScreenUtility::D2O, {100, 1721}, "D2O"},
+        {ScreenUtility::C2O, {640, 1160}, "C2O"},    {ScreenUtility::C2D, {640, 760}, "C2D"},
+        {ScreenUtility::O2C, {-440, -760}, "O2C"},   {ScreenUtility::D2C, {-440, 760}, "D2C"},
         {ScreenUtility::O2TM, {-440, 1721}, "O2TM"}, {ScreenUtility::D2TM, {-440, 200}, "D2TM"},
-        {ScreenUtility::TM2D, {640, 200}, "TM2D"},  {ScreenUtility::TM2O, {640, 1721}, "TM2O"},
+        {ScreenUtility::TM2D, {640, 200}, "TM2D"},   {ScreenUtility::TM2O, {640, 1721}, "TM2O"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.fn(p, w, h), c.expected) << c.name;
     EXPECT_EQ(ScreenUtility::TM2D(ScreenUtility::D2TM(p, w, h), w, h), p);
@@ -134,7 +146,8 @@ protected:
 TEST_F(TimeRecordTest, NamedRecordsAndUnknownNames) {
     auto& records = sol::TimeRecord::Instance();
     EXPECT_EQ(records.GetMillisecondsTimeRecord("total_time"), 0);
-    EXPECT_EQ(log_->Lines(), std::vector<std::string>{"log: GetMillisecondsTimeRecord() watch didn't start yet"});
+    EXPECT_EQ(log_->Lines(),
+              std::vector<std::string>{"log: GetMillisecondsTimeRecord() watch didn't start yet"});
     EXPECT_FALSE(records.IsRunning("total_time"));
     records.StopRecord("total_time");
     records.ResetRecord("total_time");
@@ -163,7 +176,9 @@ TEST_F(TimeRecordTest, NamedRecordsAndUnknownNames) {
 }
 
 TEST(AutoFitSplashTest, PictureCoversTheCanvasAndTheBarFollows) {
-    struct Case { engine::Vec2 texture, canvas, size; };
+    struct Case {
+        engine::Vec2 texture, canvas, size;
+    };
     const Case cases[] = {
         {{1242, 2208}, {1080, 1920}, {1080, 1920}},  // same aspect: exact fit
         {{1242, 2208}, {1080, 1620}, {1080, 1920}},  // canvas wider than the picture: cut top and bottom

@@ -87,13 +87,15 @@ TEST_F(KPPreferencesTest, WritesFromSeveralThreadsAllLand) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {
-            for (int i = 0; i < 10; ++i) KPPreferences::SetInt("k" + std::to_string(t) + "_" + std::to_string(i), i);
+            for (int i = 0; i < 10; ++i)
+                KPPreferences::SetInt("k" + std::to_string(t) + "_" + std::to_string(i), i);
         });
     }
     for (auto& th : threads) th.join();
     Restart();
     for (int t = 0; t < 4; ++t) {
-        for (int i = 0; i < 10; ++i) EXPECT_EQ(KPPreferences::GetInt("k" + std::to_string(t) + "_" + std::to_string(i), -1), i);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(KPPreferences::GetInt("k" + std::to_string(t) + "_" + std::to_string(i), -1), i);
     }
 }
 

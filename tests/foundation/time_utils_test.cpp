@@ -14,7 +14,11 @@ KPDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0
 }
 
 TEST(KPDateTimeTest, CalendarPartsRoundTrip) {
-    struct Case { int y, mo, d, h, mi, s, ms; int dayOfYear; sol::KPDayOfWeek dow; };
+    struct Case {
+        int y, mo, d, h, mi, s, ms;
+        int dayOfYear;
+        sol::KPDayOfWeek dow;
+    };
     const Case cases[] = {
         {1, 1, 1, 0, 0, 0, 0, 1, sol::KPDayOfWeek::Monday},
         {1970, 1, 1, 0, 0, 0, 0, 1, sol::KPDayOfWeek::Thursday},
@@ -50,15 +54,21 @@ TEST(KPFTimeUtilsTest, MillisecondConversionsRoundTrip) {
     EXPECT_EQ(KPFTimeUtils::ConvertLongToDateTime(0).Kind(), sol::DateTimeKind::Utc);
     // Sub-millisecond ticks round to the nearest millisecond, halves to the even neighbour.
     KPDateTime base = At(1970, 1, 1);
-    struct Case { int64_t ticks; int64_t ms; };
-    for (auto c : {Case{4999, 0}, Case{5000, 0}, Case{5001, 1}, Case{15000, 2}, Case{25000, 2}, Case{-5000, 0},
-                   Case{-15000, -2}}) {
+    struct Case {
+        int64_t ticks;
+        int64_t ms;
+    };
+    for (auto c : {Case{4999, 0}, Case{5000, 0}, Case{5001, 1}, Case{15000, 2}, Case{25000, 2},
+                   Case{-5000, 0}, Case{-15000, -2}}) {
         EXPECT_EQ(KPFTimeUtils::ConvertDataTimeToLong(base.AddTicks(c.ticks)), c.ms) << c.ticks;
     }
 }
 
 TEST(KPFTimeUtilsTest, DayIntervalCountsMidnights) {
-    struct Case { KPDateTime a, b; int days; };
+    struct Case {
+        KPDateTime a, b;
+        int days;
+    };
     const Case cases[] = {
         {At(2024, 3, 9, 23, 59), At(2024, 3, 10, 0, 1), 1},
         {At(2024, 3, 10, 0, 1), At(2024, 3, 10, 23, 59), 0},
@@ -70,13 +80,16 @@ TEST(KPFTimeUtilsTest, DayIntervalCountsMidnights) {
 }
 
 TEST(KPFTimeUtilsTest, WeekOfYearUsesSundayWeeksFromFirstJanuary) {
-    struct Case { KPDateTime date; int week; };
+    struct Case {
+        KPDateTime date;
+        int week;
+    };
     const Case cases[] = {
-        {At(2022, 1, 1), 1},    // Saturday: week 1 is that single day
-        {At(2022, 1, 2), 2},    // Sunday starts week 2
+        {At(2022, 1, 1), 1},  // Saturday: week 1 is that single day
+        {At(2022, 1, 2), 2},  // Sunday starts week 2
         {At(2022, 1, 8), 2},
         {At(2022, 1, 9), 3},
-        {At(2023, 1, 1), 1},    // a Sunday: week 1 runs to Saturday 7 January
+        {At(2023, 1, 1), 1},  // a Sunday: week 1 runs to Saturday 7 January
         {At(2023, 1, 7), 1},
         {At(2023, 1, 8), 2},
         {At(2022, 12, 31), 53},

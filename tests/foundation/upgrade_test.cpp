@@ -24,7 +24,8 @@ public:
     std::string GetIdentify() const override { return "Set"; }
     std::vector<Action> GetUpgradeActions() const override {
         std::vector<Action> out;
-        for (int i = 0; i < steps; ++i) out.push_back([this, i] { Note("step" + std::to_string(i), throwAt == i); });
+        for (int i = 0; i < steps; ++i)
+            out.push_back([this, i] { Note("step" + std::to_string(i), throwAt == i); });
         return out;
     }
     Action GetPreUpgrade() const override {

@@ -18,14 +18,28 @@ using sol::KPValueUtils;
 namespace {
 
 TEST(KPValueUtilsTest, IntegerParsing) {
-    struct Case { const char* text; bool ok; int value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    };
     const Case cases[] = {
-        {"42", true, 42},          {"  42  ", true, 42},       {"\t-17\n", true, -17},
-        {"+5", true, 5},           {"2147483647", true, 2147483647},
-        {"-2147483648", true, -2147483647 - 1},                {"2147483648", false, 0},
-        {"4,2", false, 0},         {"4.0", false, 0},          {"", false, 0},
-        {" ", false, 0},           {"1e3", false, 0},          {"- 5", false, 0},
-        {"5-", false, 0},          {"0x10", false, 0},         {"--1", false, 0},
+        {"42", true, 42},
+        {"  42  ", true, 42},
+        {"\t-17\n", true, -17},
+        {"+5", true, 5},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"4,2", false, 0},
+        {"4.0", false, 0},
+        {"", false, 0},
+        {" ", false, 0},
+        {"1e3", false, 0},
+        {"- 5", false, 0},
+        {"5-", false, 0},
+        {"0x10", false, 0},
+        {"--1", false, 0},
     };
     for (const auto& c : cases) {
         int v = 99;
@@ -35,11 +49,15 @@ TEST(KPValueUtilsTest, IntegerParsing) {
 }
 
 TEST(KPValueUtilsTest, FloatAndDoubleParsing) {
-    struct Case { const char* text; bool ok; double value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
     const Case floats[] = {
-        {"1e3", true, 1000},    {" 2.5 ", true, 2.5}, {"-.5", true, -0.5}, {"5.", true, 5},
-        {"+1.5E-2", true, 0.015}, {"4,200", false, 0}, {"1e", false, 0},  {"(5)", false, 0},
-        {"1e999", false, 0},    {"abc", false, 0},    {"", false, 0},     {"1.2.3", false, 0},
+        {"1e3", true, 1000},      {" 2.5 ", true, 2.5}, {"-.5", true, -0.5}, {"5.", true, 5},
+        {"+1.5E-2", true, 0.015}, {"4,200", false, 0},  {"1e", false, 0},    {"(5)", false, 0},
+        {"1e999", false, 0},      {"abc", false, 0},    {"", false, 0},      {"1.2.3", false, 0},
     };
     for (const auto& c : floats) {
         float v = 99;
@@ -47,10 +65,19 @@ TEST(KPValueUtilsTest, FloatAndDoubleParsing) {
         EXPECT_FLOAT_EQ(v, static_cast<float>(c.value)) << '"' << c.text << '"';
     }
     const Case doubles[] = {
-        {"4,200", true, 4200},        {"1,234,567.5", true, 1234567.5}, {"(12)", true, -12},
-        {"12-", true, -12},           {"\xC2\xA4" "5", true, 5},         {"1e3", true, 1000},
-        {" -3.25 ", true, -3.25},     {",5", false, 0},                 {"(12", false, 0},
-        {"-12-", false, 0},           {"1 2", false, 0},
+        {"4,200", true, 4200},
+        {"1,234,567.5", true, 1234567.5},
+        {"(12)", true, -12},
+        {"12-", true, -12},
+        {"\xC2\xA4"
+         "5",
+         true, 5},
+        {"1e3", true, 1000},
+        {" -3.25 ", true, -3.25},
+        {",5", false, 0},
+        {"(12", false, 0},
+        {"-12-", false, 0},
+        {"1 2", false, 0},
     };
     for (const auto& c : doubles) {
         double v = 99;
@@ -73,7 +100,11 @@ TEST(KPValueUtilsTest, FormatsCustomAndStandardPatterns) {
     soltest::ScopedTimeZone tz("XST-8");
     KPDateTime dt = KPDateTime::FromParts(2024, 3, 5, 14, 7, 9, 45, sol::DateTimeKind::Local).AddTicks(6700);
     KPDateTime utc = KPDateTime::FromParts(2024, 3, 5, 4, 7, 9, 0, sol::DateTimeKind::Utc);
-    struct Case { KPDateTime value; const char* format; const char* text; };
+    struct Case {
+        KPDateTime value;
+        const char* format;
+        const char* text;
+    };
     const Case cases[] = {
         {dt, "yyyyMMdd", "20240305"},
         {dt, "yyyy-MM-dd'T'HH:mm:ss'Z'", "2024-03-05T14:07:09Z"},
@@ -108,10 +139,16 @@ TEST(KPValueUtilsTest, FormatsCustomAndStandardPatterns) {
 
 TEST(KPValueUtilsTest, ParsesExactlyAgainstTheFormat) {
     soltest::ScopedTimeZone tz("XST-8");
-    struct Case { const char* text; const char* format; bool ok; KPDateTime expected; };
+    struct Case {
+        const char* text;
+        const char* format;
+        bool ok;
+        KPDateTime expected;
+    };
     const Case cases[] = {
         {"20240305", "yyyyMMdd", true, KPDateTime::FromParts(2024, 3, 5)},
-        {"2024-03-05T14:07:09Z", "yyyy-MM-dd'T'HH:mm:ss'Z'", true, KPDateTime::FromParts(2024, 3, 5, 14, 7, 9)},
+        {"2024-03-05T14:07:09Z", "yyyy-MM-dd'T'HH:mm:ss'Z'", true,
+         KPDateTime::FromParts(2024, 3, 5, 14, 7, 9)},
         {"5/3/24 2:07 PM", "d/M/yy h:mm tt", true, KPDateTime::FromParts(2024, 3, 5, 14, 7)},
         {"12:30 AM 1/1/2020", "hh:mm tt d/M/yyyy", true, KPDateTime::FromParts(2020, 1, 1, 0, 30)},
         {"Tuesday, 05 March 2024 14:07:09", "", true, KPDateTime::FromParts(2024, 3, 5, 14, 7, 9)},
@@ -145,7 +182,8 @@ TEST(KPValueUtilsTest, ParsesExactlyAgainstTheFormat) {
     EXPECT_EQ(timeOnly, KPDateTime::FromParts(2024, 7, 1, 9, 15));
     // Formatting then parsing gives the value back.
     KPDateTime dt = KPDateTime::FromParts(1999, 12, 31, 23, 59, 58, 123);
-    for (const char* f : {"yyyy-MM-dd HH:mm:ss.fff", "dddd, dd MMMM yyyy HH:mm:ss.FFF", "yyyyMMddHHmmssfff"}) {
+    for (const char* f :
+         {"yyyy-MM-dd HH:mm:ss.fff", "dddd, dd MMMM yyyy HH:mm:ss.FFF", "yyyyMMddHHmmssfff"}) {
         KPDateTime back;
         ASSERT_TRUE(KPValueUtils::StringToDateTime(KPValueUtils::DateTimeToString(dt, f), back, f)) << f;
         EXPECT_EQ(back, dt) << f;
@@ -239,7 +277,8 @@ TEST_F(KPFileUtilTest, DataPathsAreCachedAndPackageFilesCountAsPresent) {
 TEST(KPUtilsTest, Md5Text) {
     EXPECT_EQ(sol::KPUtils::MD5EncryptString(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(sol::KPUtils::MD5EncryptString("abc"), "900150983cd24fb0d6963f7d28e17f72");
-    EXPECT_EQ(sol::KPUtils::MD5EncryptString("纸牌"), sol::KPUtils::MD5EncryptString("\xE7\xBA\xB8\xE7\x89\x8C"));
+    EXPECT_EQ(sol::KPUtils::MD5EncryptString("纸牌"),
+              sol::KPUtils::MD5EncryptString("\xE7\xBA\xB8\xE7\x89\x8C"));
 }
 
 }  // namespace

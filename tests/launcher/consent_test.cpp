@@ -25,15 +25,17 @@ protected:
 };
 
 TEST_F(ConsentTest, RegionIsTheThirtyOneCountriesIgnoringCase) {
-    const char* inside[] = {"AT", "BE", "BG", "CY", "CZ", "DK", "EE", "FI", "DE", "HR", "FR", "GR", "HU", "IE", "IS", "IT",
-                            "LI", "LV", "LT", "LU", "MT", "NL", "NO", "PL", "PT", "RO", "SK", "SI", "ES", "SE", "GB"};
+    const char* inside[] = {"AT", "BE", "BG", "CY", "CZ", "DK", "EE", "FI", "DE", "HR", "FR",
+                            "GR", "HU", "IE", "IS", "IT", "LI", "LV", "LT", "LU", "MT", "NL",
+                            "NO", "PL", "PT", "RO", "SK", "SI", "ES", "SE", "GB"};
     for (const char* c : inside) {
         EXPECT_TRUE(KPGdpr::_isGdprRegion(c)) << c;
         std::string lower = c;
         for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         EXPECT_TRUE(KPGdpr::_isGdprRegion(lower)) << lower;
     }
-    for (const char* c : {"US", "CH", "TR", "UK", "EU", "", "D", "DEU"}) EXPECT_FALSE(KPGdpr::_isGdprRegion(c)) << c;
+    for (const char* c : {"US", "CH", "TR", "UK", "EU", "", "D", "DEU"})
+        EXPECT_FALSE(KPGdpr::_isGdprRegion(c)) << c;
 }
 
 struct ConsentCase {
@@ -67,15 +69,14 @@ TEST_P(ConsentCaseTest, DialogOnlyWhereConsentIsStillNeeded) {
     EXPECT_TRUE(KPGdpr::IsGranted());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ConsentCaseTest,
-    ::testing::Values(ConsentCase{"settings_de", "de", "", 0, 0, true, 1},
-                      ConsentCase{"sim_fr", "US", "FR", 0, 0, true, 1},
-                      ConsentCase{"both_outside", "US", "CN", 0, 0, false, -1},
-                      ConsentCase{"no_country", "", "", 0, 0, false, -1},
-                      ConsentCase{"inside_already_granted", "DE", "", 1, 1, false, 1},
-                      ConsentCase{"accepted_then_outside", "US", "", 1, 1, false, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ConsentCaseTest,
+                         ::testing::Values(ConsentCase{"settings_de", "de", "", 0, 0, true, 1},
+                                           ConsentCase{"sim_fr", "US", "FR", 0, 0, true, 1},
+                                           ConsentCase{"both_outside", "US", "CN", 0, 0, false, -1},
+                                           ConsentCase{"no_country", "", "", 0, 0, false, -1},
+                                           ConsentCase{"inside_already_granted", "DE", "", 1, 1, false, 1},
+                                           ConsentCase{"accepted_then_outside", "US", "", 1, 1, false, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsentTest, DialogTextHasBothAddressesAndOneContinueButton) {
     Countries("FR", "");
@@ -86,7 +87,8 @@ TEST_F(ConsentTest, DialogTextHasBothAddressesAndOneContinueButton) {
     const auto& r = engine::platform::AlertDialog::Requests()[0];
     EXPECT_EQ(r.title, "Privacy Policy Updates");
     EXPECT_EQ(r.buttons, std::vector<std::string>{"CONTINUE"});
-    EXPECT_NE(r.message.find("<a href=\"https://p\">Privacy Policy </a>and <a href=\"https://s\">Terms of Service</a>"),
+    EXPECT_NE(r.message.find(
+                  "<a href=\"https://p\">Privacy Policy </a>and <a href=\"https://s\">Terms of Service</a>"),
               std::string::npos);
     EXPECT_TRUE(r.message.ends_with("agree to our revisions.  "));
     EXPECT_FALSE(engine::platform::AlertDialog::PressButton(1));

@@ -82,7 +82,10 @@ protected:
     static std::string TopName() { return Top() ? Top()->GetName() : ""; }
     bool Opened(const std::string& name, int limit = 300) {
         return app_->StepUntil(
-            [&] { return TopName() == name && UIViewManager::Instance().GetViewState(name) == UIViewState::Opened; },
+            [&] {
+                return TopName() == name &&
+                       UIViewManager::Instance().GetViewState(name) == UIViewState::Opened;
+            },
             limit);
     }
     void Tap(const std::string& path) {
@@ -119,7 +122,8 @@ protected:
 TEST_F(EngagementStartupTest, TheTenthWinShowsTheGiftViewAndItsNewGameStartsHoweverItCloses) {
     ASSERT_TRUE(app_->DismissStartupNotices());
     CanvasChild("MainArea")->GetComponent<MainAreaController>()->OnFreedomClick();
-    ASSERT_TRUE(app_->StepUntil([] { return GameModeSwitch::Get() && !GameModeSwitch::Get()->isSwitching(); }, 600));
+    ASSERT_TRUE(
+        app_->StepUntil([] { return GameModeSwitch::Get() && !GameModeSwitch::Get()->isSwitching(); }, 600));
     app_->Step(60);
     // The new player's tip on the first table, out of the way.
     app_->StepUntil([] { return !UIViewManager::Instance().IsNoViewOpen(); }, 240);
@@ -141,7 +145,8 @@ TEST_F(EngagementStartupTest, TheTenthWinShowsTheGiftViewAndItsNewGameStartsHowe
     app_->Step(30);
     Shot("gift_view.png");
     // Thresholds 5, 10, 20: ten more wins to the next.
-    EXPECT_NE(TextOf(Top(), "Panel/content").find("10"), std::string::npos) << TopName() << ": " << TextOf(Top(), "Panel/content");
+    EXPECT_NE(TextOf(Top(), "Panel/content").find("10"), std::string::npos)
+        << TopName() << ": " << TextOf(Top(), "Panel/content");
     EXPECT_EQ(UserDataDB::Instance().GetUnlock(13003)->Status, 1);
 
     // Closed by the back key, neither OK nor use now: the game still starts, once.
@@ -159,7 +164,8 @@ struct Presentation {
     const char* view;
 };
 
-class LoginRewardStartupTest : public EngagementStartupTest, public ::testing::WithParamInterface<Presentation> {};
+class LoginRewardStartupTest : public EngagementStartupTest,
+                               public ::testing::WithParamInterface<Presentation> {};
 
 TEST_P(LoginRewardStartupTest, ANewPlayerGetsTheFirstRewardAndThePopupsGoOn) {
     const Presentation p = GetParam();
@@ -200,9 +206,11 @@ TEST_P(LoginRewardStartupTest, ANewPlayerGetsTheFirstRewardAndThePopupsGoOn) {
         app_->Step(90);
         Shot("login_marquee_spinning.png");
         ASSERT_TRUE(app_->StepUntil([&] { return spin->CanClose(); }, 60 * 40))
-            << "rotating " << spin->Controller()->Reel().IsRotating() << " idle " << spin->Controller()->Reel().IsIdle()
-            << " items " << spin->Controller()->Items().size() << " round " << spin->Controller()->Reel().CurRound() << " y " << spin->Controller()->Reel().RewardY()
-            << " state " << (spin->GetAnimator() ? spin->GetAnimator()->currentStateName() : "none");
+            << "rotating " << spin->Controller()->Reel().IsRotating() << " idle "
+            << spin->Controller()->Reel().IsIdle() << " items " << spin->Controller()->Items().size()
+            << " round " << spin->Controller()->Reel().CurRound() << " y "
+            << spin->Controller()->Reel().RewardY() << " state "
+            << (spin->GetAnimator() ? spin->GetAnimator()->currentStateName() : "none");
         const float y = spin->Controller()->Reel().RewardY();
         EXPECT_GE(y, 0.f);
         EXPECT_LT(y, 7.f);

@@ -67,10 +67,8 @@ protected:
         auto& m = SolitaireLauncher::Modules();
         m.remoteConfig = [this](const std::vector<std::string>& tables, std::function<void()> finish) {
             tables_ = tables;
-            if (finishRemoteAtOnce_)
-                finish();
-            else
-                remoteFinish_ = std::move(finish);
+            if (finishRemoteAtOnce_) finish();
+            else remoteFinish_ = std::move(finish);
         };
         for (int i = 0; i < 11; ++i)
             m.refreshGameModule[static_cast<size_t>(i)].push_back(
@@ -118,7 +116,7 @@ protected:
 TEST_F(LaunchSequenceTest, RemoteConfigFirstGivesTheFullTraceAndEndsByDestroyingItself) {
     Launch();
     ASSERT_TRUE(RunToEndKeeping());
-    const Trace expected = {{0, 0, 10}, {1, 0, 12}, {2, 0, 19}, {3, 0, 20}, {3, 1, 30}, {3, 5, 85},
+    const Trace expected = {{0, 0, 10}, {1, 0, 12}, {2, 0, 19}, {3, 0, 20},  {3, 1, 30}, {3, 5, 85},
                             {3, 4, 32}, {3, 3, 95}, {4, 0, 99}, {5, 0, 100}, {6, 0, 100}};
     EXPECT_EQ(TRACE(), expected);
     // The progress listener heard every reported pair, in order (it may go down: 95 then 85 in the
@@ -143,13 +141,14 @@ TEST_F(LaunchSequenceTest, RemoteConfigAfterTheGameModuleHoldsStepFourUntilItFin
     Launch();
     StepKeeping(60);
     ASSERT_FALSE(Finished());
-    const Trace waiting = {{0, 0, 10}, {1, 0, 12}, {2, 0, 19}, {3, 0, 20}, {3, 1, 30}, {3, 4, 32}, {3, 3, 95}};
+    const Trace waiting = {{0, 0, 10}, {1, 0, 12}, {2, 0, 19}, {3, 0, 20},
+                           {3, 1, 30}, {3, 4, 32}, {3, 3, 95}};
     EXPECT_EQ(TRACE(), waiting);
     ASSERT_TRUE(remoteFinish_);
     remoteFinish_();
     remoteFinish_();  // a second call changes nothing
     ASSERT_TRUE(RunToEndKeeping());
-    const Trace expected = {{0, 0, 10}, {1, 0, 12}, {2, 0, 19}, {3, 0, 20}, {3, 1, 30}, {3, 4, 32},
+    const Trace expected = {{0, 0, 10}, {1, 0, 12}, {2, 0, 19}, {3, 0, 20},  {3, 1, 30}, {3, 4, 32},
                             {3, 3, 95}, {3, 5, 85}, {4, 0, 99}, {5, 0, 100}, {6, 0, 100}};
     EXPECT_EQ(TRACE(), expected);
 }
@@ -207,8 +206,9 @@ TEST_F(LaunchSequenceTest, FocusLostForAWhileLeavesTheStepTimesUnchanged) {
 
 TEST_F(LaunchSequenceTest, AModuleThatThrowsIsLoggedFatalAndStartUpGoesOn) {
     auto& m = SolitaireLauncher::Modules();
-    m.refreshGameModule[3].insert(m.refreshGameModule[3].begin(),
-                                  LaunchStep{"BrokenManager.Init", [] { throw std::runtime_error("boom"); }, {}});
+    m.refreshGameModule[3].insert(
+        m.refreshGameModule[3].begin(),
+        LaunchStep{"BrokenManager.Init", [] { throw std::runtime_error("boom"); }, {}});
     m.refreshGameData.push_back({"BrokenData", [] { throw std::runtime_error("no data"); }, {}});
     m.libManagers = [](engine::Node*) { throw std::runtime_error("no managers"); };
     Launch();
@@ -235,7 +235,9 @@ TEST_F(LaunchSequenceTest, BrokenConfigurationStopsBeforeTheFirstStep) {
     EXPECT_TRUE(saved_.empty());
     EXPECT_TRUE(moduleSteps_.empty());
     EXPECT_NE(std::find_if(errors.begin(), errors.end(),
-                           [](const std::string& e) { return e.find("App配置信息解析有误，不应该继续") != std::string::npos; }),
+                           [](const std::string& e) {
+                               return e.find("App配置信息解析有误，不应该继续") != std::string::npos;
+                           }),
               errors.end());
     // The player is told why the game cannot start; the run has failed however it ends.
     EXPECT_EQ(engine::platform::AlertDialog::PendingCount(), 1);

@@ -35,7 +35,8 @@ TEST(PersistenceTest, MovingToTheBackgroundSavesTheGameAndWritesEveryStoreAtOnce
         canvas->Find("MainArea")->GetComponent<MainAreaController>()->OnFreedomClick();
         ASSERT_TRUE(app.StepUntil([] { return !GameModeSwitch::Get()->isSwitching(); }, 600));
         auto* table = canvas->Find("GameArea")->GetComponent<GameAreaController>();
-        ASSERT_TRUE(app.StepUntil([] { return GameSessionData::Instance().PlayState() == GamePlayState::STARTED; }, 600));
+        ASSERT_TRUE(app.StepUntil(
+            [] { return GameSessionData::Instance().PlayState() == GamePlayState::STARTED; }, 600));
         table->RevealHintCard();
         app.Step();
         ASSERT_EQ(GameSessionData::Instance().MoveCount(), 1);

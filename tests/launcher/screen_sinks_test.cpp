@@ -33,18 +33,29 @@ TEST_P(GuiLogFormatTest, EntryKindAndText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GuiLogFormatTest,
-    ::testing::Values(
-        GuiCase{"log", [](GUILog& l) { l.Log("a {0}"); }, KPLogType::Log, "a {0}"},
-        GuiCase{"info", [](GUILog& l) { l.LogInfo("t"); }, KPLogType::Trace, "t"},
-        GuiCase{"warning_format", [](GUILog& l) { l.LogWarning("w {0}", {"x"}); }, KPLogType::Warning, "w x"},
-        GuiCase{"assert", [](GUILog& l) { l.LogAssertion("as"); }, KPLogType::Assert, "as"},
-        GuiCase{"error_format", [](GUILog& l) { l.LogError("e {0}{1}", {"1", "2"}); }, KPLogType::Error, "e 12"},
-        GuiCase{"fatal", [](GUILog& l) { l.LogFatal(-2, "m"); }, KPLogType::Fatal, "[-2]: m"},
-        GuiCase{"fatal_format", [](GUILog& l) { l.LogFatal(3, "n={0}", LogArgs{"5"}); }, KPLogType::Fatal, "[3]: n=5"},
-        GuiCase{"fatal_exception", [](GUILog& l) { l.LogFatal(4, "r", KPException{"msg", "st"}); }, KPLogType::Fatal,
-                "[4] Reason: r; Message: msg; Trace: st"},
-        GuiCase{"exception", [](GUILog& l) { l.LogException(KPException{"msg", "st"}); }, KPLogType::Exception,
-                "Message: msg; Trace: st"}),
+    ::testing::Values(GuiCase{"log", [](GUILog& l) { l.Log("a {0}"); }, KPLogType::Log, "a {0}"},
+                      GuiCase{"info", [](GUILog& l) { l.LogInfo("t"); }, KPLogType::Trace, "t"},
+                      GuiCase{"warning_format", [](GUILog& l) { l.LogWarning("w {0}", {"x"}); },
+                              KPLogType::Warning, "w x"},
+                      GuiCase{"assert", [](GUILog& l) { l.LogAssertion("as"); }, KPLogType::Assert, "as"},
+                      GuiCase{"error_format",
+                              [](GUILog& l) {
+                                  l.LogError("e {0}{1}", {"1", "2"});
+                              },
+                              KPLogType::Error, "e 12"},
+                      GuiCase{"fatal", [](GUILog& l) { l.LogFatal(-2, "m"); }, KPLogType::Fatal, "[-2]: m"},
+                      GuiCase{"fatal_format", [](GUILog& l) { l.LogFatal(3, "n={0}", LogArgs{"5"}); },
+                              KPLogType::Fatal, "[3]: n=5"},
+                      GuiCase{"fatal_exception",
+                              [](GUILog& l) {
+                                  l.LogFatal(4, "r", KPException{"msg", "st"});
+                              },
+                              KPLogType::Fatal, "[4] Reason: r; Message: msg; Trace: st"},
+                      GuiCase{"exception",
+                              [](GUILog& l) {
+                                  l.LogException(KPException{"msg", "st"});
+                              },
+                              KPLogType::Exception, "Message: msg; Trace: st"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GuiLogTest, LongPlainMessageIsKeptWholeAndLongFormattedOneIsDropped) {

@@ -27,7 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // 2026-12-30 12:00 UTC.
-const auto kNoon = std::chrono::system_clock::time_point(std::chrono::milliseconds(1798588800000LL + 12 * 3600 * 1000LL));
+const auto kNoon =
+    std::chrono::system_clock::time_point(std::chrono::milliseconds(1798588800000LL + 12 * 3600 * 1000LL));
 
 class SignInStartupTest : public ::testing::Test {
 protected:
@@ -81,12 +82,16 @@ protected:
         for (int i = 0; i < limit && !done(); ++i) app_->StepFrame();
         return done();
     }
-    void Shoot(const std::string& name) { EXPECT_TRUE(app_->SaveScreenshot((shots_ / (name + ".png")).string())); }
+    void Shoot(const std::string& name) {
+        EXPECT_TRUE(app_->SaveScreenshot((shots_ / (name + ".png")).string()));
+    }
     static std::string Shown() {
         UIBaseView* top = UIViewManager::Instance().TopView();
         return top ? top->GetName() : "";
     }
-    static SignInView* Board() { return dynamic_cast<SignInView*>(UIViewManager::Instance().GetView("SignInView")); }
+    static SignInView* Board() {
+        return dynamic_cast<SignInView*>(UIViewManager::Instance().GetView("SignInView"));
+    }
     void Click(engine::Node* n) {
         ASSERT_NE(n, nullptr);
         engine::EventSystem::Instance().InjectClick(n->Position());
@@ -117,7 +122,8 @@ protected:
     static void SignedUpTo(int claimed) {
         GamePrefsStore::SetSignInReward(1);
         std::vector<std::string> records;
-        for (int d = 1; d <= claimed; ++d) records.push_back("2026-12-" + std::to_string(29 - claimed + d) + "-30010" + std::to_string(d));
+        for (int d = 1; d <= claimed; ++d)
+            records.push_back("2026-12-" + std::to_string(29 - claimed + d) + "-30010" + std::to_string(d));
         GamePrefsStore::SetSignRewardEveryDay(records);
         GamePrefsStore::SetCurSignDay(claimed + 1);
         GamePrefsStore::SetNextSignInRewardDays(1);
@@ -132,7 +138,8 @@ protected:
         if (Shown() == "UIWhatsNewView") ClickTop("Panel/Btn");
     }
     bool WaitForReveal() {
-        return StepUntil([] { return Board() && Board()->Reveal() && Board()->Reveal()->IsRewardOpen(); }, 240);
+        return StepUntil([] { return Board() && Board()->Reveal() && Board()->Reveal()->IsRewardOpen(); },
+                         240);
     }
 
     fs::path dir_, shots_;
@@ -159,7 +166,8 @@ TEST_F(SignInStartupTest, AFreshFolderShowsTheBoardAndRevealThenTheMainPageAnswe
         EXPECT_FALSE(Active(root, "Panel/day2/iconBg/mask/count")) << "a card back shows no count";
         EXPECT_TRUE(Active(root, "Panel/day2/iconBg/shadow")) << "but a shadow";
         EXPECT_TRUE(Active(root, "Panel/day7/iconBg/3d"));
-        EXPECT_EQ(ItemInventory::Instance().GetItemCount(3001), 1 + 1 + 2) << "the starting one, the login reward's and two granted at the claim";
+        EXPECT_EQ(ItemInventory::Instance().GetItemCount(3001), 1 + 1 + 2)
+            << "the starting one, the login reward's and two granted at the claim";
         Step(60);
         Shoot("sign_in_board");
         ClickTop("ClaimBtn");
@@ -180,108 +188,121 @@ TEST_F(SignInStartupTest, AFreshFolderShowsTheBoardAndRevealThenTheMainPageAnswe
 }
 
 TEST_F(SignInStartupTest, DayThreeOfSevenMarksTheClaimedDays) {
-    Start(kNoon, [] { SignedUpTo(2); }, [&] {
-        PastTheEarlierPopups();
-        ASSERT_NE(Board(), nullptr);
-        SignInView* board = Board();
-        ASSERT_EQ(board->Today(), 3);
-        ASSERT_TRUE(StepUntil([&] { return board->ClaimStarted(); }, 400));
-        engine::Node* root = board->node();
-        for (int d = 1; d <= 7; ++d) {
-            SCOPED_TRACE(d);
-            const std::string cell = "Panel/day" + std::to_string(d);
-            const char* want = d < 3 ? "sign_day_claimed.png" : d == 3 ? "sign_day_today.png" : "sign_day_later.png";
-            EXPECT_EQ(SpriteOf(root, cell + "/iconBg"), want);
-            EXPECT_EQ(Active(root, cell + "/receiveMark"), d < 3);
-            EXPECT_EQ(Active(root, cell + "/light"), d == 3);
-            auto* group = root->Find(cell + "/iconBg")->GetComponent<engine::CanvasGroup>();
-            ASSERT_NE(group, nullptr);
-            EXPECT_FLOAT_EQ(group->alpha, d < 3 ? 0.3f : 1.f);
-        }
-        Step(60);
-        Shoot("sign_in_board_day3");
-        // The back key closes the board; the popups still go on and the page answers.
-        engine::Input::InjectKey(engine::Key::Escape, true);
-        Step(1);
-        engine::Input::InjectKey(engine::Key::Escape, false);
-        ASSERT_TRUE(StepUntil([] { return Shown().empty(); }, 120));
-        EXPECT_TRUE(PageAnswers());
-    });
+    Start(
+        kNoon, [] { SignedUpTo(2); },
+        [&] {
+            PastTheEarlierPopups();
+            ASSERT_NE(Board(), nullptr);
+            SignInView* board = Board();
+            ASSERT_EQ(board->Today(), 3);
+            ASSERT_TRUE(StepUntil([&] { return board->ClaimStarted(); }, 400));
+            engine::Node* root = board->node();
+            for (int d = 1; d <= 7; ++d) {
+                SCOPED_TRACE(d);
+                const std::string cell = "Panel/day" + std::to_string(d);
+                const char* want = d < 3    ? "sign_day_claimed.png"
+                                   : d == 3 ? "sign_day_today.png"
+                                            : "sign_day_later.png";
+                EXPECT_EQ(SpriteOf(root, cell + "/iconBg"), want);
+                EXPECT_EQ(Active(root, cell + "/receiveMark"), d < 3);
+                EXPECT_EQ(Active(root, cell + "/light"), d == 3);
+                auto* group = root->Find(cell + "/iconBg")->GetComponent<engine::CanvasGroup>();
+                ASSERT_NE(group, nullptr);
+                EXPECT_FLOAT_EQ(group->alpha, d < 3 ? 0.3f : 1.f);
+            }
+            Step(60);
+            Shoot("sign_in_board_day3");
+            // The back key closes the board; the popups still go on and the page answers.
+            engine::Input::InjectKey(engine::Key::Escape, true);
+            Step(1);
+            engine::Input::InjectKey(engine::Key::Escape, false);
+            ASSERT_TRUE(StepUntil([] { return Shown().empty(); }, 120));
+            EXPECT_TRUE(PageAnswers());
+        });
 }
 
 TEST_F(SignInStartupTest, TheLastDayShowsItsThemeRewardLastAndUseAppliesIt) {
-    Start(kNoon, [] { SignedUpTo(6); }, [&] {
-        PastTheEarlierPopups();
-        ASSERT_NE(Board(), nullptr);
-        SignInView* board = Board();
-        ASSERT_EQ(board->Today(), 7);
-        ASSERT_TRUE(StepUntil([&] { return board->ClaimStarted(); }, 400));
-        Step(60);
-        Shoot("sign_in_board_last_day");
-        ClickTop("ClaimBtn");
-        ASSERT_TRUE(WaitForReveal());
-        SignInRewardView* reveal = board->Reveal();
-        std::vector<int> order;
-        for (const SignInRewardEntry& e : *reveal->Shown()) order.push_back(e.itemId);
-        EXPECT_EQ(order, (std::vector<int>{2203, 3002, 2001})) << "the background moves last";
-        Step(40);
-        Shoot("sign_in_reveal_3d_anim");
-        // The first two close by themselves after 3 s each.
-        ASSERT_TRUE(StepUntil([&] { return reveal->ShownIndex() == 3 && reveal->IsRewardOpen(); }, 9 * 60));
-        Step(40);
-        engine::Node* panel = reveal->node();
-        EXPECT_TRUE(Active(panel, "OKBtn"));
-        EXPECT_TRUE(Active(panel, "UseBtn"));
-        EXPECT_FALSE(Active(panel, "TapToContinue"));
-        Shoot("sign_in_reveal_background");
-        Step(4 * 60);
-        EXPECT_TRUE(reveal->IsRewardOpen()) << "a theme reward waits for the player";
-        Click(panel->Find("UseBtn"));
-        ASSERT_TRUE(StepUntil([] { return Shown().empty(); }, 240));
-        EXPECT_TRUE(PageAnswers());
-        GameThemeManager* themes = GameThemeManager::Instance();
-        ASSERT_NE(themes, nullptr);
-        ASSERT_TRUE(StepUntil([&] { return themes->GetCurrentBackground() && themes->GetCurrentBackground()->id == 13002; }, 120))
-            << "use now applied the background on show";
-    });
+    Start(
+        kNoon, [] { SignedUpTo(6); },
+        [&] {
+            PastTheEarlierPopups();
+            ASSERT_NE(Board(), nullptr);
+            SignInView* board = Board();
+            ASSERT_EQ(board->Today(), 7);
+            ASSERT_TRUE(StepUntil([&] { return board->ClaimStarted(); }, 400));
+            Step(60);
+            Shoot("sign_in_board_last_day");
+            ClickTop("ClaimBtn");
+            ASSERT_TRUE(WaitForReveal());
+            SignInRewardView* reveal = board->Reveal();
+            std::vector<int> order;
+            for (const SignInRewardEntry& e : *reveal->Shown()) order.push_back(e.itemId);
+            EXPECT_EQ(order, (std::vector<int>{2203, 3002, 2001})) << "the background moves last";
+            Step(40);
+            Shoot("sign_in_reveal_3d_anim");
+            // The first two close by themselves after 3 s each.
+            ASSERT_TRUE(
+                StepUntil([&] { return reveal->ShownIndex() == 3 && reveal->IsRewardOpen(); }, 9 * 60));
+            Step(40);
+            engine::Node* panel = reveal->node();
+            EXPECT_TRUE(Active(panel, "OKBtn"));
+            EXPECT_TRUE(Active(panel, "UseBtn"));
+            EXPECT_FALSE(Active(panel, "TapToContinue"));
+            Shoot("sign_in_reveal_background");
+            Step(4 * 60);
+            EXPECT_TRUE(reveal->IsRewardOpen()) << "a theme reward waits for the player";
+            Click(panel->Find("UseBtn"));
+            ASSERT_TRUE(StepUntil([] { return Shown().empty(); }, 240));
+            EXPECT_TRUE(PageAnswers());
+            GameThemeManager* themes = GameThemeManager::Instance();
+            ASSERT_NE(themes, nullptr);
+            ASSERT_TRUE(StepUntil(
+                [&] { return themes->GetCurrentBackground() && themes->GetCurrentBackground()->id == 13002; },
+                120))
+                << "use now applied the background on show";
+        });
     ResetProcessState(dir_);
     EXPECT_EQ(GamePrefsStore::GetCurSignRound(), 2) << "the round's last day ends it";
     engine::ProcessState::ResetAll();
 }
 
 TEST_F(SignInStartupTest, UseNowAppliesTheRewardOnShowNotTheListsLast) {
-    Start(kNoon, [] { SignedUpTo(1); }, [&] {
-        PastTheEarlierPopups();
-        SignInView* board = Board();
-        ASSERT_NE(board, nullptr);
-        ASSERT_EQ(board->Today(), 2);
-        ASSERT_TRUE(StepUntil([&] { return board->ClaimStarted(); }, 400));
-        // Day 2 gives a card back; a table background joins it, so the day holds two theme
-        // rewards: the first (the card back) moves last and the background shows first.
-        auto* day = &(*SignInRewardManager::Instance().CurRoundRewards())[2];
-        SignInRewardEntry background{300102, 2001, 1, 2, 3};
-        background.value = 13002;
-        day->push_back(background);
-        ItemInventory::Instance().AddItem(2001, 1);  // as the drop would grant it
-        Step(60);
-        ClickTop("ClaimBtn");
-        ASSERT_TRUE(WaitForReveal());
-        SignInRewardView* reveal = board->Reveal();
-        ASSERT_EQ(reveal->Current()->itemId, 2001);
-        EXPECT_EQ(reveal->Shown()->back().itemId, 2002);
-        Step(40);
-        Click(reveal->node()->Find("UseBtn"));
-        GameThemeManager* themes = GameThemeManager::Instance();
-        ASSERT_NE(themes, nullptr);
-        EXPECT_TRUE(StepUntil([&] { return themes->GetCurrentBackground() && themes->GetCurrentBackground()->id == 13002; }, 120))
-            << "the background on show was applied";
-        // The card back follows and waits for the player; a tap ends the reveal.
-        ASSERT_TRUE(StepUntil([&] { return reveal->ShownIndex() == 2 && reveal->IsRewardOpen(); }, 120));
-        Step(40);
-        Click(reveal->node()->Find("OKBtn"));
-        ASSERT_TRUE(StepUntil([] { return Shown().empty(); }, 240));
-        EXPECT_TRUE(PageAnswers());
-    });
+    Start(
+        kNoon, [] { SignedUpTo(1); },
+        [&] {
+            PastTheEarlierPopups();
+            SignInView* board = Board();
+            ASSERT_NE(board, nullptr);
+            ASSERT_EQ(board->Today(), 2);
+            ASSERT_TRUE(StepUntil([&] { return board->ClaimStarted(); }, 400));
+            // Day 2 gives a card back; a table background joins it, so the day holds two theme
+            // rewards: the first (the card back) moves last and the background shows first.
+            auto* day = &(*SignInRewardManager::Instance().CurRoundRewards())[2];
+            SignInRewardEntry background{300102, 2001, 1, 2, 3};
+            background.value = 13002;
+            day->push_back(background);
+            ItemInventory::Instance().AddItem(2001, 1);  // as the drop would grant it
+            Step(60);
+            ClickTop("ClaimBtn");
+            ASSERT_TRUE(WaitForReveal());
+            SignInRewardView* reveal = board->Reveal();
+            ASSERT_EQ(reveal->Current()->itemId, 2001);
+            EXPECT_EQ(reveal->Shown()->back().itemId, 2002);
+            Step(40);
+            Click(reveal->node()->Find("UseBtn"));
+            GameThemeManager* themes = GameThemeManager::Instance();
+            ASSERT_NE(themes, nullptr);
+            EXPECT_TRUE(StepUntil(
+                [&] { return themes->GetCurrentBackground() && themes->GetCurrentBackground()->id == 13002; },
+                120))
+                << "the background on show was applied";
+            // The card back follows and waits for the player; a tap ends the reveal.
+            ASSERT_TRUE(StepUntil([&] { return reveal->ShownIndex() == 2 && reveal->IsRewardOpen(); }, 120));
+            Step(40);
+            Click(reveal->node()->Find("OKBtn"));
+            ASSERT_TRUE(StepUntil([] { return Shown().empty(); }, 240));
+            EXPECT_TRUE(PageAnswers());
+        });
 }
 
 }  // namespace

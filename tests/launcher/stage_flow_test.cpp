@@ -90,13 +90,17 @@ TEST(StageFlowTest, AfterAWinThePageTheNextDealOrTheMapByResultAndSwitches) {
     const char* kPage1 = StageFlowController::kWinPage1;
     const char* kPage2 = StageFlowController::kWinPage2;
     const Case cases[] = {
-        {"jump switch 0, chapter unlocked", 1, 0, UnlockKind::UnlockChapter, true, kPage1, false, LoadResult::None, 0},
-        {"page type 2, old replay", 2, 1, UnlockKind::UnlockOldRound, true, nullptr, true, LoadResult::None, 0},
-        {"page type 2, all finished", 2, 1, UnlockKind::AllFinish, true, nullptr, false, LoadResult::Succeed, 0},
-        {"page type 2, a round at the newest", 2, 1, UnlockKind::UnlockRound, true, kPage2, false, LoadResult::None, 0},
+        {"jump switch 0, chapter unlocked", 1, 0, UnlockKind::UnlockChapter, true, kPage1, false,
+         LoadResult::None, 0},
+        {"page type 2, old replay", 2, 1, UnlockKind::UnlockOldRound, true, nullptr, true, LoadResult::None,
+         0},
+        {"page type 2, all finished", 2, 1, UnlockKind::AllFinish, true, nullptr, false, LoadResult::Succeed,
+         0},
+        {"page type 2, a round at the newest", 2, 1, UnlockKind::UnlockRound, true, kPage2, false,
+         LoadResult::None, 0},
         {"page type 7 reads as 1", 7, 1, UnlockKind::UnlockRound, true, kPage1, false, LoadResult::None, 0},
-        {"next background missing", 1, 1, UnlockKind::UnlockSection, false, nullptr, false, LoadResult::UpdateFailed,
-         102078},
+        {"next background missing", 1, 1, UnlockKind::UnlockSection, false, nullptr, false,
+         LoadResult::UpdateFailed, 102078},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +135,8 @@ TEST(StageFlowTest, AfterAWinThePageTheNextDealOrTheMapByResultAndSwitches) {
             EXPECT_EQ(ToastText(), LocalizationManager::Instance().GetText(c.toast).value_or("?"));
         }
         if (c.page && std::string(c.page) == kPage1) {
-            EXPECT_EQ(StageFlowController::Instance().ShouldShowSectionUnlock(), c.result == UnlockKind::UnlockChapter);
+            EXPECT_EQ(StageFlowController::Instance().ShouldShowSectionUnlock(),
+                      c.result == UnlockKind::UnlockChapter);
             EXPECT_FALSE(StageFlowController::Instance().ShouldReturnToStageView());
         }
         StageFlowController::ResetServicesForTests();
@@ -150,7 +155,8 @@ TEST(StageFlowTest, FirstPageShowsTheRoundOfTheSectionAndMovesTheSlider) {
     SolitaireGameTableInfo::Instance().SetLevelModeProcessResult(static_cast<int>(UnlockKind::UnlockRound));
     StageFlowController::Instance().OpenWinPage(*t.table);
     UIBaseView* page = nullptr;
-    ASSERT_TRUE(t.app.StepUntil([&] { return (page = UIViewManager::Instance().GetView(StageFlowController::kWinPage1)); }, 60));
+    ASSERT_TRUE(t.app.StepUntil(
+        [&] { return (page = UIViewManager::Instance().GetView(StageFlowController::kWinPage1)); }, 60));
     engine::Node* title = page->node()->Find("WinPage/Content/SliderTitle");
     engine::Node* bar = page->node()->Find("WinPage/Content/Slider");
     ASSERT_TRUE(title && bar);

@@ -42,8 +42,9 @@ protected:
 
 TEST_F(StageMapTest, ChapterAndSectionStatesFollowTheNewestPosition) {
     StageDataManager::Instance().SetNewestPosition({3, 31, 1});
-    const StageItemState chapters[] = {StageItemState::Played, StageItemState::Played, StageItemState::Playing,
-                                       StageItemState::Locked, StageItemState::Locked};
+    const StageItemState chapters[] = {StageItemState::Played, StageItemState::Played,
+                                       StageItemState::Playing, StageItemState::Locked,
+                                       StageItemState::Locked};
     for (int c = 0; c < 5; ++c) EXPECT_EQ(StageHelper::GetLocalChapterState(c + 1), chapters[c]) << c;
     struct Case {
         StageItemState chapter;
@@ -58,7 +59,8 @@ TEST_F(StageMapTest, ChapterAndSectionStatesFollowTheNewestPosition) {
         {StageItemState::Locked, 4, 40, StageItemState::Locked},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StageHelper::GetLocalSectionState(c.chapter, c.chapterId, c.sectionId), c.want) << c.sectionId;
+        EXPECT_EQ(StageHelper::GetLocalSectionState(c.chapter, c.chapterId, c.sectionId), c.want)
+            << c.sectionId;
     EXPECT_EQ(StageHelper::GetJustFinishedChapterId(3), 2);
     EXPECT_EQ(StageHelper::GetJustFinishedChapterId(1), -1);
 }
@@ -85,20 +87,27 @@ TEST_F(StageMapTest, FlowAnswersByResultJumpSwitchAndMode) {
         bool showUnlock, oldReplay, toMap;
     };
     const Case cases[] = {
-        {UnlockKind::UnlockRound, -1, false, false, false},      {UnlockKind::UnlockSection, -1, true, false, false},
-        {UnlockKind::UnlockChapter, -1, false, false, true},     {UnlockKind::UnlockOldRound, -1, false, true, false},
-        {UnlockKind::UnlockOldSection, -1, false, true, false},  {UnlockKind::UnlockOldChapter, -1, false, true, false},
-        {UnlockKind::AllFinish, -1, false, false, true},         {UnlockKind::none, -1, false, false, false},
+        {UnlockKind::UnlockRound, -1, false, false, false},
+        {UnlockKind::UnlockSection, -1, true, false, false},
+        {UnlockKind::UnlockChapter, -1, false, false, true},
+        {UnlockKind::UnlockOldRound, -1, false, true, false},
+        {UnlockKind::UnlockOldSection, -1, false, true, false},
+        {UnlockKind::UnlockOldChapter, -1, false, true, false},
+        {UnlockKind::AllFinish, -1, false, false, true},
+        {UnlockKind::none, -1, false, false, false},
         // Jump switch 0: a chapter's unlock shows the panel and stays off the map.
-        {UnlockKind::UnlockChapter, 0, true, false, false},      {UnlockKind::UnlockSection, 0, true, false, false},
-        {UnlockKind::AllFinish, 0, false, false, true},          {UnlockKind::UnlockChapter, 1, false, false, true},
+        {UnlockKind::UnlockChapter, 0, true, false, false},
+        {UnlockKind::UnlockSection, 0, true, false, false},
+        {UnlockKind::AllFinish, 0, false, false, true},
+        {UnlockKind::UnlockChapter, 1, false, false, true},
     };
     for (const Case& c : cases) {
         auto config = std::make_shared<SwitchConfig>();
         if (c.jumpSwitch >= 0) config->jump = c.jumpSwitch;
         CoreServices::SetConfig(config);
         SolitaireGameTableInfo::Instance().SetLevelModeProcessResult(static_cast<int>(c.result));
-        const std::string row = std::to_string(static_cast<int>(c.result)) + " jump " + std::to_string(c.jumpSwitch);
+        const std::string row =
+            std::to_string(static_cast<int>(c.result)) + " jump " + std::to_string(c.jumpSwitch);
         EXPECT_EQ(flow.ShouldShowSectionUnlock(), c.showUnlock) << row;
         EXPECT_EQ(flow.IsOldStageReplay(), c.oldReplay) << row;
         EXPECT_EQ(flow.ShouldReturnToStageView(), c.toMap) << row;

@@ -27,7 +27,8 @@ protected:
         GameModePrefs::ResetForTests();
         chapters_ = TwoChapters();
         sections_ = SectionsOf({11, 12, 13, 21, 22, 23, 24, 25});
-        items_ = {{2011, 2, 3, -1, -1, "13001"}, {2012, 2, 3, -1, -1, "13002|x"}, {2013, 2, 3, -1, -1, "board"}};
+        items_ = {
+            {2011, 2, 3, -1, -1, "13001"}, {2012, 2, 3, -1, -1, "13002|x"}, {2013, 2, 3, -1, -1, "board"}};
         auto& t = StageTables::Get();
         t.chapters = [this] { return chapters_; };
         t.sections = [this] { return sections_; };
@@ -118,7 +119,8 @@ TEST_F(StageProgressTest, GapsAndBadIdsInTheSectionsTextAreSkipped) {
     S().SetCurrentRoundIndex(2);
     S().SetNewestRoundIndex(2);
     EXPECT_EQ(S().AdvanceAfterWin(), UnlockKind::UnlockSection);
-    EXPECT_EQ(S().GetCurrentPosition(), (StageProgressId{1, 13, 0})) << "the next list entry, not text index + 1";
+    EXPECT_EQ(S().GetCurrentPosition(), (StageProgressId{1, 13, 0}))
+        << "the next list entry, not text index + 1";
 }
 
 TEST_F(StageProgressTest, LookupsAndTheirMissingAnswers) {

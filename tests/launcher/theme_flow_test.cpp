@@ -82,11 +82,14 @@ protected:
         });
         return a;
     }
-    bool Settle(const std::shared_ptr<Answer>& a) { return app_->StepUntil([&] { return a->called; }, 600); }
+    bool Settle(const std::shared_ptr<Answer>& a) {
+        return app_->StepUntil([&] { return a->called; }, 600);
+    }
 
     GameAreaController* EnterFreePlay() {
         CanvasChild("MainArea")->GetComponent<MainAreaController>()->OnFreedomClick();
-        EXPECT_TRUE(app_->StepUntil([] { return GameModeSwitch::Get() && !GameModeSwitch::Get()->isSwitching(); }, 600));
+        EXPECT_TRUE(app_->StepUntil(
+            [] { return GameModeSwitch::Get() && !GameModeSwitch::Get()->isSwitching(); }, 600));
         app_->Step(60);
         return CanvasChild("GameArea")->GetComponent<GameAreaController>();
     }
@@ -105,13 +108,12 @@ TEST(ThemeRandomChangeTest, DueAtTheStepsOfEachCycleOnceAndNeverWithTheBuiltInLi
         int counted, last;
         bool due;
     } cases[] = {
-        {&twoFive, 7, 0, true},    // 7 mod 5 = 2
-        {&twoFive, 10, 7, true},   // a multiple of 5 counts as 5
-        {&twoFive, 10, 10, false}, // the same count asks twice: once
-        {&twoFive, 8, 7, false},   // 3 is no step
-        {&twoFive, 0, -1, false},  // no game yet
-        {&off, 5, 0, false},
-        {&off, 0, 0, false},
+        {&twoFive, 7, 0, true},     // 7 mod 5 = 2
+        {&twoFive, 10, 7, true},    // a multiple of 5 counts as 5
+        {&twoFive, 10, 10, false},  // the same count asks twice: once
+        {&twoFive, 8, 7, false},    // 3 is no step
+        {&twoFive, 0, -1, false},   // no game yet
+        {&off, 5, 0, false},       {&off, 0, 0, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GameThemeManager::RandomChangeDue(*c.steps, c.counted, c.last), c.due)

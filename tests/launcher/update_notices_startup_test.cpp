@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 fs::path PackageWithServerVersions(const fs::path& dir) {
     fs::path pkg = dir / "package";
     fs::copy(fs::path(SOL_BINARY_DIR) / "assets", pkg, fs::copy_options::recursive);
-    fs::copy_file(fs::path(SOL_SOURCE_DIR) / "content/server/config/changes/updateVersion.csv", pkg / "CSV/updateVersion.csv",
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(SOL_SOURCE_DIR) / "content/server/config/changes/updateVersion.csv",
+                  pkg / "CSV/updateVersion.csv", fs::copy_options::overwrite_existing);
     return pkg;
 }
 

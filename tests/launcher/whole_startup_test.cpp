@@ -137,7 +137,8 @@ TEST(WholeStartupTest, FreePlaySoundsAndShowsTheShippedEffects) {
         ASSERT_TRUE(app.DismissStartupNotices());
         ImpactManager& impacts = ImpactManager::Instance();
         ASSERT_TRUE(impacts.IsInitialised());
-        EXPECT_EQ(impacts.Audio()->node()->parent(), engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag));
+        EXPECT_EQ(impacts.Audio()->node()->parent(),
+                  engine::Scene::Instance().FindWithTag(SolitaireLauncher::kGameObjTag));
         const auto extra = SingletonObj::CreateIns<PreLoadAssetsManager>()->GetExtraPreloadList();
         ASSERT_FALSE(extra.empty());
         EXPECT_EQ(extra.front().first, 82102);
@@ -183,8 +184,8 @@ TEST(WholeStartupTest, MainPageBeforeAChallengeWithoutItsBackgroundStaysWithAToa
 
 std::string RunProgram(const std::filesystem::path& dataDir, int* rc, const std::string& prefix = "",
                        const std::string& args = "--exit-at-main-page") {
-    std::string cmd = prefix + std::string(SOL_BINARY_DIR) + "/app/solitaire --headless " + args + " --data-dir '" +
-                      dataDir.string() + "' 2>/dev/null";
+    std::string cmd = prefix + std::string(SOL_BINARY_DIR) + "/app/solitaire --headless " + args +
+                      " --data-dir '" + dataDir.string() + "' 2>/dev/null";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) {
@@ -209,7 +210,8 @@ TEST(WholeStartupTest, ShippedProgramReachesTheMainPageWithFreshAndExistingData)
     }
     // One log file per run.
     int logs = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir / "log")) logs += e.path().extension() == ".log";
+    for (const auto& e : std::filesystem::directory_iterator(dir / "log"))
+        logs += e.path().extension() == ".log";
     EXPECT_EQ(logs, 2);
     RemoveDataDir(dir);
 }
@@ -228,7 +230,8 @@ TEST(WholeStartupTest, OneBackPressIsHandledOnceOnTheMainPage) {
             if (AppWiring::BackKeyQuits()) app.app->RequestQuit();
         };
         UIViewManager& vm = UIViewManager::Instance();
-        for (const char* n : {"UISettingView", "UIAboutView"}) engine::ComponentRegistry::Register<UIBaseView>(n);
+        for (const char* n : {"UISettingView", "UIAboutView"})
+            engine::ComponentRegistry::Register<UIBaseView>(n);
         vm.SetTemplateLoader([](int resId, UIViewManager::TemplateCallback cb) {
             const std::string name(UIViewIdName(static_cast<UIViewId>(resId)));
             nlohmann::json t = {{"name", name},
@@ -268,13 +271,15 @@ TEST(WholeStartupTest, OneBackPressIsHandledOnceOnTheMainPage) {
 TEST(WholeStartupTest, ShippedProgramWithABrokenConfigurationExitsWithAFailure) {
     auto dir = FreshTempDir("broken");
     const auto package = dir / "package";
-    std::filesystem::copy(std::string(SOL_BINARY_DIR) + "/assets", package, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::string(SOL_BINARY_DIR) + "/assets", package,
+                          std::filesystem::copy_options::recursive);
     {
         std::ofstream f(package / "app_cnf" / "app_env.data", std::ios::binary | std::ios::trunc);
         f << "not an encrypted table";
     }
     int rc = 0;
-    std::string out = RunProgram(dir / "data", &rc, "SOL_PACKAGE_DIR='" + package.string() + "' ", "--frames 120");
+    std::string out =
+        RunProgram(dir / "data", &rc, "SOL_PACKAGE_DIR='" + package.string() + "' ", "--frames 120");
     ASSERT_TRUE(WIFEXITED(rc)) << rc;
     EXPECT_EQ(WEXITSTATUS(rc), KPAppInfoUtil::StartupFailedExitCode) << out;
     std::filesystem::remove_all(dir);

@@ -19,7 +19,9 @@ public:
     void LogWarning(const std::string& m) override { Add("LogWarning", m); }
     void LogAssertion(const std::string& m) override { Add("LogAssertion", m); }
     void LogError(const std::string& m) override { Add("LogError", m); }
-    void LogFatal(int domain, const std::string& m) override { Add("LogFatal", std::to_string(domain) + " " + m); }
+    void LogFatal(int domain, const std::string& m) override {
+        Add("LogFatal", std::to_string(domain) + " " + m);
+    }
     void LogException(const KPException& e) override { Add("LogException", e.message); }
     void Open() override { Add("Open", ""); }
     using ILog::Log;
@@ -54,13 +56,27 @@ enum class Entry { Log, Trace, Warning, Assertion, Error, Fatal, Exception };
 
 void Call(Entry e) {
     switch (e) {
-        case Entry::Log: KPLog::Log("m"); break;
-        case Entry::Trace: KPLog::LogTrace("m"); break;
-        case Entry::Warning: KPLog::LogWarning("m"); break;
-        case Entry::Assertion: KPLog::LogAssertion("m"); break;
-        case Entry::Error: KPLog::LogError("m"); break;
-        case Entry::Fatal: KPLog::LogFatal(5, "m"); break;
-        case Entry::Exception: KPLog::LogException({"m", ""}); break;
+        case Entry::Log:
+            KPLog::Log("m");
+            break;
+        case Entry::Trace:
+            KPLog::LogTrace("m");
+            break;
+        case Entry::Warning:
+            KPLog::LogWarning("m");
+            break;
+        case Entry::Assertion:
+            KPLog::LogAssertion("m");
+            break;
+        case Entry::Error:
+            KPLog::LogError("m");
+            break;
+        case Entry::Fatal:
+            KPLog::LogFatal(5, "m");
+            break;
+        case Entry::Exception:
+            KPLog::LogException({"m", ""});
+            break;
     }
 }
 
@@ -68,7 +84,7 @@ TEST_F(KPLogTest, GatingTableOfEntryLevelAndSinks) {
     struct Case {
         Entry entry;
         std::string op;
-        int threshold;  // lowest level that lets it through
+        int threshold;                    // lowest level that lets it through
         std::string consoleWithoutSinks;  // "" = nothing written
     };
     const std::vector<Case> cases = {
@@ -102,7 +118,8 @@ TEST_F(KPLogTest, GatingTableOfEntryLevelAndSinks) {
                 Call(c.entry);
                 std::vector<std::string> expected;
                 if (level >= c.threshold)
-                    for (int i = 0; i < sinkCount; ++i) expected.push_back(std::string(1, char('a' + i)) + ":" + c.op);
+                    for (int i = 0; i < sinkCount; ++i)
+                        expected.push_back(std::string(1, char('a' + i)) + ":" + c.op);
                 EXPECT_EQ(calls_, expected) << c.op << " level " << level << " sinks " << sinkCount;
                 EXPECT_TRUE(console_.empty()) << "sinks set: nothing goes to the console";
             }
@@ -159,7 +176,8 @@ TEST_F(KPLogTest, BadFormatLogsRawTextAndNeverThrows) {
     calls_.clear();
     EXPECT_NO_THROW(KPLog::LogFatal(5, "missing {3} arg {0}", 1));
     EXPECT_NO_THROW(KPLog::LogFatal(-2, "value {0} ok {1}", 7, true));
-    EXPECT_EQ(calls_, (std::vector<std::string>{"a:LogFatal:5 missing {3} arg {0}", "a:LogFatal:-2 value 7 ok True"}));
+    EXPECT_EQ(calls_, (std::vector<std::string>{"a:LogFatal:5 missing {3} arg {0}",
+                                                "a:LogFatal:-2 value 7 ok True"}));
 }
 
 TEST_F(KPLogTest, ThrowingSinkDoesNotStopTheOthers) {
@@ -167,14 +185,18 @@ TEST_F(KPLogTest, ThrowingSinkDoesNotStopTheOthers) {
         using RecordingSink::RecordingSink;
         void LogFatal(int, const std::string&) override { throw std::runtime_error("boom"); }
     };
-    KPLog::Init(KPLogType::Log, {std::make_shared<Thrower>("t", calls_), std::make_shared<RecordingSink>("b", calls_)});
+    KPLog::Init(KPLogType::Log,
+                {std::make_shared<Thrower>("t", calls_), std::make_shared<RecordingSink>("b", calls_)});
     calls_.clear();
     EXPECT_NO_THROW(KPLog::LogFatal(1, "x"));
     EXPECT_EQ(calls_, std::vector<std::string>{"b:LogFatal:1 x"});
 }
 
 struct Probe : Singleton<Probe> {
-    Probe() { seenInside = InstanceOrNull(); ++made; }
+    Probe() {
+        seenInside = InstanceOrNull();
+        ++made;
+    }
     Probe* seenInside = reinterpret_cast<Probe*>(1);
     static inline int made = 0;
 };

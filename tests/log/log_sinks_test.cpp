@@ -60,9 +60,13 @@ TEST_F(SinkTest, ConsoleFormats) {
         {[&] { log.LogWarning("w {0}", {"1"}); }, engine::LogKind::Warning, "<color=yellow>w 1</color>"},
         {[&] { log.LogError("e"); }, engine::LogKind::Error, "<color=red>e</color>"},
         {[&] { log.LogFatal(-2, "boom"); }, engine::LogKind::Error, "<color=magenta>[-2]boom</color>"},
-        {[&] { log.LogFatal(5, "n={0}", LogArgs{"3"}); }, engine::LogKind::Error, "<color=magenta>[5]n=3</color>"},
+        {[&] { log.LogFatal(5, "n={0}", LogArgs{"3"}); }, engine::LogKind::Error,
+         "<color=magenta>[5]n=3</color>"},
         {[&] { log.LogFatal(5, "bad {1}", LogArgs{"3"}); }, engine::LogKind::Error, "5bad {1}"},
-        {[&] { log.LogException({"oops", "at x"}); }, engine::LogKind::Error, "<color=magenta>[Exception]oopsat x</color>"},
+        {[&] {
+             log.LogException({"oops", "at x"});
+         },
+         engine::LogKind::Error, "<color=magenta>[Exception]oopsat x</color>"},
         {[&] { log.Log(big); }, engine::LogKind::Log, big},
         {[&] { log.LogAssertion("a"); }, engine::LogKind::Log, ""},
     };
@@ -96,8 +100,10 @@ TEST_F(SinkTest, FileLineFormats) {
     EXPECT_TRUE(std::regex_match(lines[0], std::regex(stamp + R"(\[Info\]: a \{0\} b)"))) << lines[0];
     EXPECT_TRUE(std::regex_match(lines[1], std::regex(stamp + R"(\[Warning\]: w 1)"))) << lines[1];
     EXPECT_TRUE(std::regex_match(lines[2], std::regex(stamp + R"(\[Error\]: n=7)"))) << lines[2];
-    EXPECT_TRUE(std::regex_search(lines[3], std::regex(R"(\[Fatal\]: \[3\]: Message: n=7; Trace: )"))) << lines[3];
-    EXPECT_TRUE(std::regex_match(lines.back(), std::regex(stamp + R"(\[Exception\]: Message: oops; Trace: trace)")));
+    EXPECT_TRUE(std::regex_search(lines[3], std::regex(R"(\[Fatal\]: \[3\]: Message: n=7; Trace: )")))
+        << lines[3];
+    EXPECT_TRUE(
+        std::regex_match(lines.back(), std::regex(stamp + R"(\[Exception\]: Message: oops; Trace: trace)")));
 }
 
 TEST_F(SinkTest, FileLogInUncreatableFolderStaysSilent) {
@@ -113,14 +119,16 @@ TEST_F(SinkTest, LogFolderKeepsTheNewestRunsOnly) {
     const auto folder = dir_ / "log";
     std::filesystem::create_directories(folder);
     // 25 runs of earlier days, and files that are not run logs.
-    for (int i = 0; i < 25; ++i) std::ofstream(folder / (std::to_string(134000000000000000LL + i) + ".log")) << i;
+    for (int i = 0; i < 25; ++i)
+        std::ofstream(folder / (std::to_string(134000000000000000LL + i) + ".log")) << i;
     std::ofstream(folder / "notes.txt") << "mine";
     std::ofstream(folder / "crash.log") << "mine";
     FileLog log(folder);
     log.Open();
     log.Close();
     std::vector<std::string> runs;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) runs.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        runs.push_back(e.path().filename().string());
     std::sort(runs.begin(), runs.end());
     ASSERT_EQ(runs.size(), static_cast<size_t>(FileLog::MaxLogFiles) + 2);
     // The oldest six went; the newest earlier runs and this run's file stay.

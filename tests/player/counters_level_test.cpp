@@ -29,7 +29,9 @@ protected:
 
 class FakeConfig : public DefaultConfigValues {
 public:
-    int GetInt(std::string_view key, int d) const override { return key == "player_level_switch" ? levelSwitch : d; }
+    int GetInt(std::string_view key, int d) const override {
+        return key == "player_level_switch" ? levelSwitch : d;
+    }
     int levelSwitch = 0;
 };
 
@@ -68,7 +70,8 @@ protected:
         Loom::ResetForTests();
         Counters::ResetForTests();
         Counters::SetSessionEndReporter([this](int64_t end, int64_t d) {
-            reports.push_back({end, d, Counters::TotalRounds(), Counters::WinRounds(), Counters::IsLateSessionReport()});
+            reports.push_back(
+                {end, d, Counters::TotalRounds(), Counters::WinRounds(), Counters::IsLateSessionReport()});
         });
         timer = std::make_shared<ManualTimer>();
         KPFSessionMgr& mgr = KPFSessionMgr::Instance();

@@ -57,7 +57,8 @@ TEST(PlayerKillChild, WritesUntilKilled) {
     Ack ack = ReadAck(dir);
     // A writer killed between a round and its acknowledgement left one round more than it said:
     // count from what is stored, or the gap would grow with every kill.
-    ack.rounds = static_cast<int>(TableMapping<UserDataModel>::List(*UserDataDB::Instance().Connection()).size());
+    ack.rounds =
+        static_cast<int>(TableMapping<UserDataModel>::List(*UserDataDB::Instance().Connection()).size());
     Views views;
     GameTableModel model(GameSessionData::Instance(), views.table);
     SolitaireGameTableInfo& info = SolitaireGameTableInfo::Instance();
@@ -71,7 +72,8 @@ TEST(PlayerKillChild, WritesUntilKilled) {
             if (!SavedGameManager::Instance().SaveCurrentGame()) std::abort();
             ++ack.saves;
             if (ack.saves % 5 == 0) {
-                if (UserDataDB::Instance().AddRound({1, 1}, 1, 1, ack.saves, 60, 80, "2026-12-24", 0) != 1) std::abort();
+                if (UserDataDB::Instance().AddRound({1, 1}, 1, 1, ack.saves, 60, 80, "2026-12-24", 0) != 1)
+                    std::abort();
                 ++ack.rounds;
                 GamePrefsStore::SetInt("kill_test_rounds", ack.rounds);
                 engine::Settings::Instance().Save();
@@ -104,7 +106,8 @@ protected:
         const pid_t pid = fork();
         if (pid == 0) {
             setenv(kChildEnv, dataDir.c_str(), 1);
-            const char* argv[] = {"player_tests", "--gtest_filter=PlayerKillChild.WritesUntilKilled", nullptr};
+            const char* argv[] = {"player_tests", "--gtest_filter=PlayerKillChild.WritesUntilKilled",
+                                  nullptr};
             execv("/proc/self/exe", const_cast<char* const*>(argv));
             _exit(127);
         }
@@ -154,7 +157,8 @@ TEST_F(CrashSafetyTest, KilledWriterLeavesEveryFileWholeAndLosesAtMostTheLastMov
             EXPECT_GE(savedStep, ack.saves);
             EXPECT_LE(savedStep, ack.saves + 1);
             Views views;
-            EXPECT_TRUE(GameSessionData::Instance().RestoreFromSave(views.table, row->TableInfo)) << row->TableInfo;
+            EXPECT_TRUE(GameSessionData::Instance().RestoreFromSave(views.table, row->TableInfo))
+                << row->TableInfo;
         }
         // Close everything before the next writer starts.
         UserDataDB::ResetForTests();
@@ -166,7 +170,8 @@ TEST_F(CrashSafetyTest, KilledWriterLeavesEveryFileWholeAndLosesAtMostTheLastMov
 
 TEST_F(CrashSafetyTest, DamagedPreferencesFallBackToDefaultsAndLeaveTheDatabase) {
     ASSERT_TRUE(UserDataDB::Instance().Init("1.0.0"));
-    ASSERT_TRUE(UserDataDB::Instance().UpdateCardTableInfo(kFree, kFree, kFree, "{\"a\":1}", "{}", "1", "2", 0));
+    ASSERT_TRUE(
+        UserDataDB::Instance().UpdateCardTableInfo(kFree, kFree, kFree, "{\"a\":1}", "{}", "1", "2", 0));
     GamePrefsStore::SetDrawOne(false);
     Settings().Save();
     UserDataDB::ResetForTests();

@@ -128,7 +128,8 @@ TEST_F(GameStatsTest, FormattingHelpers) {
     struct Case {
         int wins, games;
         const char* text;
-    } cases[] = {{1, 3, "1(33%)"}, {0, 0, "0(0%)"}, {29, 100, "29(29%)"}, {12, 30, "12(40%)"}, {7, 7, "7(100%)"}};
+    } cases[] = {
+        {1, 3, "1(33%)"}, {0, 0, "0(0%)"}, {29, 100, "29(29%)"}, {12, 30, "12(40%)"}, {7, 7, "7(100%)"}};
     for (const Case& c : cases) {
         Prefs::SetWinAmount({true, false, kFree}, c.wins);
         EXPECT_EQ(Stats::FormatWinsWithPercent({true, false, kFree}, c.games), c.text);

@@ -13,8 +13,8 @@ class PlayTimeTrackerTest : public PlayerDataTest {};
 
 TEST(PlayTimeFormatTest, FormatDuration) {
     const std::pair<int, const char*> cases[] = {
-        {0, "00:00"}, {59, "00:59"}, {61, "01:01"}, {3599, "59:59"}, {3600, "01:00:00"},
-        {3909, "01:05:09"}, {360000, "100:00:00"}, {-5, "00:00"},
+        {0, "00:00"},       {59, "00:59"},      {61, "01:01"},         {3599, "59:59"},
+        {3600, "01:00:00"}, {3909, "01:05:09"}, {360000, "100:00:00"}, {-5, "00:00"},
     };
     for (auto [seconds, text] : cases) EXPECT_EQ(PlayTimeTracker::FormatDuration(seconds), text) << seconds;
 }
@@ -32,7 +32,8 @@ TEST(PlayTimeDayTest, FileTimeMarkersAcrossUtcMidnightInAnyZone) {
     const std::string late = std::to_string(UtcMsToFileTime(lateUtc));
     const std::string early = std::to_string(UtcMsToFileTime(earlyUtc));
     const std::string sameDay = std::to_string(UtcMsToFileTime(lateUtc - 3'600'000));
-    for (const char* tz : {"UTC", "Asia/Shanghai", "America/Los_Angeles", "Pacific/Kiritimati", "Etc/GMT+12"}) {
+    for (const char* tz :
+         {"UTC", "Asia/Shanghai", "America/Los_Angeles", "Pacific/Kiritimati", "Etc/GMT+12"}) {
         SCOPED_TRACE(tz);
         ScopedTimeZone zone(tz);
         EXPECT_FALSE(PlayTimeTracker::IsSameDayFileTimes(late, early));
@@ -68,7 +69,7 @@ TEST_F(PlayTimeTrackerTest, SessionAcrossMidnightIsBookedOnTheDayItEnds) {
     clock->SetUtc(1'798'127'400'000);
     EXPECT_EQ(PlayTimeTracker::GetFirstLoginDay(), "20261224");
     PlayTimeTracker::BookSessionTime(600'000);  // a first session on the first day
-    clock->Advance(30 * 60'000);                 // 00:20 on the 25th
+    clock->Advance(30 * 60'000);                // 00:20 on the 25th
     PlayTimeTracker::BookSessionTime(1'800'999);
     EXPECT_EQ(PlayTimeTracker::TodayKey(), "20261225");
     EXPECT_EQ(Settings().GetInt("pref_key_day_action_duration_20261225"), 1800);

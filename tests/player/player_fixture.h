@@ -144,7 +144,9 @@ protected:
         ASSERT_TRUE(UserDataDB::Instance().Init("1.0.0"));
     }
     void TearDown() override { PlayerDataTest::TearDown(); }
-    std::vector<UserDataModel> Rounds() { return TableMapping<UserDataModel>::List(*UserDataDB::Instance().Connection()); }
+    std::vector<UserDataModel> Rounds() {
+        return TableMapping<UserDataModel>::List(*UserDataDB::Instance().Connection());
+    }
 
     std::shared_ptr<CaptureLog> log;
     std::shared_ptr<BasicTableService> table;

@@ -80,7 +80,8 @@ TEST_F(SavedTableTest, ThinkTimeCountsBetweenMarksOnly) {
 }
 
 TEST(TableInfoRoundingTest, TicksRoundToEvenSeconds) {
-    const std::pair<int64_t, int> cases[] = {{25'000'000, 2}, {35'000'000, 4}, {14'999'999, 1}, {15'000'001, 2}, {0, 0}};
+    const std::pair<int64_t, int> cases[] = {
+        {25'000'000, 2}, {35'000'000, 4}, {14'999'999, 1}, {15'000'001, 2}, {0, 0}};
     for (auto [ticks, s] : cases) EXPECT_EQ(SolitaireGameTableInfo::TicksToSeconds(ticks), s) << ticks;
 }
 
@@ -158,7 +159,8 @@ TEST_F(SavedTableTest, SaveAndRestoreTheFreePlaySlot) {
 
 TEST_F(SavedTableTest, DamagedSavedTableIsDiscardedForANewDeal) {
     GamePrefsStore::SetLastGameState(GameEndState::START);
-    const char* damaged[] = {"{not json", "{\"solitaire\":\"1,2\"}", "[]", "{\"cardids\":\"\",\"drawCount\":\"\"}"};
+    const char* damaged[] = {"{not json", "{\"solitaire\":\"1,2\"}", "[]",
+                             "{\"cardids\":\"\",\"drawCount\":\"\"}"};
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
         GamePrefsStore::SetLastGameState(GameEndState::START);

@@ -125,7 +125,8 @@ TEST_F(SessionMgrTest, BackgroundTripsDecideWhetherTheSessionEnds) {
             EXPECT_NE(mgr.GetSessionId(), firstId);
             EXPECT_EQ(mgr.GetLastSessionTime(), c.played);
             EXPECT_EQ(mgr.GetCurrentSessionTime(), 0);
-            EXPECT_EQ(prefs->GetString(KPFSessionMgr::PREF_KEY_TOTAL_SESSION_TIME, ""), std::to_string(c.played));
+            EXPECT_EQ(prefs->GetString(KPFSessionMgr::PREF_KEY_TOTAL_SESSION_TIME, ""),
+                      std::to_string(c.played));
             EXPECT_FALSE(prefs->HasKey(KPFSessionMgr::PREF_KEY_SESSION_DURATION_NEED_TO_REPORT));
         } else {
             EXPECT_TRUE(ends.empty());
@@ -210,7 +211,8 @@ TEST_F(SessionMgrTest, QuitEndsTheSessionAtOnceAndLeavesNothingToReportLate) {
         const std::vector<int64_t> endsBefore = ends;
         mgr.HandleApplicationQuit();
         Loom::Update();
-        std::vector<int64_t> byQuit(ends.begin() + static_cast<std::ptrdiff_t>(endsBefore.size()), ends.end());
+        std::vector<int64_t> byQuit(ends.begin() + static_cast<std::ptrdiff_t>(endsBefore.size()),
+                                    ends.end());
         EXPECT_EQ(byQuit, c.expected ? std::vector<int64_t>{c.expected} : std::vector<int64_t>{});
         EXPECT_EQ(ends.size(), 1u) << "one end per session";
         EXPECT_FALSE(mgr.IsSessionStarted());
@@ -227,7 +229,8 @@ TEST_F(SessionMgrTest, QuitEndsTheSessionAtOnceAndLeavesNothingToReportLate) {
 TEST_F(SessionMgrTest, FirstLaunchMarksAndLoginCounts) {
     KPFSessionMgr& mgr = Start();
     const int64_t startWall = kStartUtc + LocalUtcOffsetMs(kStartUtc);
-    EXPECT_EQ(prefs->GetString(KPFSessionMgr::PREF_KEY_FIRST_SESSION_START_TIME, ""), std::to_string(startWall));
+    EXPECT_EQ(prefs->GetString(KPFSessionMgr::PREF_KEY_FIRST_SESSION_START_TIME, ""),
+              std::to_string(startWall));
     EXPECT_EQ(mgr.GetFirstSessionStartTime(), startWall);
     Background();
     Foreground();
@@ -237,7 +240,8 @@ TEST_F(SessionMgrTest, FirstLaunchMarksAndLoginCounts) {
 
     // Creation and the first focus report each count a login of the day.
     mgr.OnFocus(true);
-    const std::string todayKey = std::string(KPFSessionMgr::PREF_KEY_APP_FOCUS_COUNT_TODAY) + LocalDayKey(kStartUtc);
+    const std::string todayKey =
+        std::string(KPFSessionMgr::PREF_KEY_APP_FOCUS_COUNT_TODAY) + LocalDayKey(kStartUtc);
     EXPECT_EQ(prefs->GetInt(todayKey, 0), 2);
     EXPECT_EQ(prefs->GetInt(KPFSessionMgr::PREF_KEY_LOGIN_DAYS_COUNT, 0), 1);
 
@@ -333,7 +337,8 @@ TEST(CancellableTimerTest, CancelAndReplace) {
     timer.Cancel();
     timer.Schedule(200000, [&] { fired += 10; });
     timer.Schedule(5, [&] { fired += 100; });  // replaces the long one
-    for (int i = 0; i < 400 && fired.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 400 && fired.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(fired.load(), 100);
     EXPECT_FALSE(timer.HasPending());
@@ -343,7 +348,8 @@ TEST(LoomTest, RunsQueuedWorkInOrderOnTheDrainingThread) {
     Loom::ResetForTests();
     std::vector<int> order;
     std::thread producer([&] {
-        for (int i = 0; i < 3; ++i) Loom::QueueOnMainThread(std::function<void(int)>([&](int v) { order.push_back(v); }), i);
+        for (int i = 0; i < 3; ++i)
+            Loom::QueueOnMainThread(std::function<void(int)>([&](int v) { order.push_back(v); }), i);
     });
     producer.join();
     Loom::QueueOnMainThread([&] {
@@ -361,8 +367,10 @@ TEST(LifecycleManagerTest, ReportsReachBothKindsOfActionsWithThePlayerFlag) {
     KPLifecycleManager::ResetForTests();
     KPLifecycleManager& lm = KPLifecycleManager::Instance();
     std::vector<std::string> seen;
-    lm.AddApplicationToBackgroundOnCurrentThreadAction([&](bool f) { seen.push_back(f ? "now:player" : "now:other"); });
-    lm.AddApplicationToBackgroundOnMainThreadAction([&](bool f) { seen.push_back(f ? "main:player" : "main:other"); });
+    lm.AddApplicationToBackgroundOnCurrentThreadAction(
+        [&](bool f) { seen.push_back(f ? "now:player" : "now:other"); });
+    lm.AddApplicationToBackgroundOnMainThreadAction(
+        [&](bool f) { seen.push_back(f ? "main:player" : "main:other"); });
     DesktopLifecycleObserver::ReportPaused(true);
     DesktopLifecycleObserver::ReportPaused(true);  // repeated state: ignored
     DesktopLifecycleObserver::ReportPaused(false);

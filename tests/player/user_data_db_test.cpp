@@ -45,7 +45,8 @@ protected:
 
 TEST_F(UserDataDBTest, StartsCreateTablesOnlyWhenNeeded) {
     UserDataDB& first = Start("1.0.0");
-    for (const auto& name : UserDataDB::TableNames()) EXPECT_TRUE(first.Connection()->TableExists(name)) << name;
+    for (const auto& name : UserDataDB::TableNames())
+        EXPECT_TRUE(first.Connection()->TableExists(name)) << name;
     EXPECT_EQ(Settings().GetString(UserDataDB::VersionKey), "1.0.0");
     const int64_t schema = SchemaVersion(first);
 
@@ -67,9 +68,9 @@ TEST_F(UserDataDBTest, UpgradeMovesLegacyResourceRowsIntoUnlocks) {
         auto c = SqliteConnectionCache::GetConnection(SqliteConnectionCache::UserDatabaseName);
         TableMapping<LocalResourceModel>::CreateTable(*c);
         const LocalResourceModel rows[] = {
-            {0, "zero", 1, 1, 1, 0, 0, "", 0, 0},   {5, "five", 1, 3, 1, 2, 0, "", 0, 0},
-            {6, "six", 1, -1, 1, 1, 0, "", 0, 0},   {7, "seven", 0, 1, 1, 1, 0, "", 0, 0},
-            {8, "eight", 1, 0, 1, 1, 0, "", 0, 0},  {9, "nine", 1, 7, 1, 0, 0, "", 0, 0},
+            {0, "zero", 1, 1, 1, 0, 0, "", 0, 0},  {5, "five", 1, 3, 1, 2, 0, "", 0, 0},
+            {6, "six", 1, -1, 1, 1, 0, "", 0, 0},  {7, "seven", 0, 1, 1, 1, 0, "", 0, 0},
+            {8, "eight", 1, 0, 1, 1, 0, "", 0, 0}, {9, "nine", 1, 7, 1, 0, 0, "", 0, 0},
         };
         for (auto r : rows) TableMapping<LocalResourceModel>::Insert(*c, r);
     }
@@ -115,7 +116,8 @@ TEST_F(UserDataDBTest, CardTableUpsertKeepsOneRowPerPosition) {
 TEST_F(UserDataDBTest, RoundsItemsAndWinAnimations) {
     UserDataDB& db = Start();
     EXPECT_FALSE(db.GetLastRound());
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(db.AddRound({i, 100 + i}, 1, i == 1 ? 1 : 0, 10 * i, 60, 90, "2026-12-24", 0), 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(db.AddRound({i, 100 + i}, 1, i == 1 ? 1 : 0, 10 * i, 60, 90, "2026-12-24", 0), 1);
     auto last5 = db.GetLast5Round();
     ASSERT_TRUE(last5);
     ASSERT_EQ(last5->size(), 3u);
@@ -185,10 +187,14 @@ TEST_F(UserDataDBTest, GuardedOperationsBeforeInitGiveNeutralResults) {
 }
 
 TEST_F(UserDataDBTest, ConnectionCacheNamesAndPaths) {
-    EXPECT_EQ(SqliteConnectionCache::GetDatabasePath("UserDatabase"), SqliteConnectionCache::GetDatabasePath("UserDatabase.db"));
-    EXPECT_EQ(SqliteConnectionCache::GetDatabasePath("UserDatabase"), (dataDir / "Databases" / "UserDatabase.db").string());
-    for (const char* bad : {"../x", "a/b", "", "..", "x y"}) EXPECT_TRUE(SqliteConnectionCache::GetDatabasePath(bad).empty()) << bad;
-    EXPECT_EQ(SqliteConnectionCache::GetConnection("UserDatabase"), SqliteConnectionCache::GetConnection("UserDatabase"));
+    EXPECT_EQ(SqliteConnectionCache::GetDatabasePath("UserDatabase"),
+              SqliteConnectionCache::GetDatabasePath("UserDatabase.db"));
+    EXPECT_EQ(SqliteConnectionCache::GetDatabasePath("UserDatabase"),
+              (dataDir / "Databases" / "UserDatabase.db").string());
+    for (const char* bad : {"../x", "a/b", "", "..", "x y"})
+        EXPECT_TRUE(SqliteConnectionCache::GetDatabasePath(bad).empty()) << bad;
+    EXPECT_EQ(SqliteConnectionCache::GetConnection("UserDatabase"),
+              SqliteConnectionCache::GetConnection("UserDatabase"));
     EXPECT_THROW(SqliteConnectionCache::GetConnection("../escape"), std::invalid_argument);
 }
 

@@ -173,7 +173,8 @@ TEST_F(RingTest, TheFirstRecordMovesBehindTheOthersOnlyWhenNothingMustBeEvictedF
         auto ring = Open(8, 4);
         for (const auto& r : c.held) ring->WriteRecord(r);
         const std::string first = c.held.front();
-        EXPECT_EQ(ring->MoveFirstToEnd([&](std::string_view r) { return c.expectMatch && r == first; }), c.moved);
+        EXPECT_EQ(ring->MoveFirstToEnd([&](std::string_view r) { return c.expectMatch && r == first; }),
+                  c.moved);
         EXPECT_EQ(ring->FetchRecord(9, false), c.after);
         ring.reset();
         EXPECT_EQ(Open(8, 4)->FetchRecord(9, false), c.after) << "as the disk has it";
@@ -211,10 +212,12 @@ TEST_F(RingTest, ADamagedRingIsClearedWithOneErrorLineAndWorksOn) {
         {"negative count", [](RingTest& t) { t.PatchHeader([](RecHeader& h) { h.recCount = -1; }); }},
         {"first out of range", [](RingTest& t) { t.PatchHeader([](RecHeader& h) { h.recFirst = 4; }); }},
         {"empty with slots in use", [](RingTest& t) { t.PatchHeader([](RecHeader& h) { h.recCount = 0; }); }},
-        {"more records than slots in use", [](RingTest& t) { t.PatchHeader([](RecHeader& h) { h.recCount = 3; }); }},
+        {"more records than slots in use",
+         [](RingTest& t) { t.PatchHeader([](RecHeader& h) { h.recCount = 3; }); }},
         {"file cut inside the records", [](RingTest& t) { fs::resize_file(t.File(), 16 + 8); }},
         // The first record's only slot no longer ends: its chain runs into the free slots.
-        {"a slot chain that never ends", [](RingTest& t) {
+        {"a slot chain that never ends",
+         [](RingTest& t) {
              t.PatchByte(16 + 7, 'x');
              t.PatchByte(16 + 15, 'x');
          }},

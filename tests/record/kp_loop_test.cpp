@@ -43,7 +43,9 @@ TEST(KPLoopTest, ADelayedActionWaitsItsTimeAndTheExitDropsOneNotYetDue) {
     const auto posted = std::chrono::steady_clock::now();
     std::atomic<int64_t> waitedMs{0};
     loop.Handler()->PostDelayed(std::chrono::milliseconds(150), [&] {
-        waitedMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - posted).count();
+        waitedMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - posted)
+                .count();
         delayedAt = order++;
     });
     loop.Handler()->Post([&] { plainAt = order++; });

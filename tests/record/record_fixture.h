@@ -154,7 +154,8 @@ protected:
     std::shared_ptr<TestKit> Kit(const std::string& id, int batch = 20) {
         return std::make_shared<TestKit>(id, Url(), keys.es, batch);
     }
-    SLLoopThread& Start(const std::vector<std::shared_ptr<SLRecordKitBase>>& kits, SLUploadOptions o = FastUploads()) {
+    SLLoopThread& Start(const std::vector<std::shared_ptr<SLRecordKitBase>>& kits,
+                        SLUploadOptions o = FastUploads()) {
         SLLoopThread& loop = SLLoopThread::Instance();
         loop.SetUploadOptions(o);
         loop.Init(kits);

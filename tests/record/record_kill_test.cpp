@@ -48,7 +48,10 @@ TEST(RecordKillChild, WritesUntilKilled) {
         // looked for in that order: an empty queue read first could be refilled by the ring
         // before the ring is read.
         ASSERT_TRUE(WaitFor(
-            [&] { return kit->Recorder()->RecordCount() == 0 && loop.Uploader()->QueuedCount() == 0 && !loop.Uploader()->IsUploading(); },
+            [&] {
+                return kit->Recorder()->RecordCount() == 0 && loop.Uploader()->QueuedCount() == 0 &&
+                       !loop.Uploader()->IsUploading();
+            },
             60));
         // As the program's way out: the loop ends before the process tears down what it uses.
         ASSERT_TRUE(loop.Shutdown(std::chrono::seconds(10)));
@@ -58,7 +61,8 @@ TEST(RecordKillChild, WritesUntilKilled) {
     for (int i = 0;; ++i) {
         loop.AddRecordMsg(kKit, {{"n", base + i}});
         if (!loop.Flush(std::chrono::seconds(10))) std::abort();
-        if (!engine::platform::WriteFileAtomic(fs::path(dir) / ("ack" + run), std::to_string(i))) std::abort();
+        if (!engine::platform::WriteFileAtomic(fs::path(dir) / ("ack" + run), std::to_string(i)))
+            std::abort();
     }
 }
 
@@ -70,7 +74,8 @@ protected:
             setenv(kDirEnv, dataDir.c_str(), 1);
             setenv(kServerEnv, server->BaseUrl().c_str(), 1);
             setenv(kRunEnv, run.c_str(), 1);
-            const char* argv[] = {"record_tests", "--gtest_filter=RecordKillChild.WritesUntilKilled", nullptr};
+            const char* argv[] = {"record_tests", "--gtest_filter=RecordKillChild.WritesUntilKilled",
+                                  nullptr};
             execv("/proc/self/exe", const_cast<char* const*>(argv));
             _exit(127);
         }
@@ -86,9 +91,10 @@ protected:
         {
             FileRecordQueue ring(SLUtils::GetFileRecordPath(kKit), 1024, 30000);
             for (const auto& r : ring.FetchRecord(30000, false)) EXPECT_TRUE(SLRecordItem::FromJson(r)) << r;
-            FileRecordQueue uploads(SLUtils::GetFileRecordPath(SLRecordUploader::kName), SLRecordUploader::kSlotSize,
-                                    SLRecordUploader::kCount);
-            for (const auto& r : uploads.FetchRecord(1000, false)) EXPECT_TRUE(SLUploadItem::FromJson(r)) << r;
+            FileRecordQueue uploads(SLUtils::GetFileRecordPath(SLRecordUploader::kName),
+                                    SLRecordUploader::kSlotSize, SLRecordUploader::kCount);
+            for (const auto& r : uploads.FetchRecord(1000, false))
+                EXPECT_TRUE(SLUploadItem::FromJson(r)) << r;
         }
         EXPECT_EQ(console.Count("is damaged"), damagedBefore) << console.All();
     }
@@ -123,7 +129,8 @@ TEST_F(RecordKillTest, KilledWritersLoseNothingTheRingTookAndSendEachRecordOnce)
     const pid_t drain = Spawn("drain");
     int status = 0;
     waitpid(drain, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the draining run failed, status " << status;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the draining run failed, status " << status;
 
     std::map<int, int> arrived;
     for (int n : StoredNumbers()) ++arrived[n];

@@ -93,7 +93,8 @@ TEST_F(PipelineTest, AnItemTheServerRefusesGoesBehindTheOthersAndIsKept) {
     Post("Fine", 2);
     ASSERT_TRUE(WaitFor([&] { return collector->Uploads().size() == 2; }));
     EXPECT_EQ(StoredNumbers(), (std::vector<int>{0, 1}));
-    EXPECT_TRUE(WaitFor([&] { return Queued() == 1; })) << "the refused item is kept for a run that fixes its kit";
+    EXPECT_TRUE(WaitFor([&] { return Queued() == 1; }))
+        << "the refused item is kept for a run that fixes its kit";
     EXPECT_GE(collector->Rejected(), 1);
     EXPECT_GE(console.Count("E temp_error sumpline-上传失败"), 1);
 }
@@ -115,7 +116,8 @@ TEST_F(PipelineTest, TheBackOffDoublesToItsCapAndASuccessResetsIt) {
     for (size_t i = 0; i < atLeastMs.size(); ++i) {
         if (atLeastMs[i] < 0) continue;
         SCOPED_TRACE("wait " + std::to_string(i));
-        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(seen[i + 1].at - seen[i].at).count();
+        const auto gap =
+            std::chrono::duration_cast<std::chrono::milliseconds>(seen[i + 1].at - seen[i].at).count();
         EXPECT_GE(gap, atLeastMs[i]);
         EXPECT_LT(gap, atLeastMs[i] + 450);
     }
@@ -163,7 +165,8 @@ TEST_F(PipelineTest, OneRequestAtATimeHowEverManyStepsArePosted) {
     EXPECT_EQ(server->CountOf("/collect/es"), 1);
     ASSERT_TRUE(WaitFor([&] { return collector->Uploads().size() == 3; }));
     const auto seen = server->Seen();
-    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i].at - seen[i - 1].at, std::chrono::milliseconds(390));
+    for (size_t i = 1; i < seen.size(); ++i)
+        EXPECT_GE(seen[i].at - seen[i - 1].at, std::chrono::milliseconds(390));
     EXPECT_EQ(StoredNumbers(), (std::vector<int>{0, 1, 2}));
 }
 
@@ -258,7 +261,8 @@ TEST_F(PipelineTest, ABatchCountNotAboveZeroMeansTwentyAndIsSaidOnce) {
         ASSERT_TRUE(Flush());
         EXPECT_EQ(Held("Zero"), 19);
         Post("Zero", 1, 19);
-        ASSERT_TRUE(WaitFor([&] { return static_cast<int>(collector->Uploads().size()) == uploadsBefore + 1; }));
+        ASSERT_TRUE(
+            WaitFor([&] { return static_cast<int>(collector->Uploads().size()) == uploadsBefore + 1; }));
         EXPECT_EQ(console.Count("is not above 0") - errorsBefore, 1);
     }
 }
@@ -273,7 +277,8 @@ TEST_F(PipelineTest, RecordsBeforeInitAreDroppedAndAnUnknownKitIsAnErrorLine) {
     auto held = kit->Recorder()->FetchRecord(10, false);
     ASSERT_EQ(held.size(), 2u);
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(nlohmann::json::parse(SLRecordItem::FromJson(held[static_cast<size_t>(i)])->content)["n"], i);
+        EXPECT_EQ(nlohmann::json::parse(SLRecordItem::FromJson(held[static_cast<size_t>(i)])->content)["n"],
+                  i);
     EXPECT_EQ(console.Count("E temp_error sumpline-Loop插入Record执行出错"), 1);
     EXPECT_FALSE(SLLoopThread::Instance().AddKit(Kit("One"))) << "an id registers once";
     EXPECT_EQ(console.Count("a kit is registered as One already"), 1);
@@ -281,10 +286,11 @@ TEST_F(PipelineTest, RecordsBeforeInitAreDroppedAndAnUnknownKitIsAnErrorLine) {
 
 TEST_F(PipelineTest, UploadsOfAKitThatJoinsLateWaitForItThenGoInOrder) {
     {
-        FileRecordQueue queue(SLUtils::GetFileRecordPath(SLRecordUploader::kName), SLRecordUploader::kSlotSize,
-                              SLRecordUploader::kCount);
+        FileRecordQueue queue(SLUtils::GetFileRecordPath(SLRecordUploader::kName),
+                              SLRecordUploader::kSlotSize, SLRecordUploader::kCount);
         for (int n : {0, 1}) {
-            nlohmann::ordered_json batch = {{"events", {{{"n", n}, {"event_id", "late-" + std::to_string(n)}}}}};
+            nlohmann::ordered_json batch = {
+                {"events", {{{"n", n}, {"event_id", "late-" + std::to_string(n)}}}}};
             queue.WriteRecord(SLUploadItem{n == 0 ? "Late" : "Early", batch.dump()}.ToJson());
         }
     }
@@ -324,7 +330,8 @@ TEST_F(PipelineTest, FourProducersAndAKitAddedAfterStartLoseNothing) {
     std::vector<std::thread> producers;
     for (int p = 0; p < 4; ++p)
         producers.emplace_back([p] {
-            for (int i = 0; i < 250; ++i) SLLoopThread::Instance().AddRecordMsg("Many", {{"n", p * 1000 + i}});
+            for (int i = 0; i < 250; ++i)
+                SLLoopThread::Instance().AddRecordMsg("Many", {{"n", p * 1000 + i}});
         });
     auto late = std::make_shared<TestKit>("Late");  // offline: it keeps what it gets
     EXPECT_TRUE(SLLoopThread::Instance().AddKit(late));

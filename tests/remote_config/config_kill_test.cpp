@@ -39,7 +39,9 @@ std::string Shipped(const std::string& name) {
 
 // The three tables of update `mark`: a new row, a changed text, and the whole hands table with
 // one difficulty changed (so each update writes close to a megabyte).
-std::string Game(long mark) { return Shipped("config_game.csv") + "kill_mark," + std::to_string(mark) + ",x\n"; }
+std::string Game(long mark) {
+    return Shipped("config_game.csv") + "kill_mark," + std::to_string(mark) + ",x\n";
+}
 std::string Language(long mark) {
     std::string text = Shipped("language.csv");
     return text + "200000,mark,标记" + std::to_string(mark) + ",Mark" + std::to_string(mark) + "\n";
@@ -60,7 +62,9 @@ long ShippedDifficulty() {
 // The mark a Disk file carries, or none for a file that is neither shipped nor whole.
 std::optional<long> MarkOf(const std::string& name, const std::string& text) {
     if (text == Shipped(name)) return -1;
-    const std::string key = name == "config_game.csv" ? "\nkill_mark," : name == "language.csv" ? ",Mark" : "";
+    const std::string key = name == "config_game.csv" ? "\nkill_mark,"
+                            : name == "language.csv"  ? ",Mark"
+                                                      : "";
     if (name == "handDatabase.csv") {
         for (long m = 0; m < 11; ++m)
             if (text == Hands(m)) return m;
@@ -115,7 +119,7 @@ TEST(ConfigKillChild, AppliesUntilKilled) {
 }
 
 class ConfigKillTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("sol_config_kill_" + std::to_string(getpid()));
         fs::remove_all(dir_);
@@ -131,7 +135,8 @@ class ConfigKillTest : public ::testing::Test {
         if (pid == 0) {
             setenv(kChildDir, dir_.c_str(), 1);
             setenv(kChildMode, mode, 1);
-            const char* argv[] = {"remote_config_tests", "--gtest_filter=ConfigKillChild.AppliesUntilKilled", nullptr};
+            const char* argv[] = {"remote_config_tests", "--gtest_filter=ConfigKillChild.AppliesUntilKilled",
+                                  nullptr};
             execv("/proc/self/exe", const_cast<char* const*>(argv));
             _exit(127);
         }
@@ -203,8 +208,11 @@ TEST_F(ConfigKillTest, AKillWhileApplyingLeavesEachStoreWhollyOldOrNew) {
         const auto [game, language, hand] = *marks;
         EXPECT_EQ(game, language);
         EXPECT_EQ(hand, game < 0 ? ShippedDifficulty() : game % 11);
-        const auto diskGame = MarkOf("config_game.csv", *engine::platform::ReadFile(dir_ / "RemoteConfig" / "Disk" / "config_game.csv"));
-        const auto diskLanguage = MarkOf("language.csv", *engine::platform::ReadFile(dir_ / "RemoteConfig" / "Disk" / "language.csv"));
+        const auto diskGame =
+            MarkOf("config_game.csv",
+                   *engine::platform::ReadFile(dir_ / "RemoteConfig" / "Disk" / "config_game.csv"));
+        const auto diskLanguage = MarkOf(
+            "language.csv", *engine::platform::ReadFile(dir_ / "RemoteConfig" / "Disk" / "language.csv"));
         ASSERT_TRUE(diskGame && diskLanguage);
         EXPECT_EQ(*diskGame, game) << "the Disk copy is the database's";
         EXPECT_EQ(*diskLanguage, language);

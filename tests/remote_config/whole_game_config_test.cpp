@@ -26,13 +26,14 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 class WholeGameConfigTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         // The development secret --server gives the game.
         sol::KPAppCnfManager::GetInstance().LoadAppEnv("key,value\n");
         ASSERT_TRUE(sol::KPAppCnfManager::GetInstance().UseServer("http://127.0.0.1:9"));
         server_.Add(content_server::MakeConfigRoutes());
-        server_.Add(content_server::MakeAbRoutes(sol::KPAppCnfManager::GetInstance().AB_Secret().value_or("")));
+        server_.Add(
+            content_server::MakeAbRoutes(sol::KPAppCnfManager::GetInstance().AB_Secret().value_or("")));
         dir_ = fs::temp_directory_path() / ("sol_whole_config_" + std::to_string(getpid()));
         fs::remove_all(dir_);
         auto collect = content_server::MakeCollectRoutes(content_server::DevCollectorKeys(), collected());
@@ -48,8 +49,9 @@ class WholeGameConfigTest : public ::testing::Test {
     }
 
     int Run(const std::string& extra) {
-        const std::string cmd = std::string(SOL_BINARY_DIR) + "/app/solitaire --headless --frames 1500 --data-dir '" +
-                                dir_.string() + "' --play-hint-moves 0 " + extra + " >/dev/null 2>&1";
+        const std::string cmd = std::string(SOL_BINARY_DIR) +
+                                "/app/solitaire --headless --frames 1500 --data-dir '" + dir_.string() +
+                                "' --play-hint-moves 0 " + extra + " >/dev/null 2>&1";
         return std::system(cmd.c_str());
     }
     std::string Config(const std::string& key) {
@@ -96,7 +98,8 @@ TEST_F(WholeGameConfigTest, AFreshStartWithTheServerBuildsFromItsTablesAndVarian
     EXPECT_EQ(prefs.at("KpAbTestPrefIsTestUser"), 1);
     EXPECT_EQ(prefs.at("UpdateStatusCode"), 1);
     EXPECT_EQ(prefs.at("KPRemoteConfigManagerUpdateCodeKey"), 1);
-    const auto applied = Json::parse(*engine::platform::ReadFile(dir_ / "AbTest" / "AbTestConfig" / "AbAppliedConfig.json"));
+    const auto applied =
+        Json::parse(*engine::platform::ReadFile(dir_ / "AbTest" / "AbTestConfig" / "AbAppliedConfig.json"));
     EXPECT_EQ(applied["feature-7ilebn917"]["CombId"], "comb-7ilebn917-new-theme");
 
     std::vector<std::string> names;

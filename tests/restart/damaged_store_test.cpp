@@ -8,20 +8,41 @@
 namespace sol::restart {
 namespace {
 
-enum class Damage { Empty, Half, RandomBytes, WrongShape, DeepNesting, Oversized, WrongSchema, NoKeyColumn, Folder, ReadOnly };
+enum class Damage {
+    Empty,
+    Half,
+    RandomBytes,
+    WrongShape,
+    DeepNesting,
+    Oversized,
+    WrongSchema,
+    NoKeyColumn,
+    Folder,
+    ReadOnly
+};
 
 const char* Name(Damage d) {
     switch (d) {
-        case Damage::Empty: return "Empty";
-        case Damage::Half: return "Half";
-        case Damage::RandomBytes: return "RandomBytes";
-        case Damage::WrongShape: return "WrongShape";
-        case Damage::DeepNesting: return "DeepNesting";
-        case Damage::Oversized: return "Oversized";
-        case Damage::WrongSchema: return "WrongSchema";
-        case Damage::NoKeyColumn: return "NoKeyColumn";
-        case Damage::Folder: return "Folder";
-        case Damage::ReadOnly: return "ReadOnly";
+        case Damage::Empty:
+            return "Empty";
+        case Damage::Half:
+            return "Half";
+        case Damage::RandomBytes:
+            return "RandomBytes";
+        case Damage::WrongShape:
+            return "WrongShape";
+        case Damage::DeepNesting:
+            return "DeepNesting";
+        case Damage::Oversized:
+            return "Oversized";
+        case Damage::WrongSchema:
+            return "WrongSchema";
+        case Damage::NoKeyColumn:
+            return "NoKeyColumn";
+        case Damage::Folder:
+            return "Folder";
+        case Damage::ReadOnly:
+            return "ReadOnly";
     }
     return "?";
 }
@@ -72,8 +93,12 @@ void Apply(const Case& c, const fs::path& file) {
     const std::string good = ReadAll(file);
     const bool json = c.store.kind == Kind::Json || c.store.kind == Kind::Index;
     switch (c.damage) {
-        case Damage::Empty: WriteBytes(file, ""); break;
-        case Damage::Half: WriteBytes(file, good.substr(0, good.size() / 2)); break;
+        case Damage::Empty:
+            WriteBytes(file, "");
+            break;
+        case Damage::Half:
+            WriteBytes(file, good.substr(0, good.size() / 2));
+            break;
         case Damage::RandomBytes: {
             std::mt19937 rng(20261224);
             std::string bytes(4096, '\0');
@@ -89,18 +114,21 @@ void Apply(const Case& c, const fs::path& file) {
                 Exec(file, "CREATE TABLE Other (x integer); INSERT INTO Other VALUES (1)");
             }
             break;
-        case Damage::DeepNesting: WriteBytes(file, std::string(60000, '[') + std::string(60000, ']')); break;
-        case Damage::Oversized: WriteBytes(file, R"({"Data":{"version":1},"pad":")" + std::string(9u << 20, 'x') + "\"}"); break;
+        case Damage::DeepNesting:
+            WriteBytes(file, std::string(60000, '[') + std::string(60000, ']'));
+            break;
+        case Damage::Oversized:
+            WriteBytes(file, R"({"Data":{"version":1},"pad":")" + std::string(9u << 20, 'x') + "\"}");
+            break;
         case Damage::WrongSchema:
             // What an older or foreign build leaves: a table without a column the game writes.
-            if (c.store.kind == Kind::UserDb)
-                Exec(file, "ALTER TABLE ItemDataModel DROP COLUMN itemid");
-            else
-                Exec(file, "ALTER TABLE item_table DROP COLUMN " + LastColumn(file, "item_table"));
+            if (c.store.kind == Kind::UserDb) Exec(file, "ALTER TABLE ItemDataModel DROP COLUMN itemid");
+            else Exec(file, "ALTER TABLE item_table DROP COLUMN " + LastColumn(file, "item_table"));
             break;
         case Damage::NoKeyColumn:
             Exec(file,
-                 "CREATE TABLE Items2 (itemid integer, count integer); INSERT INTO Items2 SELECT itemid, count FROM "
+                 "CREATE TABLE Items2 (itemid integer, count integer); INSERT INTO Items2 SELECT itemid, "
+                 "count FROM "
                  "ItemDataModel; DROP TABLE ItemDataModel; ALTER TABLE Items2 RENAME TO ItemDataModel");
             break;
         case Damage::Folder:
@@ -108,7 +136,9 @@ void Apply(const Case& c, const fs::path& file) {
             fs::create_directories(file);
             WriteBytes(file / "keep.txt", "someone's file");
             break;
-        case Damage::ReadOnly: fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read); break;
+        case Damage::ReadOnly:
+            fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            break;
     }
 }
 
@@ -152,11 +182,13 @@ TEST_P(DamagedStoreTest, StartsRepairsOnceAndLosesNothingElse) {
     // Nothing the other stores hold is lost.
     if (std::string(c.store.path) != kSettings.path) {
         const nlohmann::json now = ReadStore(dir / "settings.json");
-        for (const char* key : {"PlayerInitRewards", "UserDataApplicationVersionKey"}) EXPECT_EQ(now[key], settings[key]) << key;
+        for (const char* key : {"PlayerInitRewards", "UserDataApplicationVersionKey"})
+            EXPECT_EQ(now[key], settings[key]) << key;
     }
     if (std::string(c.store.path) != kPrefs.path) {
         const nlohmann::json now = ReadStore(dir / "kp_default_prefs");
-        for (const char* key : {"kpf_pref_key_first_login_time", "first_session_start_time"}) EXPECT_EQ(now[key], prefs[key]) << key;
+        for (const char* key : {"kpf_pref_key_first_login_time", "first_session_start_time"})
+            EXPECT_EQ(now[key], prefs[key]) << key;
     }
     if (c.store.kind != Kind::UserDb) {
         for (const auto& [id, count] : items) EXPECT_GE(ItemCounts(dir)[id], count) << "item " << id;
@@ -177,8 +209,8 @@ TEST_P(DamagedStoreTest, StartsRepairsOnceAndLosesNothingElse) {
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (const Store& s : {kSettings, kPrefs, kIndex}) {
-        for (Damage d : {Damage::Empty, Damage::Half, Damage::RandomBytes, Damage::WrongShape, Damage::DeepNesting,
-                         Damage::Oversized, Damage::Folder})
+        for (Damage d : {Damage::Empty, Damage::Half, Damage::RandomBytes, Damage::WrongShape,
+                         Damage::DeepNesting, Damage::Oversized, Damage::Folder})
             cases.push_back({s, d, true});
         cases.push_back({s, Damage::ReadOnly, false});
     }

@@ -29,8 +29,8 @@ namespace fs = std::filesystem;
 inline fs::path FreshDataDir(const std::string& tag) {
     static std::atomic<int> counter{0};
     const fs::path dir =
-        fs::temp_directory_path() / ("sol_restart_" + tag + "_" + std::to_string(::getpid()) + "_" +
-                                     std::to_string(counter++));
+        fs::temp_directory_path() /
+        ("sol_restart_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -170,9 +170,10 @@ inline std::optional<std::string> SavedFreePlayTable(const fs::path& dataDir) {
     try {
         SQLite::Database db(UserDb(dataDir).string(), SQLite::OPEN_READONLY);
         db.setBusyTimeout(2000);
-        SQLite::Statement q(db,
-                            "SELECT TableInfo FROM CardTableModel WHERE ChapterId = 999999 AND SectionId = 999999 "
-                            "AND RoundIndex = 999999");
+        SQLite::Statement q(
+            db,
+            "SELECT TableInfo FROM CardTableModel WHERE ChapterId = 999999 AND SectionId = 999999 "
+            "AND RoundIndex = 999999");
         if (q.executeStep()) return q.getColumn(0).getString();
     } catch (const std::exception&) {
     }

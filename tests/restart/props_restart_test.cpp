@@ -30,7 +30,8 @@ TEST(PropsRestartTest, MagicMoveAndShuffleTakeOnePropEachAndTheirTableComesBack)
     const Finished shuffle = RunToEnd(dir, {"--prop-drive", "shuffle:5"});
     ASSERT_EQ(shuffle.exitCode, 0) << shuffle.err;
     const nlohmann::json restored = PrintedTable(shuffle.out);
-    EXPECT_EQ(restored.value("solitaire", ""), afterMagic.value("solitaire", "")) << "the magic move came back";
+    EXPECT_EQ(restored.value("solitaire", ""), afterMagic.value("solitaire", ""))
+        << "the magic move came back";
     const nlohmann::json afterShuffle = SavedTableJson(dir);
     EXPECT_EQ(FaceUpInColumns(afterShuffle), 8) << "the shuffle keeps the face-up cards";
     EXPECT_NE(afterShuffle.value("hint", ""), afterMagic.value("hint", "")) << "the stock was re-dealt";

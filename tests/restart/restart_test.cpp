@@ -18,11 +18,12 @@ long long TextNumber(const nlohmann::json& store, const char* key) {
 
 // Keys that count sessions and play time, and the once-a-day event marks, change with every run by design.
 bool CountsPerRun(const std::string& key) {
-    for (const char* prefix : {"es_pref_key_session_", "pref_key_day_action_duration_", "pref_key_week_duration_",
-                               "pref_key_first_day_active_duration", "kpf_login_count_day_", "kpf_cold_launch_count",
-                               "first_session_total_time", "session_", "ss_pref_key_", "first_application_end_time_marked",
-                               "ActionCount", "Game_Started", "current_background_situation", "TodayLoginTimes",
-                               "RewardAnimationCheckTimes_", "SignInOnedayCheckTimes_", "CurRoundSignInRewards"})
+    for (const char* prefix :
+         {"es_pref_key_session_", "pref_key_day_action_duration_", "pref_key_week_duration_",
+          "pref_key_first_day_active_duration", "kpf_login_count_day_", "kpf_cold_launch_count",
+          "first_session_total_time", "session_", "ss_pref_key_", "first_application_end_time_marked",
+          "ActionCount", "Game_Started", "current_background_situation", "TodayLoginTimes",
+          "RewardAnimationCheckTimes_", "SignInOnedayCheckTimes_", "CurRoundSignInRewards"})
         if (key.rfind(prefix, 0) == 0) return true;
     return false;
 }
@@ -56,7 +57,8 @@ TEST(RestartTest, ThreeStartsKeepItemsSettingsAndStatisticsWhileSessionsAndPlayT
             EXPECT_FALSE(items.empty());
             // One of each starting item, the props' defaults, and the two magic bonds of the first
             // sign-in day.
-            for (const auto& [id, count] : items) EXPECT_EQ(count, id == 3001 ? 2 + 2 : id == 3002 ? 2 : 1) << "item " << id;
+            for (const auto& [id, count] : items)
+                EXPECT_EQ(count, id == 3001 ? 2 + 2 : id == 3002 ? 2 : 1) << "item " << id;
             firstItems = items;
             firstSettings = settings;
             firstPrefs = prefs;
@@ -150,7 +152,8 @@ TEST(RestartTest, TermAndInterruptQuitCleanlySavingTheGameAndEndingTheSession) {
         const auto text = SavedFreePlayTable(dir);
         ASSERT_TRUE(text);
         const nlohmann::json atQuit = nlohmann::json::parse(*text);
-        EXPECT_GT(std::stoi(atQuit["moveCount"].get<std::string>()), std::stoi((*periodic)["moveCount"].get<std::string>()));
+        EXPECT_GT(std::stoi(atQuit["moveCount"].get<std::string>()),
+                  std::stoi((*periodic)["moveCount"].get<std::string>()));
         const nlohmann::json prefs = ReadStore(dir / "kp_default_prefs");
         EXPECT_FALSE(prefs.contains("session_duration_need_to_report"));
         EXPECT_TRUE(prefs.contains("ss_pref_key_session_end_time"));

@@ -52,8 +52,10 @@ TEST(RewardsRestartTest, StartingItemsAreGrantedOnceAndAWinsLevelDropReachesTheP
         // 95 of the 100 that level 1 needs: the drop's 10 experience are a level-up.
         SQLite::Database db(UserDb(dir).string(), SQLite::OPEN_READWRITE);
         db.exec("DELETE FROM PlayerModel");
-        db.exec("INSERT INTO PlayerModel (Level, Experiment, draw1Total, draw1WinTotal, draw3Total, draw3WinTotal) "
-                "VALUES (1, 95, 0, 0, 0, 0)");
+        db.exec(
+            "INSERT INTO PlayerModel (Level, Experiment, draw1Total, draw1WinTotal, draw3Total, "
+            "draw3WinTotal) "
+            "VALUES (1, 95, 0, 0, 0, 0)");
     }
     const Finished won = RunToEnd(dir, {"--play-hint-moves", "3"});
     ASSERT_EQ(won.exitCode, 0) << won.err;

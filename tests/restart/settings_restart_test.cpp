@@ -10,8 +10,8 @@ nlohmann::json PrintedSettings(const std::string& out) {
     const auto at = out.rfind("settings: ");
     if (at == std::string::npos) return nullptr;
     const auto end = out.find('\n', at);
-    return nlohmann::json::parse(out.substr(at + 10, end == std::string::npos ? std::string::npos : end - at - 10),
-                                 nullptr, false);
+    return nlohmann::json::parse(
+        out.substr(at + 10, end == std::string::npos ? std::string::npos : end - at - 10), nullptr, false);
 }
 
 // Waits until the drive reports what is in force (its taps are done), then ends the program with
@@ -28,15 +28,15 @@ nlohmann::json DriveUntilReported(const fs::path& dir, const std::string& plan, 
     }
     program.Signal(signal);
     const Finished f = program.Wait();
-    if (signal == SIGKILL)
-        EXPECT_EQ(f.signal, SIGKILL) << f.err;
-    else
-        EXPECT_EQ(f.exitCode, 0) << f.err;
+    if (signal == SIGKILL) EXPECT_EQ(f.signal, SIGKILL) << f.err;
+    else EXPECT_EQ(f.exitCode, 0) << f.err;
     return state;
 }
 
 // Runs the drive and kills the program as soon as it reports.
-nlohmann::json DriveThenKill(const fs::path& dir, const std::string& plan) { return DriveUntilReported(dir, plan, SIGKILL); }
+nlohmann::json DriveThenKill(const fs::path& dir, const std::string& plan) {
+    return DriveUntilReported(dir, plan, SIGKILL);
+}
 
 // A second start on the folder: what it brings up before anything is tapped.
 nlohmann::json StateAfterRestart(const fs::path& dir) { return DriveUntilReported(dir, "free", SIGTERM); }

@@ -54,8 +54,8 @@ TEST(ThemeRestartTest, PicksMadeInTheScreensReachTheTableAndComeBackAfterARestar
 TEST(ThemeRestartTest, SavedChoicesThePlayerCannotUseFallBackToTheDefaultsAndAreStored) {
     const fs::path dir = FreshDataDir("themes_bad");
     // A back not owned, a front without a theme row, and the board that only the server has.
-    std::ofstream(dir / "settings.json") << nlohmann::json{
-        {"CardFrontTheme", 99}, {"CardBackTheme", 1003}, {"CardBoardTheme", 2004}}.dump();
+    std::ofstream(dir / "settings.json")
+        << nlohmann::json{{"CardFrontTheme", 99}, {"CardBackTheme", 1003}, {"CardBoardTheme", 2004}}.dump();
     const Finished f = RunToEnd(dir, {"--pick-themes", ""});
     ASSERT_EQ(f.exitCode, 0) << f.err;
     const Shown s = PrintedThemes(f.out);

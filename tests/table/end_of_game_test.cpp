@@ -18,21 +18,21 @@ namespace {
 
 // Opened view names, and the win screen left open.
 class RecordingUI : public IUIService {
-  public:
+public:
     bool IsNoViewOpen() const override { return opened.empty(); }
     std::vector<std::string> opened;
 
-  protected:
+protected:
     void DoOpen(std::string_view name, OpenFailed) override { opened.emplace_back(name); }
 };
 
 class Switches : public DefaultConfigValues {
-  public:
+public:
     int GetInt(std::string_view key, int d) const override { return key == "new_record_anim_switch" ? 1 : d; }
 };
 
 class EndOfGameTest : public TableTest {
-  protected:
+protected:
     void SetUp() override {
         TableTest::SetUp();
         FastTimings();
@@ -94,7 +94,7 @@ namespace {
 // prompt, skip view, record break, fail prompt), answering at once or a frame later as a
 // template from a bundle would.
 class ViewlessEndOfGameTest : public TableTest {
-  protected:
+protected:
     void SetUp() override {
         TableTest::SetUp();
         FastTimings();
@@ -122,7 +122,9 @@ class ViewlessEndOfGameTest : public TableTest {
         GamePrefsStore::SetLastGameState(GameEndState::START);
         asked.clear();
     }
-    bool Asked(const std::string& view) const { return std::find(asked.begin(), asked.end(), view) != asked.end(); }
+    bool Asked(const std::string& view) const {
+        return std::find(asked.begin(), asked.end(), view) != asked.end();
+    }
     // Frames until the next deal has landed, at most `seconds` of game time.
     bool NextDealWithin(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
@@ -156,7 +158,7 @@ TEST_F(ViewlessEndOfGameTest, EveryWinReachesTheWinScreenAndTheNextDeal) {
 }
 
 class RecordBreakSwitch : public DefaultConfigValues {
-  public:
+public:
     int GetInt(std::string_view key, int d) const override { return key == "new_record_anim_switch" ? 1 : d; }
 };
 
@@ -201,7 +203,7 @@ namespace {
 
 // The real view layer with the shipped templates: the skip view, the win page and the prompts.
 class ScreensEndOfGameTest : public ViewlessEndOfGameTest {
-  protected:
+protected:
     void SetUp() override {
         ViewlessEndOfGameTest::SetUp();
         engine::assets::BuiltinResources::ResetForTests();
@@ -244,7 +246,8 @@ TEST_F(ScreensEndOfGameTest, AfterTheTimeLimitTheSkipViewWaitsForThePlayersTap) 
     ASSERT_EQ(Data().PlayState(), GamePlayState::FINISH_ANIMATION);
     ASSERT_FALSE(UIViewManager::Instance().IsClosed("UIFlyAnimSkipView"));
     Frames(60 * 8);  // well past the 5 s limit and its fade
-    EXPECT_EQ(Data().PlayState(), GamePlayState::FINISH_ANIMATION) << "the stopped animation waits for the skip";
+    EXPECT_EQ(Data().PlayState(), GamePlayState::FINISH_ANIMATION)
+        << "the stopped animation waits for the skip";
     auto* skip = dynamic_cast<UIFlyAnimSkipView*>(UIViewManager::Instance().GetView("UIFlyAnimSkipView"));
     ASSERT_NE(skip, nullptr);
     engine::EventSystem::Instance().InjectClick({621, 1104});

@@ -7,7 +7,7 @@ namespace sol::testing {
 namespace {
 
 class SaveRestoreTest : public TableTest {
-  protected:
+protected:
     void SetUp() override {
         TableTest::SetUp();
         FastTimings();

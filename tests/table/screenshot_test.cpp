@@ -16,7 +16,7 @@ namespace {
 // Pictures of the table at the design size, for a person to look at, and the table drawn frame by
 // frame (only what changed is drawn) compared with the same frames drawn plainly.
 class ScreenshotTest : public TableTest {
-  protected:
+protected:
     engine::Renderer& R() { return *app->renderer(); }
     void Render() {
         R().BeginFrame();
@@ -90,7 +90,8 @@ TEST_F(ScreenshotTest, FramesDrawnIncrementallyMatchPlainDrawingThroughAGame) {
     es.InjectPointerDown(from);
     RenderedFrames(1);
     for (int i = 1; i <= 30; ++i) {
-        es.InjectPointerMove(from + engine::Vec2{-25.f * static_cast<float>(i), 22.f * static_cast<float>(i)});
+        es.InjectPointerMove(from +
+                             engine::Vec2{-25.f * static_cast<float>(i), 22.f * static_cast<float>(i)});
         RenderedFrames(1);
         if (i == 10 || i == 30) {
             EXPECT_LT(R().pixelsDrawnLastFrame(), whole / 4) << "a drag frame redraws around the card";

@@ -27,7 +27,7 @@ namespace {
 
 // Remote values the chrome reads.
 class ChromeConfig : public DefaultConfigValues {
-  public:
+public:
     int GetInt(std::string_view key, int d) const override {
         auto it = ints.find(std::string(key));
         return it == ints.end() ? d : it->second;
@@ -43,14 +43,19 @@ class ChromeConfig : public DefaultConfigValues {
 // The table's templates from content/ui/table by resource id, as the package ships them; ids
 // in `missing` answer nothing.
 const std::map<int, std::string>& TemplateFiles() {
-    static const std::map<int, std::string> files = {
-        {81001, "CardView"},            {81002, "CardBottom"},          {81004, "BottomMenuPanel"},     {81025, "AutoCompleteButton1"}, {81026, "AutoCompleteButton2"},
-        {81027, "AutoCompleteArea"},    {81028, "AutoCompletePopup"},   {81045, "FrontUIPanel"}};
+    static const std::map<int, std::string> files = {{81001, "CardView"},
+                                                     {81002, "CardBottom"},
+                                                     {81004, "BottomMenuPanel"},
+                                                     {81025, "AutoCompleteButton1"},
+                                                     {81026, "AutoCompleteButton2"},
+                                                     {81027, "AutoCompleteArea"},
+                                                     {81028, "AutoCompletePopup"},
+                                                     {81045, "FrontUIPanel"}};
     return files;
 }
 
 class ChromeTest : public TableTest {
-  protected:
+protected:
     void SetUp() override {
         TableTest::SetUp();
         // Escape is the game's back key here, as in the program.
@@ -106,7 +111,9 @@ class ChromeTest : public TableTest {
     BottomMenuState MenuState() { return Menu()->menuState; }
     AutoCompleteController* AC() { return table->GetAutoCompleteController(); }
     engine::Node* OfferPanel() { return table->GetUIArea()->Find(AutoCompleteController::PanelName); }
-    int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+    int Count(const std::string& e) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), e));
+    }
     // Wins settled since the table opened: with no win page here the next hand follows the win at
     // once, so the model no longer shows it.
     int Wins() const { return UserBehaviourCounters::WinRounds() - winsAtOpen; }
@@ -151,7 +158,9 @@ std::string FaceUpEndgame(const std::array<int, 4>& foundations, const std::vect
 }
 
 // Spades to ten on their foundation; the jack, queen and king of spades each alone in a column.
-std::string ThreeSpadesLeft() { return FaceUpEndgame({10, 13, 13, 13}, {{Id(13, 1)}, {Id(12, 1)}, {Id(11, 1)}}); }
+std::string ThreeSpadesLeft() {
+    return FaceUpEndgame({10, 13, 13, 13}, {{Id(13, 1)}, {Id(12, 1)}, {Id(11, 1)}});
+}
 
 // ---- bottom menu -------------------------------------------------------------------------------
 
@@ -299,24 +308,82 @@ TEST_F(ChromeTest, GesturesByModeDistanceAndState) {
         BottomMenuState start, expect;
     };
     const Case cases[] = {
-        {"96 px up", 2, {500, 500}, {500, 596}, GamePlayState::PLAYING, BottomMenuState::Closed, BottomMenuState::Closed},
-        {"97 px up", 2, {500, 500}, {500, 597}, GamePlayState::PLAYING, BottomMenuState::Closed, BottomMenuState::Moving},
-        {"97 px down", 2, {500, 597}, {500, 500}, GamePlayState::PLAYING, BottomMenuState::Opened, BottomMenuState::Moving},
-        {"diagonal, vertical part 97", 2, {100, 500}, {700, 597}, GamePlayState::PLAYING, BottomMenuState::Closed,
+        {"96 px up",
+         2,
+         {500, 500},
+         {500, 596},
+         GamePlayState::PLAYING,
+         BottomMenuState::Closed,
+         BottomMenuState::Closed},
+        {"97 px up",
+         2,
+         {500, 500},
+         {500, 597},
+         GamePlayState::PLAYING,
+         BottomMenuState::Closed,
          BottomMenuState::Moving},
-        {"diagonal, vertical part 60", 2, {100, 500}, {700, 560}, GamePlayState::PLAYING, BottomMenuState::Closed,
-         BottomMenuState::Closed},
-        {"swipe in click mode", 1, {500, 500}, {500, 700}, GamePlayState::PLAYING, BottomMenuState::Closed,
-         BottomMenuState::Closed},
-        {"tap in slide mode", 2, {500, 500}, {510, 505}, GamePlayState::PLAYING, BottomMenuState::Closed,
-         BottomMenuState::Closed},
-        {"tap in click mode", 1, {500, 500}, {510, 505}, GamePlayState::STARTED, BottomMenuState::Closed,
+        {"97 px down",
+         2,
+         {500, 597},
+         {500, 500},
+         GamePlayState::PLAYING,
+         BottomMenuState::Opened,
          BottomMenuState::Moving},
-        {"tap while dealing", 1, {500, 500}, {500, 500}, GamePlayState::STARTING, BottomMenuState::Closed,
+        {"diagonal, vertical part 97",
+         2,
+         {100, 500},
+         {700, 597},
+         GamePlayState::PLAYING,
+         BottomMenuState::Closed,
+         BottomMenuState::Moving},
+        {"diagonal, vertical part 60",
+         2,
+         {100, 500},
+         {700, 560},
+         GamePlayState::PLAYING,
+         BottomMenuState::Closed,
          BottomMenuState::Closed},
-        {"swipe while auto-completing", 2, {500, 500}, {500, 800}, GamePlayState::AUTO_COMPLETE,
-         BottomMenuState::Closed, BottomMenuState::Closed},
-        {"tap after the win", 1, {500, 500}, {500, 500}, GamePlayState::VICTORY_ANIMATION, BottomMenuState::Opened,
+        {"swipe in click mode",
+         1,
+         {500, 500},
+         {500, 700},
+         GamePlayState::PLAYING,
+         BottomMenuState::Closed,
+         BottomMenuState::Closed},
+        {"tap in slide mode",
+         2,
+         {500, 500},
+         {510, 505},
+         GamePlayState::PLAYING,
+         BottomMenuState::Closed,
+         BottomMenuState::Closed},
+        {"tap in click mode",
+         1,
+         {500, 500},
+         {510, 505},
+         GamePlayState::STARTED,
+         BottomMenuState::Closed,
+         BottomMenuState::Moving},
+        {"tap while dealing",
+         1,
+         {500, 500},
+         {500, 500},
+         GamePlayState::STARTING,
+         BottomMenuState::Closed,
+         BottomMenuState::Closed},
+        {"swipe while auto-completing",
+         2,
+         {500, 500},
+         {500, 800},
+         GamePlayState::AUTO_COMPLETE,
+         BottomMenuState::Closed,
+         BottomMenuState::Closed},
+        {"tap after the win",
+         1,
+         {500, 500},
+         {500, 500},
+         GamePlayState::VICTORY_ANIMATION,
+         BottomMenuState::Opened,
          BottomMenuState::Opened},
     };
     FastTimings();
@@ -352,7 +419,8 @@ TEST_F(ChromeTest, HandModeToggledTwiceMirrorsAndReturnsEverything) {
     };
     auto order = [&] {
         std::vector<std::string> names;
-        for (const auto& c : table->node()->Find("BottomMenuPanel/BG")->children()) names.push_back(c->name());
+        for (const auto& c : table->node()->Find("BottomMenuPanel/BG")->children())
+            names.push_back(c->name());
         return names;
     };
     const auto before = positions();
@@ -490,9 +558,11 @@ TEST_F(ChromeTest, Button3OfferRemovedByUndoOrLeavingIsDestroyed) {
 
 TEST_F(ChromeTest, OfferStylesByRemoteName) {
     for (auto [name, style, resId] :
-         {std::tuple{"Button1", ClickAreaKind::Button1, 81025}, std::tuple{"Button2", ClickAreaKind::Button2, 81026},
-          std::tuple{"Button3", ClickAreaKind::Button3, 81026}, std::tuple{"Area", ClickAreaKind::Area, 81027},
-          std::tuple{"Popup", ClickAreaKind::Popup, 81028}, std::tuple{"Fancy", ClickAreaKind::Button2, 81026}}) {
+         {std::tuple{"Button1", ClickAreaKind::Button1, 81025},
+          std::tuple{"Button2", ClickAreaKind::Button2, 81026},
+          std::tuple{"Button3", ClickAreaKind::Button3, 81026},
+          std::tuple{"Area", ClickAreaKind::Area, 81027}, std::tuple{"Popup", ClickAreaKind::Popup, 81028},
+          std::tuple{"Fancy", ClickAreaKind::Button2, 81026}}) {
         SCOPED_TRACE(name);
         config->texts["default_autocomplete"] = name;
         FastTimings();
@@ -654,13 +724,14 @@ namespace {
 
 // The chrome drawn at the design size with the packaged art, for a person to look at.
 class ChromeScreenshotTest : public ChromeTest {
-  protected:
+protected:
     void SetUp() override {
         renderHeadless = true;
         ChromeTest::SetUp();
         TableTheme::ResetForTests();
         std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(engine::platform::PackageDir() / "bundles/ui", ec)) {
+        for (const auto& e :
+             std::filesystem::directory_iterator(engine::platform::PackageDir() / "bundles/ui", ec)) {
             if (e.path().filename().string().rfind("ui_common_", 0) != 0) continue;
             std::string why;
             auto bundle = engine::assets::AssetBundle::Open(e.path(), "", &why);
@@ -685,7 +756,9 @@ class ChromeScreenshotTest : public ChromeTest {
         dir = std::filesystem::path(SOL_BINARY_DIR) / "table_screenshots";
         std::filesystem::create_directories(dir);
     }
-    void Shoot(const std::string& name) { ASSERT_TRUE(app->SaveScreenshot((dir / (name + ".png")).string())); }
+    void Shoot(const std::string& name) {
+        ASSERT_TRUE(app->SaveScreenshot((dir / (name + ".png")).string()));
+    }
 
     void TearDown() override {
         LocalizationManager::ResetForTests();
@@ -757,14 +830,16 @@ TEST_F(ChromeTest, ShippedTemplateRowsLoadFromThePackage) {
         ASSERT_GE(cells.size(), 4u) << line;
         if (cells[3] != "ui/table" && cells[3] != "ui/views") continue;
         SCOPED_TRACE(line);
-        auto asset = engine::assets::BuiltinResources::Load(cells[3] + "/" + cells[1], engine::assets::AssetType::Prefab);
+        auto asset = engine::assets::BuiltinResources::Load(cells[3] + "/" + cells[1],
+                                                            engine::assets::AssetType::Prefab);
         engine::Node* n = TableTemplates::InstantiateAsset(asset, nullptr, std::stoi(cells[0]));
         EXPECT_NE(n, nullptr);
         if (n) engine::Destroy(n);
         ++checked;
     }
     EXPECT_GE(checked, 13);
-    for (int id : {81001, 81002, 81004, 81025, 81026, 81027, 81028, 81045}) EXPECT_TRUE(TemplateFiles().count(id)) << id;
+    for (int id : {81001, 81002, 81004, 81025, 81026, 81027, 81028, 81045})
+        EXPECT_TRUE(TemplateFiles().count(id)) << id;
 }
 
 // The clips of what the table opens call only events their owners answer.
@@ -817,7 +892,8 @@ TEST_F(ChromeTest, IdleTableShowsAHintFromTheHintLayersClock) {
         Frames(1);
         ++frames;
     }
-    EXPECT_NEAR(frames / 60.0, GameDefine::AutoHintIdleSeconds, 1.5) << "an idle table hints after its idle time";
+    EXPECT_NEAR(frames / 60.0, GameDefine::AutoHintIdleSeconds, 1.5)
+        << "an idle table hints after its idle time";
 }
 
 }  // namespace

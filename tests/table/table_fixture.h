@@ -51,7 +51,7 @@ namespace sol::testing {
 // pipeline's thread logs too; its lines are not what a table test reads, and taking them would
 // race the test's reads of `lines`.
 class LogSink : public ILog {
-  public:
+public:
     void Log(const std::string& m) override { Add(m); }
     void LogInfo(const std::string& m) override { Add(m); }
     void LogWarning(const std::string& m) override { Add(m); }
@@ -69,7 +69,7 @@ class LogSink : public ILog {
     std::vector<std::string> lines;
     int fatal = 0;
 
-  private:
+private:
     bool Add(const std::string& m) {
         if (std::this_thread::get_id() != owner_) return false;
         lines.push_back(m);
@@ -113,8 +113,9 @@ inline int Id(int rank, int suit) { return (rank - 1) * 4 + (suit - 1); }  // su
 
 // A saved table: foundation f holds ranks 1..foundationTop[f] of suit f + 1; columns are lists of
 // (id, face up); the stock is listed bottom first.
-inline std::string SavedTable(const std::array<int, 4>& foundationTop, const std::vector<std::vector<std::pair<int, bool>>>& columns,
-                       const std::vector<int>& stock = {}) {
+inline std::string SavedTable(const std::array<int, 4>& foundationTop,
+                              const std::vector<std::vector<std::pair<int, bool>>>& columns,
+                              const std::vector<int>& stock = {}) {
     std::string piles;
     for (int suit = 0; suit < 4; ++suit) {
         for (int rank = 0; rank < foundationTop[static_cast<size_t>(suit)]; ++rank)
@@ -174,9 +175,8 @@ inline std::string NoMovesAfterTheDraw() {
                       {red(9, 'D'), red(10, 'D')});
 }
 
-
 class TableTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::SetConsoleOutputEnabled(false);
         std::random_device rd;
@@ -266,7 +266,9 @@ class TableTest : public ::testing::Test {
     }
 
     GameSessionData& Data() { return GameSessionData::Instance(); }
-    engine::Vec2 Canvas(engine::Vec2 panelLocal) const { return table->GetCardRoot()->LocalToWorld(panelLocal); }
+    engine::Vec2 Canvas(engine::Vec2 panelLocal) const {
+        return table->GetCardRoot()->LocalToWorld(panelLocal);
+    }
     // A point of the card that nothing lies on: its top strip when it is covered in a column.
     engine::Vec2 GrabPoint(TableCardView* v) {
         engine::Vec2 local = v->Position();
@@ -353,7 +355,8 @@ class TableTest : public ::testing::Test {
         return static_cast<int>(std::count(events.begin(), events.end(), line));
     }
     bool HasEvent(const std::string& prefix) const {
-        return std::any_of(events.begin(), events.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+        return std::any_of(events.begin(), events.end(),
+                           [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
     }
     std::unique_ptr<engine::Application> app;
     GameAreaController* table = nullptr;

@@ -13,7 +13,9 @@ protected:
         HandModeManager::SetLeftHandMode(false);
         CoreTest::TearDown();
     }
-    MoveRecord Drop(CardView* card, engine::Vec2 q) { return TableLayout::FindDropTarget(m.Rules(), card, false, q); }
+    MoveRecord Drop(CardView* card, engine::Vec2 q) {
+        return TableLayout::FindDropTarget(m.Rules(), card, false, q);
+    }
     // A face-up card on the waste, free to be dragged.
     CardView* OnWaste(const char* name) {
         CardView* v = m.View(Id(name));
@@ -52,17 +54,22 @@ TEST_F(TableDropLayoutTest, DropWindowsShareSpaceBetweenAcceptingNeighbours) {
 TEST_F(TableDropLayoutTest, DropWindowsNarrowTowardTheAcceptingNeighbourInBothHands) {
     struct Case {
         const char* name;
-        bool foundation;  // an ace over the empty foundations, else a king over empty columns 2 and 3
-        int pile;         // the pile the point is measured from
+        bool foundation;   // an ace over the empty foundations, else a king over empty columns 2 and 3
+        int pile;          // the pile the point is measured from
         float towardNext;  // offset on screen in the direction in which the pile index grows
         int expected;
     };
     const Case cases[] = {
-        {"column 2, far side", false, 2, -164, 2},     {"column 2, toward 3", false, 2, 81, 2},
-        {"between 2 and 3", false, 2, 88, -1},         {"column 3, toward 2", false, 3, -81, 3},
-        {"column 3, far side", false, 3, 164, 3},      {"beyond column 3", false, 3, 166, -1},
-        {"foundation 0, far side", true, 0, -164, 0},  {"foundation 0, toward 1", true, 0, 81, 0},
-        {"between foundations 0 and 1", true, 0, 88, -1}, {"foundation 1, toward 0", true, 1, -81, 1},
+        {"column 2, far side", false, 2, -164, 2},
+        {"column 2, toward 3", false, 2, 81, 2},
+        {"between 2 and 3", false, 2, 88, -1},
+        {"column 3, toward 2", false, 3, -81, 3},
+        {"column 3, far side", false, 3, 164, 3},
+        {"beyond column 3", false, 3, 166, -1},
+        {"foundation 0, far side", true, 0, -164, 0},
+        {"foundation 0, toward 1", true, 0, 81, 0},
+        {"between foundations 0 and 1", true, 0, 88, -1},
+        {"foundation 1, toward 0", true, 1, -81, 1},
         {"foundation 3, far side", true, 3, 164, 3},
     };
     for (bool leftHanded : {false, true}) {
@@ -74,7 +81,8 @@ TEST_F(TableDropLayoutTest, DropWindowsNarrowTowardTheAcceptingNeighbourInBothHa
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             auto x = [&](int i) {
-                return c.foundation ? TableLayout::FoundationPosition(i).x : TableLayout::TableauColumnPosition(i).x;
+                return c.foundation ? TableLayout::FoundationPosition(i).x
+                                    : TableLayout::TableauColumnPosition(i).x;
             };
             const float growing = x(1) > x(0) ? 1.0f : -1.0f;
             const engine::Vec2 q{x(c.pile) + growing * c.towardNext, c.foundation ? 1081.5f : 815.0f};

@@ -153,7 +153,7 @@ TEST_F(TablePartsTest, DealThatCannotBeDealtLeavesTheGameAndLaterStartsDeal) {
 
 // Records which path of the deal picker each new free-play deal takes.
 class RecordingStrategies : public IDealStrategyProvider {
-  public:
+public:
     std::optional<HandRecord> SelectFirstHand() override { return Hand("first"); }
     std::optional<HandRecord> SelectHand(bool lastWon) override { return Hand(lastWon ? "won" : "lost"); }
     std::optional<HandRecord> SelectNextDeal() override { return Hand("next"); }
@@ -211,7 +211,7 @@ TEST_F(TablePartsTest, DealPickerSeesHowTheLastGameEnded) {
 
 // An interstitial that is always due and answers only when told.
 class ScriptedAds : public IInterstitialAds {
-  public:
+public:
     bool IsInterstitialDue(std::string_view) override { return true; }
     void ShowInterstitial(std::string_view, const InterstitialHandlers& h) override {
         handlers = h;

@@ -17,7 +17,7 @@ std::vector<int32_t> PlayDeal() {
 }
 
 class TapsTest : public TableTest {
-  protected:
+protected:
     void SetUp() override {
         TableTest::SetUp();
         FastTimings();

@@ -59,15 +59,15 @@ CoreOutcome PlayOnCore(const std::vector<int32_t>& ids, const std::vector<Move>&
 
 // A win screen that opens and stays: the won table waits behind it.
 class WinScreenUI : public IUIService {
-  public:
+public:
     bool IsNoViewOpen() const override { return true; }
 
-  protected:
+protected:
     void DoOpen(std::string_view, OpenFailed) override {}
 };
 
 class WholeGameTest : public TableTest {
-  protected:
+protected:
     // Plays one solver move on screen: taps for draws, recycles and foundation moves, drags for
     // moves onto a column.
     ::testing::AssertionResult PlayMove(const Move& m) {

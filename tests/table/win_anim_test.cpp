@@ -20,7 +20,7 @@ namespace sol::testing {
 namespace {
 
 class Config : public DefaultConfigValues {
-  public:
+public:
     std::map<std::string, int, std::less<>> ints;
     std::map<std::string, std::string, std::less<>> texts;
     std::map<std::string, std::vector<int>, std::less<>> lists;
@@ -40,7 +40,7 @@ class Config : public DefaultConfigValues {
 
 // Every resource the rows name is in the package, but those listed as remote.
 class LocalRes : public IResTables {
-  public:
+public:
     std::set<int> remote;
     std::vector<ResModel> ResRows() override {
         std::vector<ResModel> rows;
@@ -73,7 +73,8 @@ WinAnimModel Row(int id, int type, int res, int time, int initial = 0, int order
 }
 
 // A clip of one rotation track, as the parameter documents write them.
-const char* kClip = R"({"length": 1, "tracks": [{"path": "", "property": "rotation", "keys": [[0, 0], [1, 30]]}]})";
+const char* kClip =
+    R"({"length": 1, "tracks": [{"path": "", "property": "rotation", "keys": [[0, 0], [1, 30]]}]})";
 
 std::string Clips(int n) {
     std::string s = "[";
@@ -82,7 +83,7 @@ std::string Clips(int n) {
 }
 
 class WinAnimTest : public TableTest {
-  protected:
+protected:
     void SetUp() override {
         TableTest::SetUp();
         config = std::make_shared<Config>();
@@ -90,7 +91,7 @@ class WinAnimTest : public TableTest {
         res = std::make_shared<LocalRes>();
         ResTables::Set(res);
         rows = {Row(1001, 2, 31001, 20000, 1, 1), Row(1101, 1, 31002, 20000), Row(1301, 3, 31003, 20000),
-                Row(1401, 4, 31004, 20000), Row(1501, 5, 31005, 20000), Row(2201, 11, 22001, 8000)};
+                Row(1401, 4, 31004, 20000),       Row(1501, 5, 31005, 20000), Row(2201, 11, 22001, 8000)};
         WinAnimPicker::ResetForTests();
         WinAnimPicker::SetRowsSource([this] { return rows; });
         WinAnimPicker::SetRandom([this] {
@@ -99,18 +100,21 @@ class WinAnimTest : public TableTest {
             draws.pop_front();
             return r;
         });
-        params = {{31001, "{}"},
-                  {31002, R"({"AnimationClip": )" + std::string(kClip) + "}"},
-                  {31003, R"({"AnimationClip": )" + Clips(8) + "}"},
-                  {31004, R"({"pathTemplate": [[0, 0], [100, 0], [200, 0], [300, 0]], "endOfPathInstruction": "stop"})"},
-                  {31005, R"({"Board": [{"position": [0, 0], "pictures": [[0, 0], [100, 0]]}]})"},
-                  {22001, R"({"quads": [{"keys": [{"t": 0, "pos": [0, 0, 0]}]}]})"},
-                  {22101, R"({"materials": [{"name": "front"}, {"name": "back"}]})"}};
-        WinAnimBase::SetAssetSource([this](int id, engine::assets::AssetType, WinAnimBase::AssetCallback done) {
-            auto it = params.find(id);
-            done(it == params.end() ? nullptr
-                                    : std::make_shared<engine::assets::TextAsset>("params", it->second));
-        });
+        params = {
+            {31001, "{}"},
+            {31002, R"({"AnimationClip": )" + std::string(kClip) + "}"},
+            {31003, R"({"AnimationClip": )" + Clips(8) + "}"},
+            {31004,
+             R"({"pathTemplate": [[0, 0], [100, 0], [200, 0], [300, 0]], "endOfPathInstruction": "stop"})"},
+            {31005, R"({"Board": [{"position": [0, 0], "pictures": [[0, 0], [100, 0]]}]})"},
+            {22001, R"({"quads": [{"keys": [{"t": 0, "pos": [0, 0, 0]}]}]})"},
+            {22101, R"({"materials": [{"name": "front"}, {"name": "back"}]})"}};
+        WinAnimBase::SetAssetSource(
+            [this](int id, engine::assets::AssetType, WinAnimBase::AssetCallback done) {
+                auto it = params.find(id);
+                done(it == params.end() ? nullptr
+                                        : std::make_shared<engine::assets::TextAsset>("params", it->second));
+            });
         OpenTable();
         mgr = WinAnimMgr::AttachTo(table->node());
         Frames(1);
@@ -149,7 +153,7 @@ class WinAnimTest : public TableTest {
         return out;
     }
 
-  public:
+public:
     std::shared_ptr<Config> config;
     std::shared_ptr<LocalRes> res;
     std::vector<WinAnimModel> rows;
@@ -322,8 +326,8 @@ TEST_F(WinAnimTest, CardFlightsEndWhenTheirLastCardHasDone) {
         double seconds;
     };
     // One frame of slack each side: the routines step on frame boundaries.
-    for (const Case& c : {Case{1101, 16.6}, Case{1001, 7.8}, Case{1301, 15.4}, Case{1401, 8.03}, Case{1501, 8.2},
-                          Case{2201, 8.4}}) {
+    for (const Case& c : {Case{1101, 16.6}, Case{1001, 7.8}, Case{1301, 15.4}, Case{1401, 8.03},
+                          Case{1501, 8.2}, Case{2201, 8.4}}) {
         SCOPED_TRACE(c.id);
         const double t = Play(c.id);
         EXPECT_NEAR(t, c.seconds, 2.5 / 60);
@@ -430,11 +434,13 @@ TEST_F(WinAnimTest, ThePreviewPanelPlaysEachToolAloneReplacesItsCardsAndCloses) 
         while (!t->Ended() && f++ < 30 * 60) Frames(1);
         if (entry.tool == 11) {
             // The 3D effect loops: the win's time limit ends it, the preview runs until replaced.
-            EXPECT_EQ(EffectPreviewPanel::Lines()[1].rfind("Playing, Time ", 0), 0u) << EffectPreviewPanel::Lines()[1];
+            EXPECT_EQ(EffectPreviewPanel::Lines()[1].rfind("Playing, Time ", 0), 0u)
+                << EffectPreviewPanel::Lines()[1];
             continue;
         }
         EXPECT_TRUE(t->Ended());
-        EXPECT_EQ(EffectPreviewPanel::Lines()[1].rfind("Ended, Time ", 0), 0u) << EffectPreviewPanel::Lines()[1];
+        EXPECT_EQ(EffectPreviewPanel::Lines()[1].rfind("Ended, Time ", 0), 0u)
+            << EffectPreviewPanel::Lines()[1];
         EXPECT_GT(t->TimeTotal(), 0);
     }
     EXPECT_EQ(table->node()->Find("PoleObj"), nullptr) << "the table's own cards are not touched";
@@ -460,9 +466,9 @@ TEST(BezierPathEnds, EachRuleAtAndPastTheEnd) {
         float x;
     };
     const Case cases[] = {
-        {engine::EndOfPath::Stop, len, 300},    {engine::EndOfPath::Stop, len + 50, 300},
-        {engine::EndOfPath::Loop, len, 300},    {engine::EndOfPath::Loop, len + 50, 50},
-        {engine::EndOfPath::Loop, -50, 250},    {engine::EndOfPath::Reverse, len, 300},
+        {engine::EndOfPath::Stop, len, 300},         {engine::EndOfPath::Stop, len + 50, 300},
+        {engine::EndOfPath::Loop, len, 300},         {engine::EndOfPath::Loop, len + 50, 50},
+        {engine::EndOfPath::Loop, -50, 250},         {engine::EndOfPath::Reverse, len, 300},
         {engine::EndOfPath::Reverse, len + 50, 250}, {engine::EndOfPath::Reverse, 2 * len + 50, 50},
     };
     for (const Case& c : cases) {

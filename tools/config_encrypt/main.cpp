@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     if (!header.empty() && header.back() == '\r') header.pop_back();
     if (header.rfind("\xEF\xBB\xBF", 0) == 0) header.erase(0, 3);
     if (header != "key,value") {
-        std::fprintf(stderr, "config_encrypt: %s must start with the header \"key,value\"\n", plainPath.c_str());
+        std::fprintf(stderr, "config_encrypt: %s must start with the header \"key,value\"\n",
+                     plainPath.c_str());
         return 1;
     }
     try {

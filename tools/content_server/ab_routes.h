@@ -17,8 +17,8 @@ namespace content_server {
 
 // The decrypted request bodies, in arrival order (tests read them).
 struct AbRequestLog {
-  std::mutex mutex;
-  std::vector<std::string> bodies;
+    std::mutex mutex;
+    std::vector<std::string> bodies;
 };
 
 std::unique_ptr<RouteModule> MakeAbRoutes(std::string secret, std::shared_ptr<AbRequestLog> log = nullptr);

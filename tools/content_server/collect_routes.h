@@ -20,47 +20,47 @@
 namespace content_server {
 
 struct CollectorKeys {
-  std::string es, ge, ab;  // 16 characters each
-  std::string group;       // the "group" header the GE routes expect
+    std::string es, ge, ab;  // 16 characters each
+    std::string group;       // the "group" header the GE routes expect
 };
 // The development keys of the build settings (the same the game's --server uses).
 CollectorKeys DevCollectorKeys();
 
 // One accepted request as it arrived, decrypted.
 struct CollectedUpload {
-  std::string route;  // "es", "ge_device", "ge_event", "ab"
-  std::string token;
-  std::map<std::string, std::string> headers;  // names lower-cased
-  std::string batch;
+    std::string route;  // "es", "ge_device", "ge_event", "ab"
+    std::string token;
+    std::map<std::string, std::string> headers;  // names lower-cased
+    std::string batch;
 };
 
 class CollectRoutes final : public RouteModule {
- public:
-  CollectRoutes(CollectorKeys keys, std::filesystem::path folder);
-  void Register(ContentServer& server) override;
+public:
+    CollectRoutes(CollectorKeys keys, std::filesystem::path folder);
+    void Register(ContentServer& server) override;
 
-  std::vector<CollectedUpload> Uploads() const;
-  int Rejected() const;
-  // Events that arrived again after they had been stored (the same event_id).
-  int Duplicates() const;
-  // The lines stored for a route so far, parsed.
-  std::vector<nlohmann::json> Stored(const std::string& route) const;
-  const std::filesystem::path& folder() const { return folder_; }
+    std::vector<CollectedUpload> Uploads() const;
+    int Rejected() const;
+    // Events that arrived again after they had been stored (the same event_id).
+    int Duplicates() const;
+    // The lines stored for a route so far, parsed.
+    std::vector<nlohmann::json> Stored(const std::string& route) const;
+    const std::filesystem::path& folder() const { return folder_; }
 
- private:
-  struct Route {
-    std::string path, name, key, batchKey;
-    bool needsGroup = false;
-  };
-  void Collect(const Route& route, Exchange& ex);
+private:
+    struct Route {
+        std::string path, name, key, batchKey;
+        bool needsGroup = false;
+    };
+    void Collect(const Route& route, Exchange& ex);
 
-  CollectorKeys keys_;
-  std::filesystem::path folder_;
-  mutable std::mutex mutex_;
-  std::set<std::string> tokens_, eventIds_;
-  std::vector<CollectedUpload> uploads_;
-  int rejected_ = 0;
-  int duplicates_ = 0;
+    CollectorKeys keys_;
+    std::filesystem::path folder_;
+    mutable std::mutex mutex_;
+    std::set<std::string> tokens_, eventIds_;
+    std::vector<CollectedUpload> uploads_;
+    int rejected_ = 0;
+    int duplicates_ = 0;
 };
 
 std::unique_ptr<CollectRoutes> MakeCollectRoutes(CollectorKeys keys, std::filesystem::path folder);

@@ -26,7 +26,9 @@ bool Fits(const TableReplay& t, int column, int card) {
     return CardRank(card) + 1 == CardRank(top) && CardColour(card) != CardColour(top);
 }
 
-bool HomeFits(const TableReplay& t, int card) { return t.FoundationRank(CardSuit(card)) + 1 == CardRank(card); }
+bool HomeFits(const TableReplay& t, int card) {
+    return t.FoundationRank(CardSuit(card)) + 1 == CardRank(card);
+}
 
 // How readily a casual player sends a card home: low cards always, others when the opposite colour is
 // not far behind (so the card is unlikely to be needed as a base), otherwise with some reluctance.
@@ -66,7 +68,9 @@ bool BlindPlayer::Play(const solver::Deal& deal) {
     for (int step = 0; step < options_.maxSteps; ++step) {
         if (t.IsWon()) return true;
         choices.clear();
-        auto add = [&](int worth, Move m) { choices.push_back(Choice{worth + Below(options_.noise + 1), m}); };
+        auto add = [&](int worth, Move m) {
+            choices.push_back(Choice{worth + Below(options_.noise + 1), m});
+        };
         int firstEmpty = -1;
         for (int c = 0; c < kColumns; ++c)
             if (t.Column(c).empty()) {
@@ -77,12 +81,14 @@ bool BlindPlayer::Play(const solver::Deal& deal) {
 
         if (!t.Waste().empty()) {
             int w = t.Waste().back();
-            if (HomeFits(t, w)) add(HomeWorth(t, w), Move{MoveKind::WasteToFoundation, -1, -1, -1, static_cast<uint8_t>(w)});
+            if (HomeFits(t, w))
+                add(HomeWorth(t, w), Move{MoveKind::WasteToFoundation, -1, -1, -1, static_cast<uint8_t>(w)});
             for (int c = 0; c < kColumns; ++c) {
                 if (t.Column(c).empty() && c != firstEmpty) continue;
                 if (Fits(t, c, w))
                     add(t.Column(c).empty() ? 55 : 50,
-                        Move{MoveKind::WasteToTableau, -1, static_cast<int8_t>(c), -1, static_cast<uint8_t>(w)});
+                        Move{MoveKind::WasteToTableau, -1, static_cast<int8_t>(c), -1,
+                             static_cast<uint8_t>(w)});
             }
         }
         for (int a = 0; a < kColumns; ++a) {
@@ -109,8 +115,9 @@ bool BlindPlayer::Play(const solver::Deal& deal) {
                 for (int b = 0; b < kColumns; ++b) {
                     if (b == a || (t.Column(b).empty() && b != firstEmpty)) continue;
                     if (Fits(t, b, card))
-                        add(worth, Move{MoveKind::TableauToTableau, static_cast<int8_t>(a), static_cast<int8_t>(b),
-                                        static_cast<int8_t>(i), static_cast<uint8_t>(card)});
+                        add(worth,
+                            Move{MoveKind::TableauToTableau, static_cast<int8_t>(a), static_cast<int8_t>(b),
+                                 static_cast<int8_t>(i), static_cast<uint8_t>(card)});
                 }
             }
         }

@@ -8,9 +8,9 @@
 namespace sol::dealgen {
 
 struct BlindPlayerOptions {
-    int noise = 25;          // random spread added to every move's worth
-    int missPercent = 8;     // chance to overlook the best move and draw instead
-    int maxSteps = 3000;     // a game that takes longer is counted lost
+    int noise = 25;       // random spread added to every move's worth
+    int missPercent = 8;  // chance to overlook the best move and draw instead
+    int maxSteps = 3000;  // a game that takes longer is counted lost
 };
 
 class BlindPlayer {

@@ -26,7 +26,8 @@ void AssignDifficulties(std::vector<RatedDeal>& pool, int levels) {
     }
 
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return pool[a].hardness != pool[b].hardness ? pool[a].hardness < pool[b].hardness : pool[a].id < pool[b].id;
+        return pool[a].hardness != pool[b].hardness ? pool[a].hardness < pool[b].hardness
+                                                    : pool[a].id < pool[b].id;
     });
     for (size_t rank = 0; rank < n; ++rank)
         pool[order[rank]].difficulty = static_cast<int>(rank * static_cast<size_t>(levels) / n);

@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--seed")) ok = count(o.seed);
         else if (!std::strcmp(argv[i], "--budget")) ok = count(o.budget) && o.budget > 0;
         else if (!std::strcmp(argv[i], "--plays")) ok = count(o.plays) && o.plays > 0;
-        else if (!std::strcmp(argv[i], "--threads")) ok = count(o.threads) && o.threads > 0 && o.threads <= 1024;
+        else if (!std::strcmp(argv[i], "--threads"))
+            ok = count(o.threads) && o.threads > 0 && o.threads <= 1024;
         else ok = false;
         if (!ok) {
             std::fprintf(stderr,
@@ -116,12 +117,13 @@ int main(int argc, char** argv) {
             else ++unknown;
         }
         tried += batch;
-        std::fprintf(stderr, "dealgen: %zu of %zu deals proven winnable (%zu tried)\n", pool.size(), wanted, tried);
+        std::fprintf(stderr, "dealgen: %zu of %zu deals proven winnable (%zu tried)\n", pool.size(), wanted,
+                     tried);
     }
 
     ParallelFor(pool.size(), threads, [&](size_t k) {
-        pool[k].blindWinShare =
-            BlindWinShare(pool[k].deal, static_cast<int>(o.plays), o.seed ^ static_cast<uint64_t>(pool[k].id));
+        pool[k].blindWinShare = BlindWinShare(pool[k].deal, static_cast<int>(o.plays),
+                                              o.seed ^ static_cast<uint64_t>(pool[k].id));
     });
     AssignDifficulties(pool);
 
@@ -130,8 +132,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::printf("deals=%zu lost=%zu unknown=%zu budget=%llu plays=%llu seed=%llu\n", pool.size(), lost, unknown,
-                static_cast<unsigned long long>(o.budget), static_cast<unsigned long long>(o.plays),
+    std::printf("deals=%zu lost=%zu unknown=%zu budget=%llu plays=%llu seed=%llu\n", pool.size(), lost,
+                unknown, static_cast<unsigned long long>(o.budget), static_cast<unsigned long long>(o.plays),
                 static_cast<unsigned long long>(o.seed));
     std::printf("difficulty count blind_win_share solver_nodes solution_moves\n");
     for (int level = 0; level < kDifficultyLevels; ++level) {

@@ -56,14 +56,19 @@ struct Position {
     }
 };
 
-enum class AKind : uint8_t { TalonToFoundation, TalonToTableau, TableauToFoundation, TableauToTableau,
-                             FoundationToTableau };
+enum class AKind : uint8_t {
+    TalonToFoundation,
+    TalonToTableau,
+    TableauToFoundation,
+    TableauToTableau,
+    FoundationToTableau
+};
 
 struct AMove {
     AKind kind;
-    uint8_t a;     // source column or suit
-    uint8_t b;     // target column
-    uint8_t idx;   // first moved index in the source column
+    uint8_t a;    // source column or suit
+    uint8_t b;    // target column
+    uint8_t idx;  // first moved index in the source column
     uint8_t card;
 };
 
@@ -140,7 +145,8 @@ void ApplySafeMoves(Position& p, std::vector<AMove>& line) {
             for (int c = 0; c < kColumns; ++c) {
                 const Column& k = p.col[c];
                 if (k.n > k.fd && k.cards[k.n - 1] == card) {
-                    AMove m{AKind::TableauToFoundation, static_cast<uint8_t>(c), 0, 0, static_cast<uint8_t>(card)};
+                    AMove m{AKind::TableauToFoundation, static_cast<uint8_t>(c), 0, 0,
+                            static_cast<uint8_t>(card)};
                     Apply(p, m);
                     line.push_back(m);
                     again = true;
@@ -166,7 +172,8 @@ void FinishHome(Position& p, std::vector<AMove>& line) {
             }
         }
         if (best < 0) return;  // cannot happen with valid runs; the replay check will reject the line
-        AMove m{AKind::TableauToFoundation, static_cast<uint8_t>(bestColumn), 0, 0, static_cast<uint8_t>(best)};
+        AMove m{AKind::TableauToFoundation, static_cast<uint8_t>(bestColumn), 0, 0,
+                static_cast<uint8_t>(best)};
         Apply(p, m);
         line.push_back(m);
     }
@@ -308,12 +315,14 @@ int Generate(const Position& p, Scored* out, bool focused, uint64_t noise) {
     for (int s = 0; s < kFoundations; ++s) {
         if (p.found[s] >= 13) continue;
         int card = p.found[s] * 4 + s;
-        if (p.talon & (1ULL << card)) add(900, AMove{AKind::TalonToFoundation, 0, 0, 0, static_cast<uint8_t>(card)});
+        if (p.talon & (1ULL << card))
+            add(900, AMove{AKind::TalonToFoundation, 0, 0, 0, static_cast<uint8_t>(card)});
         for (int c = 0; c < kColumns; ++c) {
             const Column& k = p.col[c];
             if (k.n > k.fd && k.cards[k.n - 1] == card) {
                 int score = (k.n - 1 == k.fd && k.fd > 0) ? 1000 + k.fd : 850;
-                add(score, AMove{AKind::TableauToFoundation, static_cast<uint8_t>(c), 0, 0, static_cast<uint8_t>(card)});
+                add(score, AMove{AKind::TableauToFoundation, static_cast<uint8_t>(c), 0, 0,
+                                 static_cast<uint8_t>(card)});
             }
         }
     }
@@ -341,11 +350,13 @@ int Generate(const Position& p, Scored* out, bool focused, uint64_t noise) {
                 if (b == a) continue;
                 if (p.col[b].n == 0) {
                     if (!king || i == 0 || b != firstEmpty) continue;
-                    add(score + 5, AMove{AKind::TableauToTableau, static_cast<uint8_t>(a), static_cast<uint8_t>(b),
-                                         static_cast<uint8_t>(i), static_cast<uint8_t>(card)});
+                    add(score + 5,
+                        AMove{AKind::TableauToTableau, static_cast<uint8_t>(a), static_cast<uint8_t>(b),
+                              static_cast<uint8_t>(i), static_cast<uint8_t>(card)});
                 } else if (p.Fits(b, card)) {
-                    add(score, AMove{AKind::TableauToTableau, static_cast<uint8_t>(a), static_cast<uint8_t>(b),
-                                     static_cast<uint8_t>(i), static_cast<uint8_t>(card)});
+                    add(score,
+                        AMove{AKind::TableauToTableau, static_cast<uint8_t>(a), static_cast<uint8_t>(b),
+                              static_cast<uint8_t>(i), static_cast<uint8_t>(card)});
                 }
             }
         }
@@ -359,7 +370,8 @@ int Generate(const Position& p, Scored* out, bool focused, uint64_t noise) {
             for (int s = 0; s < kFoundations; ++s) {
                 int king = 48 + s;
                 if (p.talon & (1ULL << king))
-                    add(450, AMove{AKind::TalonToTableau, 0, static_cast<uint8_t>(b), 0, static_cast<uint8_t>(king)});
+                    add(450, AMove{AKind::TalonToTableau, 0, static_cast<uint8_t>(b), 0,
+                                   static_cast<uint8_t>(king)});
             }
             continue;
         }
@@ -372,7 +384,8 @@ int Generate(const Position& p, Scored* out, bool focused, uint64_t noise) {
             if (!(p.talon & (1ULL << card)) || !CanEverBeBase(p, card)) continue;
             const bool soon = CanBeBaseSoon(p, card);
             if (focused && !(soon && WantedAsBase(p, card))) continue;
-            add(soon ? 400 : 30, AMove{AKind::TalonToTableau, 0, static_cast<uint8_t>(b), 0, static_cast<uint8_t>(card)});
+            add(soon ? 400 : 30,
+                AMove{AKind::TalonToTableau, 0, static_cast<uint8_t>(b), 0, static_cast<uint8_t>(card)});
         }
     }
 
@@ -391,8 +404,8 @@ int Generate(const Position& p, Scored* out, bool focused, uint64_t noise) {
         for (int b = 0; b < kColumns; ++b) {
             if (p.col[b].n == 0 && (CardRank(card) != 13 || b != firstEmpty)) continue;
             if (p.Fits(b, card))
-                add(soon ? 50 : 20, AMove{AKind::FoundationToTableau, static_cast<uint8_t>(s), static_cast<uint8_t>(b), 0,
-                              static_cast<uint8_t>(card)});
+                add(soon ? 50 : 20, AMove{AKind::FoundationToTableau, static_cast<uint8_t>(s),
+                                          static_cast<uint8_t>(b), 0, static_cast<uint8_t>(card)});
         }
     }
 
@@ -467,8 +480,8 @@ bool Expand(const Deal& deal, const std::vector<AMove>& line, std::vector<Move>&
                                static_cast<int8_t>(m.idx), m.card});
                 break;
             case AKind::FoundationToTableau:
-                ok = play(Move{MoveKind::FoundationToTableau, static_cast<int8_t>(m.a), static_cast<int8_t>(m.b), -1,
-                               m.card});
+                ok = play(Move{MoveKind::FoundationToTableau, static_cast<int8_t>(m.a),
+                               static_cast<int8_t>(m.b), -1, m.card});
                 break;
         }
         if (!ok) return false;
@@ -636,23 +649,32 @@ Deal RandomDeal(uint64_t seed) {
 
 std::string ToString(const Move& m) {
     switch (m.kind) {
-        case MoveKind::Draw: return "D";
-        case MoveKind::Recycle: return "R";
-        case MoveKind::WasteToFoundation: return "W>F";
-        case MoveKind::WasteToTableau: return "W>T" + std::to_string(m.to);
-        case MoveKind::TableauToFoundation: return "T" + std::to_string(m.from) + ">F";
+        case MoveKind::Draw:
+            return "D";
+        case MoveKind::Recycle:
+            return "R";
+        case MoveKind::WasteToFoundation:
+            return "W>F";
+        case MoveKind::WasteToTableau:
+            return "W>T" + std::to_string(m.to);
+        case MoveKind::TableauToFoundation:
+            return "T" + std::to_string(m.from) + ">F";
         case MoveKind::TableauToTableau:
             return "T" + std::to_string(m.from) + ":" + std::to_string(m.row) + ">T" + std::to_string(m.to);
-        case MoveKind::FoundationToTableau: return "F" + std::to_string(m.from) + ">T" + std::to_string(m.to);
+        case MoveKind::FoundationToTableau:
+            return "F" + std::to_string(m.from) + ">T" + std::to_string(m.to);
     }
     return "?";
 }
 
 const char* OutcomeName(Outcome outcome) {
     switch (outcome) {
-        case Outcome::Won: return "winnable";
-        case Outcome::Lost: return "lost";
-        case Outcome::Unknown: return "unknown";
+        case Outcome::Won:
+            return "winnable";
+        case Outcome::Lost:
+            return "lost";
+        case Outcome::Unknown:
+            return "unknown";
     }
     return "unknown";
 }

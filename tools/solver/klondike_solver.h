@@ -19,7 +19,7 @@ constexpr int kTableauCards = 28;
 inline int CardRank(int id) { return id / 4 + 1; }
 inline int CardSuit(int id) { return id % 4; }
 inline int CardColour(int id) { return id & 1; }  // 0 black, 1 red
-std::string CardName(int id);                      // "AS", "10H", "KD"
+std::string CardName(int id);                     // "AS", "10H", "KD"
 
 // Cards in deal order. Index i < 28 goes to the tableau in passes (see DealIndex); 28 is the top of the
 // stock, 51 its bottom.

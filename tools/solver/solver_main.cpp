@@ -72,8 +72,9 @@ int RateRandom(uint64_t count, uint64_t seed, uint64_t budget, unsigned threads,
                 nodes += r.nodes;
                 if (!quiet) {
                     char head[160];
-                    std::snprintf(head, sizeof head, "%llu %s nodes=%llu moves=%zu", static_cast<unsigned long long>(i),
-                                  OutcomeName(r.outcome), static_cast<unsigned long long>(r.nodes), r.moves.size());
+                    std::snprintf(head, sizeof head, "%llu %s nodes=%llu moves=%zu",
+                                  static_cast<unsigned long long>(i), OutcomeName(r.outcome),
+                                  static_cast<unsigned long long>(r.nodes), r.moves.size());
                     std::string line = head;
                     if (r.outcome == Outcome::Won) {
                         char share[48];

@@ -11,44 +11,44 @@
 namespace sol {
 
 class LocalizationBase : public engine::Component {
- public:
-  int I18N = 0;
+public:
+    int I18N = 0;
 
-  void SetI18N(int id);
-  virtual void SetLocalizationInfo() = 0;
+    void SetI18N(int id);
+    virtual void SetLocalizationInfo() = 0;
 
-  void Awake() override;
-  void OnDestroy() override;
+    void Awake() override;
+    void OnDestroy() override;
 
- protected:
-  virtual void TakeWidget() = 0;
+protected:
+    virtual void TakeWidget() = 0;
 
- private:
-  int token_ = 0;
+private:
+    int token_ = 0;
 };
 
 class LocalizationText : public LocalizationBase {
- public:
-  void SetLocalizationInfo() override;
+public:
+    void SetLocalizationInfo() override;
 
- protected:
-  void TakeWidget() override { label_ = GetComponent<engine::Text>(); }
-  engine::Ref<engine::Text> label_;
+protected:
+    void TakeWidget() override { label_ = GetComponent<engine::Text>(); }
+    engine::Ref<engine::Text> label_;
 };
 
 // The rich-text label is the engine's Text with rich text on.
 class LocalizationRichText : public LocalizationText {
- protected:
-  void TakeWidget() override;
+protected:
+    void TakeWidget() override;
 };
 
 class LocalizationImage : public LocalizationBase {
- public:
-  void SetLocalizationInfo() override;
+public:
+    void SetLocalizationInfo() override;
 
- protected:
-  void TakeWidget() override { image_ = GetComponent<engine::RawImage>(); }
-  engine::Ref<engine::RawImage> image_;
+protected:
+    void TakeWidget() override { image_ = GetComponent<engine::RawImage>(); }
+    engine::Ref<engine::RawImage> image_;
 };
 
 }  // namespace sol

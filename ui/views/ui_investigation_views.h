@@ -14,59 +14,59 @@
 namespace sol {
 
 class TextToggleController : public engine::Component {
- public:
-  bool isSingle = true;
-  InvestigationModel option;
-  void Init(const InvestigationModel& row, int clickNum);
-  void ChangeToggleUi(bool on);
-  engine::Toggle* toggle() const;
+public:
+    bool isSingle = true;
+    InvestigationModel option;
+    void Init(const InvestigationModel& row, int clickNum);
+    void ChangeToggleUi(bool on);
+    engine::Toggle* toggle() const;
 };
 
 class QuestionItem : public engine::Component {
- public:
-  static constexpr float kOptionHeight = 130, kOptionGap = 20, kHeadHeight = 190;
-  InvestigationModel question;
-  // Builds the options under "Layout"; `changed` runs after every tap.
-  void Init(const InvestigationModel& row, int index, std::function<void()> changed);
-  int GetClickCount() const { return chosen_; }
-  // The last chosen option in display order; none when nothing is chosen.
-  std::optional<InvestigationModel> GetCurrentQuestionInfo() const;
-  const std::vector<int>& OptionIds() const { return order_; }
-  TextToggleController* Option(int id) const;
+public:
+    static constexpr float kOptionHeight = 130, kOptionGap = 20, kHeadHeight = 190;
+    InvestigationModel question;
+    // Builds the options under "Layout"; `changed` runs after every tap.
+    void Init(const InvestigationModel& row, int index, std::function<void()> changed);
+    int GetClickCount() const { return chosen_; }
+    // The last chosen option in display order; none when nothing is chosen.
+    std::optional<InvestigationModel> GetCurrentQuestionInfo() const;
+    const std::vector<int>& OptionIds() const { return order_; }
+    TextToggleController* Option(int id) const;
 
- private:
-  void ToggleClicked(int optionId, bool on);
-  std::map<int, engine::Ref<TextToggleController>> options_;
-  std::vector<int> order_;
-  int chosen_ = 0;
-  std::function<void()> changed_;
+private:
+    void ToggleClicked(int optionId, bool on);
+    std::map<int, engine::Ref<TextToggleController>> options_;
+    std::vector<int> order_;
+    int chosen_ = 0;
+    std::function<void()> changed_;
 };
 
 class UIInvestigationView : public UIBaseView {
- public:
-  bool Init() override;
-  void OnOpening() override;
-  void OnBackPressed() override { OnExitClick(); }
-  void OnSubmitClick();
-  void OnExitClick();
-  bool FromSetting() const { return fromSetting_; }
-  bool SubmitEnabled() const { return submitEnabled_; }
-  const std::vector<engine::Ref<QuestionItem>>& Questions() const { return questions_; }
+public:
+    bool Init() override;
+    void OnOpening() override;
+    void OnBackPressed() override { OnExitClick(); }
+    void OnSubmitClick();
+    void OnExitClick();
+    bool FromSetting() const { return fromSetting_; }
+    bool SubmitEnabled() const { return submitEnabled_; }
+    const std::vector<engine::Ref<QuestionItem>>& Questions() const { return questions_; }
 
- private:
-  void CheckSubmitState();
-  void SetSubmitLook(bool enabled);
-  void ContinueAfterWin();
-  std::vector<engine::Ref<QuestionItem>> questions_;
-  bool fromSetting_ = true;
-  bool submitEnabled_ = false;
+private:
+    void CheckSubmitState();
+    void SetSubmitLook(bool enabled);
+    void ContinueAfterWin();
+    std::vector<engine::Ref<QuestionItem>> questions_;
+    bool fromSetting_ = true;
+    bool submitEnabled_ = false;
 };
 
 class UIInvestigationWaitView : public UIBaseView {
- public:
-  bool Init() override;
-  void OnOpening() override;
-  void OnBackPressed() override { Close(); }
+public:
+    bool Init() override;
+    void OnOpening() override;
+    void OnBackPressed() override { Close(); }
 };
 
 }  // namespace sol

@@ -12,24 +12,24 @@
 namespace sol {
 
 class UIMessageBoxView : public UIBaseView {
- public:
-  bool Init() override;
-  void OnOpening() override;
-  void OnOpened() override;
-  void OnClosed() override;
-  void CloseView() { Close(); }
+public:
+    bool Init() override;
+    void OnOpening() override;
+    void OnOpened() override;
+    void OnClosed() override;
+    void CloseView() { Close(); }
 
-  const MessageBoxMsg* realMsg() const { return realMsg_.get(); }
-  engine::Text* text() const { return text_.get(); }
-  engine::Image* image() const { return image_.get(); }
+    const MessageBoxMsg* realMsg() const { return realMsg_.get(); }
+    engine::Text* text() const { return text_.get(); }
+    engine::Image* image() const { return image_.get(); }
 
- private:
-  void OnTap();
-  engine::Ref<engine::Text> text_;
-  engine::Ref<LocalizationText> textI18n_;
-  engine::Ref<engine::Image> image_;
-  std::shared_ptr<MessageBoxMsg> realMsg_;
-  engine::TimerId countDown_ = 0;
+private:
+    void OnTap();
+    engine::Ref<engine::Text> text_;
+    engine::Ref<LocalizationText> textI18n_;
+    engine::Ref<engine::Image> image_;
+    std::shared_ptr<MessageBoxMsg> realMsg_;
+    engine::TimerId countDown_ = 0;
 };
 
 }  // namespace sol

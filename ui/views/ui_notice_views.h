@@ -9,29 +9,29 @@
 namespace sol {
 
 class UIWhatsNewView : public UIBaseView {
- public:
-  bool Init() override;
-  void OnOpening() override;
-  void OnOpened() override;
-  void OnBtnClick();
-  // Entries added at the last opening.
-  int EntryCount() const { return entries_; }
+public:
+    bool Init() override;
+    void OnOpening() override;
+    void OnOpened() override;
+    void OnBtnClick();
+    // Entries added at the last opening.
+    int EntryCount() const { return entries_; }
 
- private:
-  engine::Ref<engine::Button> btn_;
-  engine::Ref<engine::Node> item_, content_;
-  int entries_ = 0;
+private:
+    engine::Ref<engine::Button> btn_;
+    engine::Ref<engine::Node> item_, content_;
+    int entries_ = 0;
 };
 
 class UIUpdateVersionTipView : public UIBaseView {
- public:
-  bool Init() override;
-  void OnOpened() override;
-  void OnCancelClick();
-  void OnConfirmClick();
+public:
+    bool Init() override;
+    void OnOpened() override;
+    void OnCancelClick();
+    void OnConfirmClick();
 
- private:
-  engine::Ref<engine::Button> cancel_, confirm_;
+private:
+    engine::Ref<engine::Button> cancel_, confirm_;
 };
 
 }  // namespace sol

@@ -9,19 +9,19 @@
 namespace sol {
 
 class UIPushWindowView : public UIBaseView {
- public:
-  bool Init() override;
-  void Start() override;
-  void OnOpening() override;
-  void OnClosing() override;
+public:
+    bool Init() override;
+    void Start() override;
+    void OnOpening() override;
+    void OnClosing() override;
 
-  // 0: the two-button panel; 1: the one-button panel of the template.
-  int mode = 0;
-  engine::Ref<engine::Node> pushOne, pushTwo;
-  engine::Ref<engine::Button> leftButton, rightButton, oneButton;
+    // 0: the two-button panel; 1: the one-button panel of the template.
+    int mode = 0;
+    engine::Ref<engine::Node> pushOne, pushTwo;
+    engine::Ref<engine::Button> leftButton, rightButton, oneButton;
 
- private:
-  void ShowMode();
+private:
+    void ShowMode();
 };
 
 }  // namespace sol

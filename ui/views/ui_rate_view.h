@@ -13,36 +13,36 @@ namespace sol {
 
 // On the child "Animator": receives the events of the star clips.
 class RateAnimatorHelper : public engine::Component {
- public:
-  engine::Ref<engine::fx::ParticleSystem> jumpParticleSystem, clickParticleSystem;
-  bool shouldOpenFeedback = false;
-  // Registers the clip events on the animator beside it; `view` closes on fewer stars.
-  void Bind(UIBaseView* view);
-  void AfterClick5Star();
-  void LessStartClicked();
-  void ClickStartEffect();
-  void JumpStartEffect();
+public:
+    engine::Ref<engine::fx::ParticleSystem> jumpParticleSystem, clickParticleSystem;
+    bool shouldOpenFeedback = false;
+    // Registers the clip events on the animator beside it; `view` closes on fewer stars.
+    void Bind(UIBaseView* view);
+    void AfterClick5Star();
+    void LessStartClicked();
+    void ClickStartEffect();
+    void JumpStartEffect();
 
- private:
-  engine::Ref<UIBaseView> view_;
+private:
+    engine::Ref<UIBaseView> view_;
 };
 
 class UIRateView : public UIBaseView {
- public:
-  static constexpr const char* kAnimator = "Panel/Animator";
+public:
+    static constexpr const char* kAnimator = "Panel/Animator";
 
-  bool Init() override;
-  void OnOpening() override;
-  void OnClosed() override;
-  void OnBackPressed() override { OnCloseClick(); }
-  void OnStarClick(int stars);
-  void OnCloseClick();
-  RateAnimatorHelper* helper() const { return helper_.get(); }
-  engine::Animator* starAnimator() const { return starAnimator_.get(); }
+    bool Init() override;
+    void OnOpening() override;
+    void OnClosed() override;
+    void OnBackPressed() override { OnCloseClick(); }
+    void OnStarClick(int stars);
+    void OnCloseClick();
+    RateAnimatorHelper* helper() const { return helper_.get(); }
+    engine::Animator* starAnimator() const { return starAnimator_.get(); }
 
- private:
-  engine::Ref<RateAnimatorHelper> helper_;
-  engine::Ref<engine::Animator> starAnimator_;
+private:
+    engine::Ref<RateAnimatorHelper> helper_;
+    engine::Ref<engine::Animator> starAnimator_;
 };
 
 }  // namespace sol

@@ -8,34 +8,34 @@
 namespace sol {
 
 class UITransparentMaskView : public UIBaseView {
- public:
-  void Start() override;
-  void OnClick() {}
+public:
+    void Start() override;
+    void OnClick() {}
 };
 
 class UIRecordBreakView : public UIBaseView {
- public:
-  bool Init() override;
-  void OnOpening() override;
-  // Called by the popup's animation when it ends.
-  void AnimationEnd();
-  engine::Text* ScoreText() const { return scoreText_.get(); }
+public:
+    bool Init() override;
+    void OnOpening() override;
+    // Called by the popup's animation when it ends.
+    void AnimationEnd();
+    engine::Text* ScoreText() const { return scoreText_.get(); }
 
- protected:
-  void RegisterAnimationEvents(engine::Animator& animator) override;
+protected:
+    void RegisterAnimationEvents(engine::Animator& animator) override;
 
- private:
-  engine::Ref<engine::Text> scoreText_;
+private:
+    engine::Ref<engine::Text> scoreText_;
 };
 
 class UIGuidanceTipView : public UIBaseView {
- public:
-  bool Init() override;
-  void _clickSkip();
-  void _clickOk();
+public:
+    bool Init() override;
+    void _clickSkip();
+    void _clickOk();
 
- private:
-  engine::Ref<engine::Button> BtnSkip, BtnOk;
+private:
+    engine::Ref<engine::Button> BtnSkip, BtnOk;
 };
 
 }  // namespace sol

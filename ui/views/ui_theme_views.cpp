@@ -29,9 +29,12 @@ GameThemeManager* Themes() { return GameThemeManager::Instance(); }
 
 const char* KindName(int kind) {
     switch (kind) {
-        case 0: return "PokeFront";
-        case 1: return "PokeBack";
-        default: return "PokeBackground";
+        case 0:
+            return "PokeFront";
+        case 1:
+            return "PokeBack";
+        default:
+            return "PokeBackground";
     }
 }
 
@@ -153,10 +156,8 @@ void CardIndividualTheme::UploadInit() {
             return;
         }
         t->UploadFinished(tex);
-        if (inUse == t->resId)
-            t->Press();
-        else
-            t->UnPress();
+        if (inUse == t->resId) t->Press();
+        else t->UnPress();
         t->Bind(tex, nullptr);
     });
 }
@@ -186,10 +187,8 @@ void CardIndividualTheme::BoardShow(uint64_t generation) {
     auto record = m->GetBackgroundByResId(resId);
     UploadFinished(picture, record && record->isNew);
     Bind(nullptr, picture);
-    if (inUse == resId)
-        Press();
-    else
-        UnPress();
+    if (inUse == resId) Press();
+    else UnPress();
 }
 
 void CardIndividualTheme::Press() {
@@ -235,7 +234,8 @@ bool UIThemeBaseView::Init() {
     BindButtons();
     for (const char* name : kScrollNames)
         if (!At<ScrollViewController>(node(), name)) {
-            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_UI, std::string("theme screen template lacks ") + name);
+            KPLog::LogFatal(KPErrorDomain::KPErrorDomain_UI,
+                            std::string("theme screen template lacks ") + name);
             return false;
         }
     return true;
@@ -303,17 +303,14 @@ void UIThemeBaseView::OnOpened() {
 }
 
 void UIThemeBaseView::Event(const std::string& name, const std::string& value) const {
-    if (GetThemeViewServices().logEvent)
-        GetThemeViewServices().logEvent(name, value);
-    else
-        KPLog::Log("theme screen event " + name + (value.empty() ? "" : " " + value));
+    if (GetThemeViewServices().logEvent) GetThemeViewServices().logEvent(name, value);
+    else KPLog::Log("theme screen event " + name + (value.empty() ? "" : " " + value));
 }
 
 void UIThemeBaseView::AbBoardChange() const {
     if (GetThemeViewServices().abFeatureAction)
         GetThemeViewServices().abFeatureAction("feature-7dk03denc", "change_background", 1);
-    else
-        KPLog::Log("ab feature action feature-7dk03denc change_background 1");
+    else KPLog::Log("ab feature action feature-7dk03denc change_background 1");
 }
 
 engine::Routine UIThemeBaseView::InitList() {
@@ -364,7 +361,8 @@ void UIThemeBaseView::InitGrid(int kind, int count) {
             UIThemeBaseView* v = self.get();
             if (!v || i < 0) return;
             int resId = 0;
-            if (kind == 0 && v->frontIds && i < static_cast<int>(v->frontIds->size())) resId = (*v->frontIds)[i];
+            if (kind == 0 && v->frontIds && i < static_cast<int>(v->frontIds->size()))
+                resId = (*v->frontIds)[i];
             if (kind == 1 && v->backIds && i < static_cast<int>(v->backIds->size())) resId = (*v->backIds)[i];
             if (kind == 2 && v->boards && i < static_cast<int>(v->boards->size())) resId = (*v->boards)[i].id;
             if (resId == 0) return;
@@ -377,7 +375,8 @@ void UIThemeBaseView::InitGrid(int kind, int count) {
                     if (auto* view = self.get()) view->OnTileClick(kind, tileRef.get(), themeId, tex, sprite);
                 },
                 [self, resId] {
-                    if (auto* view = self.get()) KPLog::LogFatal(kRes, view->LoadFailedPrefix() + std::to_string(resId));
+                    if (auto* view = self.get())
+                        KPLog::LogFatal(kRes, view->LoadFailedPrefix() + std::to_string(resId));
                 });
         },
         row->cellX, row->cellY, row->spacingX, row->spacingY, row->padLeft, row->padRight, row->padTop,
@@ -391,20 +390,23 @@ void UIThemeBaseView::ShowScrollViewOf(int kind) {
 }
 
 void UIThemeBaseView::SetTabTextAlpha(const std::string& tabName, bool on) {
-    if (auto* t = At<engine::Text>(node(), tabName + "/Text")) t->color = engine::Color{1, 1, 1, on ? 1.f : 0.2f};
+    if (auto* t = At<engine::Text>(node(), tabName + "/Text"))
+        t->color = engine::Color{1, 1, 1, on ? 1.f : 0.2f};
 }
 
 void UIThemeBaseView::RefreshTabButtons(const std::string& tabName) {
     std::string chosen = tabName;
     if (std::find(std::begin(kTabNames), std::end(kTabNames), tabName) == std::end(kTabNames)) {
         KPLog::LogFatal(kHandled,
-                        "ButtonColorRefresh(), error, selectedButton is not one of FrontsButton，BacksButton，BoardsButton");
+                        "ButtonColorRefresh(), error, selectedButton is not one of "
+                        "FrontsButton，BacksButton，BoardsButton");
         chosen = kTabNames[0];
     }
     for (const char* name : kTabNames) {
         const bool on = chosen == name;
         // The chosen tab is drawn lit, the others dimmed.
-        if (auto* img = At<engine::Image>(node(), name)) img->color = engine::Color{1, 1, 1, on ? 1.f : 0.35f};
+        if (auto* img = At<engine::Image>(node(), name))
+            img->color = engine::Color{1, 1, 1, on ? 1.f : 0.35f};
         SetTabTextAlpha(name, on);
     }
 }
@@ -433,14 +435,18 @@ bool UIThemeView::Init() {
 
 void UIThemeView::BindButtons() {
     UIThemeBaseView::BindButtons();
-    if (IsChapter() && frontsButton_ && backsButton_) HideBoardsTab(backsButton_->node(), frontsButton_->node());
+    if (IsChapter() && frontsButton_ && backsButton_)
+        HideBoardsTab(backsButton_->node(), frontsButton_->node());
 }
 
 const UIThemeBaseView::GridRow* UIThemeView::Row(int kind) const {
     switch (kind) {
-        case 0: return &kFront;
-        case 1: return &kBack;
-        case 2: return &kBoard;
+        case 0:
+            return &kFront;
+        case 1:
+            return &kBack;
+        case 2:
+            return &kBoard;
     }
     return nullptr;
 }
@@ -462,7 +468,8 @@ void UIThemeView::ShowPreviewFront(const engine::TexturePtr& texture) {
     if (!p) return;
     const auto& kids = p->children();
     for (size_t i = 0; i + 1 < kids.size() && i < GameThemeManager::cardIds.size(); ++i)
-        SetPreviewCard(At<engine::RawImage>(kids[i].get(), "CardFront"), texture, GameThemeManager::cardIds[i]);
+        SetPreviewCard(At<engine::RawImage>(kids[i].get(), "CardFront"), texture,
+                       GameThemeManager::cardIds[i]);
 }
 
 void UIThemeView::ShowPreviewBack(const engine::TexturePtr& texture) {
@@ -491,7 +498,8 @@ void UIThemeView::AfterInitGrids() {
     OnFrontsTab(false);
 }
 
-void UIThemeView::OnTileClick(int kind, Node* tile, int themeId, engine::TexturePtr texture, engine::SpritePtr) {
+void UIThemeView::OnTileClick(int kind, Node* tile, int themeId, engine::TexturePtr texture,
+                              engine::SpritePtr) {
     auto* t = tile ? tile->GetComponent<CardIndividualTheme>() : nullptr;
     UnPressAll(kind);
     if (kind == 0) {
@@ -509,17 +517,19 @@ void UIThemeView::OnTileClick(int kind, Node* tile, int themeId, engine::Texture
         const int resId = GameThemeManager::ThemeIdToResId(themeId);
         GameThemeManager::SetBackgroundStatus(resId, 0);
         engine::Ref<UIThemeView> self(this);
-        GameThemeManager::RequestTheme(resId, engine::assets::AssetType::Sprite, [self, resId](engine::assets::AssetPtr a) {
-            UIThemeView* v = self.get();
-            engine::SpritePtr sprite = GameThemeManager::SpriteOf(a);
-            if (!sprite) {
-                KPLog::LogFatal(kRes, "resId: " + std::to_string(resId) + "bug，加载失败");
-                return;
-            }
-            if (!v) return;
-            if (auto* img = v->preview_ ? v->preview_->GetComponent<engine::Image>() : nullptr) img->sprite = sprite;
-            if (GameThemeManager* m = Themes()) m->AddSpritePool(resId, sprite);
-        });
+        GameThemeManager::RequestTheme(
+            resId, engine::assets::AssetType::Sprite, [self, resId](engine::assets::AssetPtr a) {
+                UIThemeView* v = self.get();
+                engine::SpritePtr sprite = GameThemeManager::SpriteOf(a);
+                if (!sprite) {
+                    KPLog::LogFatal(kRes, "resId: " + std::to_string(resId) + "bug，加载失败");
+                    return;
+                }
+                if (!v) return;
+                if (auto* img = v->preview_ ? v->preview_->GetComponent<engine::Image>() : nullptr)
+                    img->sprite = sprite;
+                if (GameThemeManager* m = Themes()) m->AddSpritePool(resId, sprite);
+            });
     }
 }
 
@@ -572,14 +582,18 @@ engine::Routine UIThemeView::WaitApplied() {
 
 void UINewThemeView::BindButtons() {
     UIThemeBaseView::BindButtons();
-    if (IsChapter() && frontsButton_ && backsButton_) HideBoardsTab(frontsButton_->node(), backsButton_->node());
+    if (IsChapter() && frontsButton_ && backsButton_)
+        HideBoardsTab(frontsButton_->node(), backsButton_->node());
 }
 
 const UIThemeBaseView::GridRow* UINewThemeView::Row(int kind) const {
     switch (kind) {
-        case 0: return &kFront;
-        case 1: return &kBack;
-        case 2: return &kBoard;
+        case 0:
+            return &kFront;
+        case 1:
+            return &kBack;
+        case 2:
+            return &kBoard;
     }
     return nullptr;
 }
@@ -589,10 +603,8 @@ void UINewThemeView::OnBacksTab(bool log) { ChooseTab(1, log); }
 void UINewThemeView::OnBoardsTab(bool log) { ChooseTab(2, log); }
 
 void UINewThemeView::AfterInitGrids() {
-    if (IsChapter())
-        OnFrontsTab(false);
-    else
-        OnBoardsTab(false);
+    if (IsChapter()) OnFrontsTab(false);
+    else OnBoardsTab(false);
 }
 
 void UINewThemeView::OnTileClick(int kind, Node* tile, int themeId, engine::TexturePtr, engine::SpritePtr) {
@@ -640,15 +652,16 @@ void UIThemeShowView::OnOpening() {
     if (!m) return;
     engine::Ref<UIThemeShowView> self(this);
     if (const int board = helper.selectedBoardId; board != 0) {
-        GameThemeManager::RequestTheme(board, engine::assets::AssetType::Sprite, [self, board](engine::assets::AssetPtr a) {
-            UIThemeShowView* v = self.get();
-            auto sprite = GameThemeManager::SpriteOf(a);
-            if (!sprite) KPLog::LogFatal(kRes, "资源没有： res id: " + std::to_string(board));
-            if (v && v->bgImage_) {
-                v->bgImage_->sprite = sprite;
-                v->bgImage_->color = engine::Color::White();
-            }
-        });
+        GameThemeManager::RequestTheme(
+            board, engine::assets::AssetType::Sprite, [self, board](engine::assets::AssetPtr a) {
+                UIThemeShowView* v = self.get();
+                auto sprite = GameThemeManager::SpriteOf(a);
+                if (!sprite) KPLog::LogFatal(kRes, "资源没有： res id: " + std::to_string(board));
+                if (v && v->bgImage_) {
+                    v->bgImage_->sprite = sprite;
+                    v->bgImage_->color = engine::Color::White();
+                }
+            });
     }
     auto pair = m->GetPokerFrontByResId(helper.selectedFrontId);
     if (pair && pair->previewResId != 0) {
@@ -659,8 +672,8 @@ void UIThemeShowView::OnOpening() {
             UIThemeShowView* v = self.get();
             if (!v || !tex) return;
             for (int i = 0; i < 4; ++i)
-                SetPreviewCard(At<engine::RawImage>(v->cards_.get(), "CardFront" + std::to_string(i + 1)), tex,
-                               GameThemeManager::cardIds[static_cast<size_t>(i)]);
+                SetPreviewCard(At<engine::RawImage>(v->cards_.get(), "CardFront" + std::to_string(i + 1)),
+                               tex, GameThemeManager::cardIds[static_cast<size_t>(i)]);
         });
     }
     if (const int back = helper.selectedBackId; back != 0) {
@@ -698,8 +711,7 @@ void UIThemeShowView::OnSet() {
         if (boardDiffers) {
             if (GetThemeViewServices().abFeatureAction)
                 GetThemeViewServices().abFeatureAction("feature-7dk03denc", "change_background", 1);
-            else
-                KPLog::Log("ab feature action feature-7dk03denc change_background 1");
+            else KPLog::Log("ab feature action feature-7dk03denc change_background 1");
         }
         UserBehaviourCounters::MarkThemeChanged();
     }

@@ -12,25 +12,25 @@ namespace sol {
 class CustomViewPager;
 
 class UIUserGuideView : public UIBaseView {
- public:
-  static constexpr const char* kPager = "Panel/Pager";
+public:
+    static constexpr const char* kPager = "Panel/Pager";
 
-  bool Init() override;
-  void OnOpened() override;
-  void OnClosed() override;
-  void OnBackPressed() override { Close(); }
-  void OnPrevClick();
-  void OnNextClick();
-  void Update() override;
-  CustomViewPager* pager() const { return pager_.get(); }
-  // The guide time of an opening of `elapsedMs`, in whole seconds.
-  static int64_t GuideSeconds(int64_t elapsedMs) { return elapsedMs > 0 ? elapsedMs / 1000 : 0; }
+    bool Init() override;
+    void OnOpened() override;
+    void OnClosed() override;
+    void OnBackPressed() override { Close(); }
+    void OnPrevClick();
+    void OnNextClick();
+    void Update() override;
+    CustomViewPager* pager() const { return pager_.get(); }
+    // The guide time of an opening of `elapsedMs`, in whole seconds.
+    static int64_t GuideSeconds(int64_t elapsedMs) { return elapsedMs > 0 ? elapsedMs / 1000 : 0; }
 
- private:
-  void ShowPage(int page);
-  engine::Ref<CustomViewPager> pager_;
-  int64_t openedAtMs_ = 0;
-  int shownPage_ = -1;
+private:
+    void ShowPage(int page);
+    engine::Ref<CustomViewPager> pager_;
+    int64_t openedAtMs_ = 0;
+    int shownPage_ = -1;
 };
 
 }  // namespace sol

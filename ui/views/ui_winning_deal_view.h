@@ -10,43 +10,43 @@
 namespace sol {
 
 class UIWinningDealView : public UIBaseView {
- public:
-  static constexpr std::array<float, 5> Steps = {0.f, 0.25f, 0.5f, 0.75f, 1.0f};
-  static constexpr int PercentTextId = 103122;
+public:
+    static constexpr std::array<float, 5> Steps = {0.f, 0.25f, 0.5f, 0.75f, 1.0f};
+    static constexpr int PercentTextId = 103122;
 
-  bool Init() override;
-  void OnOpening() override;
-  void OnSliderChanged(float v);
-  // The track's pointer-down at a canvas point.
-  void OnTrackDown(engine::Vec2 canvasPoint);
-  void OnDownClick();
+    bool Init() override;
+    void OnOpening() override;
+    void OnSliderChanged(float v);
+    // The track's pointer-down at a canvas point.
+    void OnTrackDown(engine::Vec2 canvasPoint);
+    void OnDownClick();
 
-  // The step nearest to v (the first of equally near steps).
-  static float NearestStep(float v);
-  float Rate() const { return rate_; }
+    // The step nearest to v (the first of equally near steps).
+    static float NearestStep(float v);
+    float Rate() const { return rate_; }
 
- private:
-  void ShowRate();
+private:
+    void ShowRate();
 
-  engine::Ref<engine::Slider> slider_;
-  engine::Ref<engine::Text> percent_;
-  engine::Ref<engine::Node> track_;
-  float rate_ = 1.f;
+    engine::Ref<engine::Slider> slider_;
+    engine::Ref<engine::Text> percent_;
+    engine::Ref<engine::Node> track_;
+    float rate_ = 1.f;
 };
 
 // Prints the current deal's strategy information on the screen (debug builds).
 class PlayerInfoText : public engine::Component {
- public:
-  static PlayerInfoText* AttachTo(engine::Node* parent);
-  void Update() override;
-  std::string Line() const;
+public:
+    static PlayerInfoText* AttachTo(engine::Node* parent);
+    void Update() override;
+    std::string Line() const;
 
-  std::string level, mode;
-  int id = 0;
-  int difficult = 0;
+    std::string level, mode;
+    int id = 0;
+    int difficult = 0;
 
- private:
-  engine::Ref<engine::Text> label_;
+private:
+    engine::Ref<engine::Text> label_;
 };
 
 }  // namespace sol

@@ -17,7 +17,9 @@ std::optional<HandRecord> DealStrategyProvider::SelectHand(bool lastWon) {
     return GameStrategyManager::Instance().SelectHand(lastWon);
 }
 
-std::optional<HandRecord> DealStrategyProvider::SelectNextDeal() { return NextDealSelector::Instance().SelectDeal(); }
+std::optional<HandRecord> DealStrategyProvider::SelectNextDeal() {
+    return NextDealSelector::Instance().SelectDeal();
+}
 
 std::optional<HandRecord> DealStrategyProvider::SelectStageHand(NewGameMode way) {
     return StageDealStrategyManager::Instance().SelectHand(way);

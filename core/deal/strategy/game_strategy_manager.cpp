@@ -36,8 +36,8 @@ const std::vector<int>& DefaultExpChange() {
 std::vector<int> IntList(const char* key, const std::vector<int>& fallback, size_t minSize) {
     std::vector<int> v = CoreServices::Config().GetIntList(key, fallback);
     if (v.size() < minSize) {
-        KPLog::LogFatal(kDomain, "{0} has {1} entries, {2} needed; the default is used", std::string(key), v.size(),
-                        minSize);
+        KPLog::LogFatal(kDomain, "{0} has {1} entries, {2} needed; the default is used", std::string(key),
+                        v.size(), minSize);
         return fallback;
     }
     return v;
@@ -61,11 +61,16 @@ std::optional<int64_t> DayNumber(std::string_view text) {
 
 const char* ExpChangeKey(PlayerDifficulty level) {
     switch (level) {
-        case PlayerDifficulty::VeryEasy: return Keys::strategy_exp_veryeasy;
-        case PlayerDifficulty::Easy: return Keys::strategy_exp_easy;
-        case PlayerDifficulty::Normal: return Keys::strategy_exp_normal;
-        case PlayerDifficulty::Hard: return Keys::strategy_exp_hard;
-        default: return Keys::strategy_exp_veryhard;
+        case PlayerDifficulty::VeryEasy:
+            return Keys::strategy_exp_veryeasy;
+        case PlayerDifficulty::Easy:
+            return Keys::strategy_exp_easy;
+        case PlayerDifficulty::Normal:
+            return Keys::strategy_exp_normal;
+        case PlayerDifficulty::Hard:
+            return Keys::strategy_exp_hard;
+        default:
+            return Keys::strategy_exp_veryhard;
     }
 }
 
@@ -128,11 +133,14 @@ int32_t DealStrategyState::GetDifficultyForLog() {
 DealStrategyType DealStrategyState::GetRoundTypeForLog() {
     Load();
     switch (mode) {
-        case StrategyMode::Placement: return DealStrategyType::granding;
-        case StrategyMode::Normal: return DealStrategyType::package;
+        case StrategyMode::Placement:
+            return DealStrategyType::granding;
+        case StrategyMode::Normal:
+            return DealStrategyType::package;
         case StrategyMode::Guarantee:
             return guaranteeWinMode ? DealStrategyType::win_gurantee : DealStrategyType::lose_gurantee;
-        default: return DealStrategyType::default_mode;
+        default:
+            return DealStrategyType::default_mode;
     }
 }
 
@@ -199,11 +207,13 @@ void GameStrategyManager::InitOthers() {
                 guaranteeWinMode ? Keys::strategy_gur_winmode : Keys::strategy_gur_losemode, 1);
             break;
         case StrategyMode::Normal:
-            phaseLength = static_cast<int32_t>(NormalStrategy::RangesForLevel(PlayerDifficulty::VeryEasy).size());
+            phaseLength =
+                static_cast<int32_t>(NormalStrategy::RangesForLevel(PlayerDifficulty::VeryEasy).size());
             break;
         case StrategyMode::Placement:
             phaseLength = static_cast<int32_t>(
-                CoreServices::Config().GetIntList(Keys::strategy_first10_card, PlacementStrategy::DefaultDifficulties())
+                CoreServices::Config()
+                    .GetIntList(Keys::strategy_first10_card, PlacementStrategy::DefaultDifficulties())
                     .size());
             break;
         default:
@@ -239,11 +249,18 @@ void GameStrategyManager::CountGame(bool won) {
 
 void GameStrategyManager::CalculateNewMode() {
     switch (mode) {
-        case StrategyMode::Placement: CalculatePlacement(); break;
-        case StrategyMode::Normal: CalculateNormal(); break;
-        case StrategyMode::Guarantee: CalculateGuarantee(); break;
+        case StrategyMode::Placement:
+            CalculatePlacement();
+            break;
+        case StrategyMode::Normal:
+            CalculateNormal();
+            break;
+        case StrategyMode::Guarantee:
+            CalculateGuarantee();
+            break;
         default:
-            KPLog::LogFatal(kDomain, "error, CalculateNewMode(), wrong mode: " + std::string(StrategyModeName(mode)));
+            KPLog::LogFatal(kDomain,
+                            "error, CalculateNewMode(), wrong mode: " + std::string(StrategyModeName(mode)));
             break;
     }
 }
@@ -260,10 +277,12 @@ void GameStrategyManager::CalculatePlacement() {
 void GameStrategyManager::GradePlacement() {
     std::vector<std::string> grading =
         CoreServices::Config().GetStringList(Keys::strategy_grading, DefaultGrading());
-    std::vector<int> upstart = CoreServices::Config().GetIntList(Keys::strategy_exp_upstart, DefaultExpStart());
+    std::vector<int> upstart =
+        CoreServices::Config().GetIntList(Keys::strategy_exp_upstart, DefaultExpStart());
     if (grading.size() < 4 || upstart.size() < grading.size()) {
-        KPLog::LogFatal(kDomain, "strategy_grading 或 strategy_exp_upstart 读取错误: " + std::to_string(grading.size()) +
-                                     " ranges, " + std::to_string(upstart.size()) + " experience values");
+        KPLog::LogFatal(
+            kDomain, "strategy_grading 或 strategy_exp_upstart 读取错误: " + std::to_string(grading.size()) +
+                         " ranges, " + std::to_string(upstart.size()) + " experience values");
         grading = DefaultGrading();
         upstart = DefaultExpStart();
     }
@@ -330,7 +349,8 @@ void GameStrategyManager::CheckGuarantee() {
 }
 
 void GameStrategyManager::RefreshLevelAndExperiment() {
-    if (!IsNamedLevel(level)) KPLog::LogFatal(kDomain, "error, RefreshLevelAndExperiment() wrong current Level");
+    if (!IsNamedLevel(level))
+        KPLog::LogFatal(kDomain, "error, RefreshLevelAndExperiment() wrong current Level");
     const std::vector<int> change = IntList(ExpChangeKey(level), DefaultExpChange(), 6);
 
     int32_t percent = -1;
@@ -373,9 +393,15 @@ void GameStrategyManager::RefreshLevelAndExperiment() {
 
 void GameStrategyManager::MakeStrategy() {
     switch (mode) {
-        case StrategyMode::Guarantee: strategy = std::make_unique<GuaranteeStrategy>(); break;
-        case StrategyMode::Normal: strategy = std::make_unique<NormalStrategy>(); break;
-        case StrategyMode::Placement: strategy = std::make_unique<PlacementStrategy>(); break;
+        case StrategyMode::Guarantee:
+            strategy = std::make_unique<GuaranteeStrategy>();
+            break;
+        case StrategyMode::Normal:
+            strategy = std::make_unique<NormalStrategy>();
+            break;
+        case StrategyMode::Placement:
+            strategy = std::make_unique<PlacementStrategy>();
+            break;
         default:
             KPLog::LogFatal(kDomain, "unexpected Mode");
             strategy = std::make_unique<PlacementStrategy>();
@@ -386,14 +412,15 @@ void GameStrategyManager::MakeStrategy() {
 void GameStrategyManager::NoteCurrentData(int32_t last) {
     const std::string modeName(StrategyModeName(mode));
     const std::string levelName(PlayerDifficultyName(level));
-    KPLog::Log("NoteCurrentData(), lastScore: " + std::to_string(last) + ", total score: " + std::to_string(phaseWins) +
-               ", current Mode: " + modeName + ", current level: " + levelName +
-               ", current experiment: " + std::to_string(experience) + ", 连赢： " + std::to_string(winStreak) +
-               ", 连输： " + std::to_string(lossStreak) + ", currentIndex: " + std::to_string(phaseIndex) +
-               ", handOrder: " + GamePrefsStore::GetHandOrder() + ", guaranteeIndex: " +
-               std::to_string(guaranteeIndex) + " guaranteeStatus: " + (guaranteeWinMode ? "True" : "False") +
-               ", gua lose: " + std::to_string(guaranteeLosses) + ", gua win: " + std::to_string(guaranteeWins) +
-               ", 游戏总局数： " +
+    KPLog::Log("NoteCurrentData(), lastScore: " + std::to_string(last) +
+               ", total score: " + std::to_string(phaseWins) + ", current Mode: " + modeName +
+               ", current level: " + levelName + ", current experiment: " + std::to_string(experience) +
+               ", 连赢： " + std::to_string(winStreak) + ", 连输： " + std::to_string(lossStreak) +
+               ", currentIndex: " + std::to_string(phaseIndex) + ", handOrder: " +
+               GamePrefsStore::GetHandOrder() + ", guaranteeIndex: " + std::to_string(guaranteeIndex) +
+               " guaranteeStatus: " + (guaranteeWinMode ? "True" : "False") +
+               ", gua lose: " + std::to_string(guaranteeLosses) +
+               ", gua win: " + std::to_string(guaranteeWins) + ", 游戏总局数： " +
                std::to_string(GamePrefsStore::GetGameAmount({true, false, GameModeType::traditional})));
     GamePrefsStore::SetPlayedPlacementMode(1);
     GamePrefsStore::SetLastPlayTime(GamePrefsStore::LocalDateDashed());

@@ -24,7 +24,8 @@ std::vector<int32_t> NextDealSelector::BuildSequence() {
     living = std::clamp(living, 0, 4);
     std::vector<int32_t> entries;
     for (int i = 0; i < 4; ++i)
-        entries.push_back(static_cast<int32_t>(i < living ? DealStrategyKind::living : DealStrategyKind::random));
+        entries.push_back(
+            static_cast<int32_t>(i < living ? DealStrategyKind::living : DealStrategyKind::random));
     std::vector<int32_t> sequence;
     while (!entries.empty()) {
         const int pick = CoreRandom::NextInt(static_cast<int>(entries.size()));
@@ -44,10 +45,12 @@ HandRecord NextDealSelector::RandomDeal() { return HandRecord(-1, -1, DealCreato
 
 std::optional<HandRecord> NextDealSelector::SelectDeal() {
     const int32_t w = GamePrefsStore::GetLastGameState() == GameEndState::END ? 1 : 0;
-    if (GamePrefsStore::GetRandomModeFixedHandPercent() >= 1.0f) return GameStrategyManager::Instance().SelectHand(w == 1);
+    if (GamePrefsStore::GetRandomModeFixedHandPercent() >= 1.0f)
+        return GameStrategyManager::Instance().SelectHand(w == 1);
 
     if (CoreServices::Config().GetInt("random_gur_switch", 1) == 1) {
-        std::vector<int32_t> results = GamePrefsStore::GetRandomModeLast5RoundResult().value_or(std::vector<int32_t>{});
+        std::vector<int32_t> results =
+            GamePrefsStore::GetRandomModeLast5RoundResult().value_or(std::vector<int32_t>{});
         results.push_back(w);
         while (results.size() > 5) results.erase(results.begin());
         GamePrefsStore::SetRandomModeLast5RoundResult(results);
@@ -69,7 +72,8 @@ std::optional<HandRecord> NextDealSelector::SelectDeal() {
     }
     if (!sequence || k < 0 || static_cast<size_t>(k) >= sequence->size()) {
         // A stored sequence that does not reach the counter would otherwise stick for good.
-        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay, "RandomModeRoundModes has no entry {0}; starting over", k);
+        KPLog::LogFatal(KPErrorDomain::KPErrorDomain_CorePlay,
+                        "RandomModeRoundModes has no entry {0}; starting over", k);
         GamePrefsStore::SetRandomModeRoundCounter(0);
         return RandomDeal();
     }

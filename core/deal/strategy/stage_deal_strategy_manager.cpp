@@ -72,7 +72,8 @@ void StageDealStrategyManager::EnsureChoices() {
             choices = std::move(parsed);
             return;
         } catch (const std::exception& e) {
-            KPLog::LogFatal(kDomain, "Stage_Mode_New_State_Datas does not parse, starting from the defaults: {0} {1}",
+            KPLog::LogFatal(kDomain,
+                            "Stage_Mode_New_State_Datas does not parse, starting from the defaults: {0} {1}",
                             text, std::string(e.what()));
         }
     }
@@ -83,7 +84,8 @@ void StageDealStrategyManager::EnsureChoices() {
 
 void StageDealStrategyManager::SaveChoices() {
     nlohmann::json array = nlohmann::json::array();
-    for (const DealStrategyChoice& c : choices) array.push_back({{"difficulty", c.difficulty}, {"playCount", c.playCount}});
+    for (const DealStrategyChoice& c : choices)
+        array.push_back({{"difficulty", c.difficulty}, {"playCount", c.playCount}});
     KPPreferences::SetString(kChoicesKey, array.dump());
 }
 
