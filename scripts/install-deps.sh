@@ -9,7 +9,7 @@ PKGS=(
   libtweeny-dev libimgui-dev libstb-dev libcpp-httplib-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev libfaketime
+  clang libclang-rt-14-dev clang-format-14 libfaketime
   fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei
   xvfb xdotool x11-apps
 )
