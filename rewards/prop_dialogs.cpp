@@ -34,8 +34,8 @@ void Log(const char* event, int origin) { UIHooks::Get().Log(event, {{"origin", 
 
 }  // namespace
 
-const PropDialogSpec& PropDialogSpec::Shuffle() {
-    static const PropDialogSpec spec{
+const PropDialogProfile& PropDialogProfile::Shuffle() {
+    static const PropDialogProfile profile{
         PropKind::Shuffle,
         {102057, 102063, 102057},
         {102058, 102064, 102058},
@@ -57,11 +57,11 @@ const PropDialogSpec& PropDialogSpec::Shuffle() {
         },
         [] { ShufflePropManager::Instance().Replay(); },
     };
-    return spec;
+    return profile;
 }
 
-const PropDialogSpec& PropDialogSpec::MagicBond() {
-    static const PropDialogSpec spec{
+const PropDialogProfile& PropDialogProfile::MagicBond() {
+    static const PropDialogProfile profile{
         PropKind::MagicBond,
         {102040, 102046, 102040},
         {102041, 102047, 102041},
@@ -83,7 +83,7 @@ const PropDialogSpec& PropDialogSpec::MagicBond() {
         },
         [] { MagicBondPropManager::Instance().Replay(); },
     };
-    return spec;
+    return profile;
 }
 
 bool UIPropDialog::Init() {
@@ -124,13 +124,13 @@ void UIPropDialog::OnOpening() {
     _adSuccess = false;
     nextDrawType = NewGameMode::None;
     if (engine::Node* tip = NoAdTip.get()) tip->SetActive(false);
-    const PropDialogSpec& spec = Spec();
+    const PropDialogProfile& profile = Profile();
     const int origin = Origin();
-    Log(spec.alertViewed, origin);
-    UIHooks::Get().Log(spec.adChance);
+    Log(profile.alertViewed, origin);
+    UIHooks::Get().Log(profile.adChance);
     LayOutButtons();
-    SetText(Title.get(), IsUseDialog() ? spec.useTitle[origin] : spec.getTitle[origin]);
-    SetText(Content.get(), IsUseDialog() ? spec.useContent[origin] : spec.getContent[origin]);
+    SetText(Title.get(), IsUseDialog() ? profile.useTitle[origin] : profile.getTitle[origin]);
+    SetText(Content.get(), IsUseDialog() ? profile.useContent[origin] : profile.getContent[origin]);
 }
 
 void UIPropDialog::LayOutButtons() {
@@ -155,9 +155,9 @@ void UIPropDialog::SetGetEnabled(bool on) {
 }
 
 void UIPropDialog::OnGetClick() {
-    const PropDialogSpec& spec = Spec();
-    Log(spec.videoClicked, Origin());
-    UIHooks::Get().Log(spec.adRequest);
+    const PropDialogProfile& profile = Profile();
+    Log(profile.videoClicked, Origin());
+    UIHooks::Get().Log(profile.adRequest);
     SetGetEnabled(false);
     if (engine::Node* tip = NoAdTip.get()) tip->SetActive(false);
     engine::Ref<UIPropDialog> self(this);
@@ -168,26 +168,26 @@ void UIPropDialog::OnGetClick() {
             if (UIPropDialog* v = self.get()) v->OnVideoResult(false);
         },
         engine::TimeKind::Unscaled);
-    const PropDialogSpec* specPtr = &spec;
+    const PropDialogProfile* profilePtr = &profile;
     const int origin = Origin();
     bool answered = false;
-    PropRewardedVideo::Show(spec.kind, [self, specPtr, origin, answered](bool earned) mutable {
+    PropRewardedVideo::Show(profile.kind, [self, profilePtr, origin, answered](bool earned) mutable {
         if (answered) return;
         answered = true;
         // The reward is the player's even when the dialog has gone in the meantime.
         if (earned) {
-            specPtr->addOne();
-            specPtr->refreshCount();
-            if (specPtr->getSuccessHasOrigin) {
-                Log(specPtr->getSuccess, origin);
+            profilePtr->addOne();
+            profilePtr->refreshCount();
+            if (profilePtr->getSuccessHasOrigin) {
+                Log(profilePtr->getSuccess, origin);
             } else {
-                UIHooks::Get().Log(specPtr->getSuccess);
+                UIHooks::Get().Log(profilePtr->getSuccess);
             }
         }
         if (UIPropDialog* v = self.get(); v && v->IsActive()) {
             v->OnVideoResult(earned);
         } else if (earned) {
-            specPtr->openUse(2);
+            profilePtr->openUse(2);
         }
     });
 }
@@ -205,10 +205,10 @@ void UIPropDialog::OnVideoResult(bool earned) {
 }
 
 void UIPropDialog::OnUseClick() {
-    const PropDialogSpec& spec = Spec();
-    Log(spec.useClicked, Origin());
+    const PropDialogProfile& profile = Profile();
+    Log(profile.useClicked, Origin());
     Close();
-    if (spec.canUse()) spec.use();
+    if (profile.canUse()) profile.use();
 }
 
 void UIPropDialog::OnReplayClick() {
@@ -220,12 +220,12 @@ void UIPropDialog::OnClosed() {
     if (engine::Node* tip = NoAdTip.get()) tip->SetActive(false);
     if (videoWait_) engine::Timers::Cancel(videoWait_);
     videoWait_ = 0;
-    const PropDialogSpec& spec = Spec();
+    const PropDialogProfile& profile = Profile();
     const bool reopen = _adSuccess;
     const NewGameMode next = nextDrawType;
     UIBaseView::OnClosed();
-    if (reopen) spec.openUse(2);
-    if (next != NewGameMode::None) spec.replay();
+    if (reopen) profile.openUse(2);
+    if (next != NewGameMode::None) profile.replay();
 }
 
 }  // namespace sol

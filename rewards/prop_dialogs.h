@@ -13,7 +13,7 @@
 namespace sol {
 
 // What one prop's dialogs show, report and do; origins are 0 Main, 1 NoMoreMove, 2 Rewarded.
-struct PropDialogSpec {
+struct PropDialogProfile {
     PropKind kind;
     int getTitle[3], getContent[3], useTitle[3], useContent[3];
     const char *alertViewed, *adChance, *videoClicked, *adRequest, *getSuccess, *useClicked;
@@ -25,8 +25,8 @@ struct PropDialogSpec {
     void (*openUse)(int origin);
     void (*replay)();
 
-    static const PropDialogSpec& Shuffle();
-    static const PropDialogSpec& MagicBond();
+    static const PropDialogProfile& Shuffle();
+    static const PropDialogProfile& MagicBond();
 };
 
 class UIPropDialog : public UIBaseView {
@@ -48,7 +48,7 @@ public:
     NewGameMode nextDrawType = NewGameMode::None;
 
 protected:
-    virtual const PropDialogSpec& Spec() const = 0;
+    virtual const PropDialogProfile& Profile() const = 0;
     virtual bool IsUseDialog() const = 0;
     int Origin() const;
     void OnVideoResult(bool earned);
@@ -61,25 +61,25 @@ private:
 
 class UIShufflePropGetDialog : public UIPropDialog {
 protected:
-    const PropDialogSpec& Spec() const override { return PropDialogSpec::Shuffle(); }
+    const PropDialogProfile& Profile() const override { return PropDialogProfile::Shuffle(); }
     bool IsUseDialog() const override { return false; }
 };
 
 class UIShufflePropUseDialog : public UIPropDialog {
 protected:
-    const PropDialogSpec& Spec() const override { return PropDialogSpec::Shuffle(); }
+    const PropDialogProfile& Profile() const override { return PropDialogProfile::Shuffle(); }
     bool IsUseDialog() const override { return true; }
 };
 
 class UIMagicBondGetDialog : public UIPropDialog {
 protected:
-    const PropDialogSpec& Spec() const override { return PropDialogSpec::MagicBond(); }
+    const PropDialogProfile& Profile() const override { return PropDialogProfile::MagicBond(); }
     bool IsUseDialog() const override { return false; }
 };
 
 class UIMagicBondUseDialog : public UIPropDialog {
 protected:
-    const PropDialogSpec& Spec() const override { return PropDialogSpec::MagicBond(); }
+    const PropDialogProfile& Profile() const override { return PropDialogProfile::MagicBond(); }
     bool IsUseDialog() const override { return true; }
 };
 
