@@ -97,8 +97,8 @@ void AutoCompleteController::CheckAutoComplete() {
 void AutoCompleteController::OfferAutoComplete() {
     if (!gameArea || gameArea->Data().PlayState() != GamePlayState::PLAYING) return;
     if (isDeclined || isPanelShown || isPanelLoading) return;
-    UIHooks::Get().Log("OnAutoCompleteViewed", {{"style", std::to_string(static_cast<int>(style))}});
     ShowPanel();
+    UIHooks::Get().Log("AutoCompViewed", {{"style", std::to_string(static_cast<int>(style))}});
     LogFeature("auto_complete_viewed");
     SolitaireGameTableInfo::Instance().SetIsShowAutoComplete(true);
     ITableProps::Get().OnAutoCompleteShow();
@@ -189,10 +189,10 @@ void AutoCompleteController::OnCancelClicked() { OnUndo(); }
 
 void AutoCompleteController::OnAutoCompleteClicked() {
     if (!CanAutoComplete()) return;
+    UIHooks::Get().Log("AutoCompClicked", {{"style", std::to_string(static_cast<int>(style))}});
     LogFeature("auto_complete_clicked");
     SolitaireGameTableInfo::Instance().SetIsClickAutoComplete(true);
     BeginAutoComplete();
-    UIHooks::Get().Log("OnAutoCompleteClicked", {{"style", std::to_string(static_cast<int>(style))}});
 }
 
 void AutoCompleteController::OnAllCardCollected() {

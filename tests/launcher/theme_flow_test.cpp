@@ -1,6 +1,8 @@
 // The themes on the shipped data, headless: board changes that fail change nothing and still
 // answer, the challenge mode keeps the free-play choice, video boards fall back to their still,
-// and the theme screen applies on leaving once, counting only real changes.
+// the theme screen applies on leaving once, counting only real changes, and the screens report
+// their events to the catalogue.
+#include <algorithm>
 #include <memory>
 
 #include "core/player/user_behaviour_counters.h"
@@ -18,6 +20,7 @@
 #include "table/game_area_controller.h"
 #include "table/modes/game_mode_prefs.h"
 #include "table/modes/game_mode_switch.h"
+#include "ui/ui_view_manager.h"
 #include "ui/views/ui_theme_views.h"
 
 namespace sol::testing {
@@ -323,6 +326,38 @@ TEST_F(ThemeFlowTest, LeavingTheThemeScreenAppliesOnceAndCountsOnlyRealChanges) 
     EXPECT_TRUE(UserBehaviourCounters::ThemeChanged());
     EXPECT_FALSE(log_->Contains("change_background"));
     EXPECT_TRUE(themes_->shouldResetBg);
+}
+
+// The screens' events reach the catalogue with their page, and opening the detail view counts the
+// preview before it is reported.
+TEST_F(ThemeFlowTest, TheThemeScreensReportTheirEvents) {
+    auto isOpen = [](const char* name) {
+        return [name] { return UIViewManager::Instance().GetViewState(name) == UIViewState::Opened; };
+    };
+    std::vector<std::pair<std::string, std::string>> events;
+    auto& services = GetThemeViewServices();
+    auto forward = services.logEvent;
+    services.logEvent = [&events, forward](const std::string& e, const std::string& value) {
+        events.push_back({e, value});
+        if (forward) forward(e, value);
+    };
+    auto seen = [&](const std::string& e, const std::string& value = "") {
+        return std::count(events.begin(), events.end(), std::pair{e, value});
+    };
+    StartThemeEntry(OpenFromPage::Setting);
+    ASSERT_TRUE(app_->StepUntil(isOpen("UIThemeView"), 300));
+    app_->Step(3);
+    EXPECT_EQ(seen("SettingThemeClicked"), 1);
+    EXPECT_EQ(seen("ThemeViewed"), 1);
+    EXPECT_EQ(seen("PageShow", "theme"), 1);
+
+    const int previews = GamePrefsStore::GetPreviewClickTimes();
+    UIViewManager::Instance().Open("UIThemeShowView");
+    ASSERT_TRUE(app_->StepUntil(isOpen("UIThemeShowView"), 300));
+    EXPECT_EQ(GamePrefsStore::GetPreviewClickTimes(), previews + 1);
+    EXPECT_EQ(seen("ThemeShowViewClicked"), 1);
+    EXPECT_EQ(seen("PageShow", "theme_detailpage"), 1);
+    services.logEvent = forward;
 }
 
 }  // namespace

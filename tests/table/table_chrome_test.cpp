@@ -498,7 +498,9 @@ TEST_F(ChromeTest, AcceptedOfferWinsOnTheFifthFinishedTick) {
     PlayFrom(ThreeSpadesLeft());
     Tap(table->Card(Id(11, 1)));
     ASSERT_NE(OfferPanel(), nullptr);
+    EXPECT_EQ(Count("AutoCompViewed"), 1);
     Press(OfferPanel()->Find("AutoCompleteStyle/ACBtn"));
+    EXPECT_EQ(Count("AutoCompClicked"), 1);
     EXPECT_EQ(Data().PlayState(), GamePlayState::AUTO_COMPLETE);
     EXPECT_EQ(OfferPanel(), nullptr);
     EXPECT_FALSE(UIViewManager::Instance().IsClosed("UITransparentMaskView")) << "touches are masked";

@@ -645,8 +645,11 @@ bool UIThemeShowView::Init() {
 void UIThemeShowView::OnOpening() {
     UIBaseView::OnOpening();
     GamePrefsStore::SetPreviewClickTimes(GamePrefsStore::GetPreviewClickTimes() + 1);
+    auto& services = GetThemeViewServices();
+    if (services.logEvent) services.logEvent("ThemeShowViewClicked", "");
     UserBehaviourCounters::SetInMainPage(0);
-    KPLog::Log("theme screen event PageShow theme_detailpage");
+    if (services.logEvent) services.logEvent("PageShow", "theme_detailpage");
+    else KPLog::Log("theme screen event PageShow theme_detailpage");
     auto& helper = ThemeSelectionHelper::Instance();
     GameThemeManager* m = Themes();
     if (!m) return;
