@@ -1,8 +1,6 @@
 #include "foundation/record/sl_loop_thread.h"
 
-#include <chrono>
 #include <future>
-#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
@@ -38,11 +36,6 @@ void SLLoopThread::ResetForTests() {
         std::swap(old, SLLoopThreadSlot::Get());
     }
     if (!old) return;
-    // An upload in flight gets a moment for its answer: cut off, its batch would be sent again by
-    // the next run.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (old->_Uploader && old->_Uploader->IsUploading() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     // A thread that did not end in time still uses the object: it is left to it.
     if (old->Exit(std::chrono::seconds(5))) delete old;
 }
