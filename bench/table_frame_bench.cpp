@@ -115,6 +115,28 @@ void BM_DealAnimationFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DealAnimationFrame)->Iterations(3000)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A saved free-play table in the game's record form, a new game's counters.
+std::string SavedTable(const std::string& hint, const std::string& solitaire, const std::string& faceUp,
+                       const std::string& result, const std::string& cardids) {
+    nlohmann::ordered_json t = {{"hint", hint},
+                                {"reveal", ""},
+                                {"solitaire", solitaire},
+                                {"result", result},
+                                {"moveCount", "0"},
+                                {"score", "0"},
+                                {"time", "0"},
+                                {"gameStatus", "PLAYING"},
+                                {"solitaireFaceUp", faceUp},
+                                {"cardids", cardids},
+                                {"difficult", "-1"},
+                                {"handId", "-1"},
+                                {"drawCount", "1"},
+                                {"scoreLedger", nlohmann::ordered_json::object()},
+                                {"scoreMode", "classic"},
+                                {"stockResetCount", "0"}};
+    return t.dump();
+}
+
 // A table whose first column holds a face-up run of ten, king of spades down to four of hearts.
 std::string TenCardRunTable() {
     const std::vector<int> run = {48, 45, 42, 39, 32, 29, 26, 23, 16, 13};
@@ -128,23 +150,8 @@ std::string TenCardRunTable() {
     };
     std::vector<int> all = run;
     all.insert(all.end(), stock.begin(), stock.end());
-    nlohmann::ordered_json t = {{"hint", join(stock, ",")},
-                                {"reveal", ""},
-                                {"solitaire", join(run, ",") + "||||||"},
-                                {"result", "|||"},
-                                {"moveCount", "0"},
-                                {"score", "0"},
-                                {"time", "0"},
-                                {"gameStatus", "PLAYING"},
-                                {"solitaireFaceUp", "1,1,1,1,1,1,1,1,1,1||||||"},
-                                {"cardids", join(all, "|")},
-                                {"difficult", "-1"},
-                                {"handId", "-1"},
-                                {"drawCount", "1"},
-                                {"scoreLedger", nlohmann::ordered_json::object()},
-                                {"scoreMode", "classic"},
-                                {"stockResetCount", "0"}};
-    return t.dump();
+    return SavedTable(join(stock, ","), join(run, ",") + "||||||", "1,1,1,1,1,1,1,1,1,1||||||", "|||",
+                      join(all, "|"));
 }
 
 // Frames while the pointer drags the ten-card run around the table.
@@ -190,23 +197,7 @@ std::string SuitColumnsTable() {
         }
     }
     for (int id = 0; id < 52; ++id) all += (id ? "|" : "") + std::to_string(id);
-    nlohmann::ordered_json t = {{"hint", ""},
-                                {"reveal", ""},
-                                {"solitaire", solitaire},
-                                {"result", "|||"},
-                                {"moveCount", "0"},
-                                {"score", "0"},
-                                {"time", "0"},
-                                {"gameStatus", "PLAYING"},
-                                {"solitaireFaceUp", faceUp},
-                                {"cardids", all},
-                                {"difficult", "-1"},
-                                {"handId", "-1"},
-                                {"drawCount", "1"},
-                                {"scoreLedger", nlohmann::ordered_json::object()},
-                                {"scoreMode", "classic"},
-                                {"stockResetCount", "0"}};
-    return t.dump();
+    return SavedTable("", solitaire, faceUp, "|||", all);
 }
 
 // Frames while auto-complete runs: the 0.12 s tick, the cards flying home, the win after it.
@@ -266,23 +257,7 @@ std::string FortyCardShuffleTable() {
     }
     for (; id < 52; ++id) hint += (hint.empty() ? "" : ",") + std::to_string(id);
     for (int i = 0; i < 52; ++i) all += (i ? "|" : "") + std::to_string(i);
-    nlohmann::ordered_json t = {{"hint", hint},
-                                {"reveal", ""},
-                                {"solitaire", solitaire},
-                                {"result", "0,4,8|1,5,9|2,6,10|3,7,11"},
-                                {"moveCount", "0"},
-                                {"score", "0"},
-                                {"time", "0"},
-                                {"gameStatus", "PLAYING"},
-                                {"solitaireFaceUp", faceUp},
-                                {"cardids", all},
-                                {"difficult", "-1"},
-                                {"handId", "-1"},
-                                {"drawCount", "1"},
-                                {"scoreLedger", nlohmann::ordered_json::object()},
-                                {"scoreMode", "classic"},
-                                {"stockResetCount", "0"}};
-    return t.dump();
+    return SavedTable(hint, solitaire, faceUp, "0,4,8|1,5,9|2,6,10|3,7,11", all);
 }
 
 // Frames of a 40-card shuffle's gather (its first 0.5 s) and deal-out (its last second); the

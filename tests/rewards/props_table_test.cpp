@@ -109,20 +109,9 @@ class PropsTableTest : public TableTest {
 protected:
     void SetUp() override {
         TableTest::SetUp();
-        app.reset();
-        engine::AppOptions o;
-        o.headless = true;
-        o.renderHeadless = false;
-        o.quitOnEscape = false;
-        app = std::make_unique<engine::Application>(o);
-        ASSERT_TRUE(app->Init());
-        engine::assets::BuiltinResources::ResetForTests();
-        engine::assets::BuiltinResources::SetRoot(std::filesystem::path(SOL_SOURCE_DIR) / "content");
-        RegisterUIComponents();
+        ReopenWithViews();
+        if (HasFatalFailure()) return;
         RegisterUIServices();
-        UIViewManager::ResetForTests();
-        UIViewManager::Instance().SetTemplateLoader(BuiltinTemplateLoader());
-        UIHooks::Reset();
         UIHooks::Get().logEventArgs = [this](const std::string& e, const EventParams&) {
             events.push_back(e);
         };

@@ -59,19 +59,8 @@ protected:
     void SetUp() override {
         TableTest::SetUp();
         // Escape is the game's back key here, as in the program.
-        app.reset();
-        engine::AppOptions o;
-        o.headless = true;
-        o.renderHeadless = renderHeadless;
-        o.quitOnEscape = false;
-        app = std::make_unique<engine::Application>(o);
-        ASSERT_TRUE(app->Init());
-        engine::assets::BuiltinResources::ResetForTests();
-        engine::assets::BuiltinResources::SetRoot(std::filesystem::path(SOL_SOURCE_DIR) / "content");
-        RegisterUIComponents();
-        UIViewManager::ResetForTests();
-        UIViewManager::Instance().SetTemplateLoader(BuiltinTemplateLoader());
-        UIHooks::Reset();
+        ReopenWithViews(renderHeadless);
+        if (HasFatalFailure()) return;
         UIHooks::Get().logEvent = [this](const std::string& e) { events.push_back(e); };
         TablePropStatus::ResetForTests();
         HandModeManager::ResetForTests();

@@ -24,6 +24,7 @@
 #include "core/services/core_services.h"
 #include "engine/app/application.h"
 #include "engine/app/scheduler.h"
+#include "engine/assets/builtin_resources.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
 #include "engine/input/event_system.h"
@@ -35,6 +36,8 @@
 #include "engine/time/time.h"
 #include "foundation/log/kp_log.h"
 #include "ui/ui_hooks.h"
+#include "ui/ui_registration.h"
+#include "ui/ui_view_manager.h"
 #include "foundation/prefs/kp_preferences.h"
 #include "table/game_area_controller.h"
 #include "table/move_action_config.h"
@@ -214,6 +217,24 @@ protected:
         o.renderHeadless = false;
         app = std::make_unique<engine::Application>(o);
         ASSERT_TRUE(app->Init());
+    }
+
+    // The application made again with Escape left to the game as its back key, and the views built
+    // from the shipped templates: for tests that open the table's views.
+    void ReopenWithViews(bool renderHeadless = false) {
+        app.reset();
+        engine::AppOptions o;
+        o.headless = true;
+        o.renderHeadless = renderHeadless;
+        o.quitOnEscape = false;
+        app = std::make_unique<engine::Application>(o);
+        ASSERT_TRUE(app->Init());
+        engine::assets::BuiltinResources::ResetForTests();
+        engine::assets::BuiltinResources::SetRoot(std::filesystem::path(SOL_SOURCE_DIR) / "content");
+        RegisterUIComponents();
+        UIViewManager::ResetForTests();
+        UIViewManager::Instance().SetTemplateLoader(BuiltinTemplateLoader());
+        UIHooks::Reset();
     }
 
     void TearDown() override {

@@ -439,22 +439,6 @@ void UIThemeView::BindButtons() {
         HideBoardsTab(backsButton_->node(), frontsButton_->node());
 }
 
-const UIThemeBaseView::GridRow* UIThemeView::Row(int kind) const {
-    switch (kind) {
-        case 0:
-            return &kFront;
-        case 1:
-            return &kBack;
-        case 2:
-            return &kBoard;
-    }
-    return nullptr;
-}
-
-void UIThemeView::OnFrontsTab(bool log) { ChooseTab(0, log); }
-void UIThemeView::OnBacksTab(bool log) { ChooseTab(1, log); }
-void UIThemeView::OnBoardsTab(bool log) { ChooseTab(2, log); }
-
 void UIThemeView::WaitThemeDataDone() {
     GameThemeManager* m = Themes();
     if (!m) return;
@@ -585,22 +569,6 @@ void UINewThemeView::BindButtons() {
     if (IsChapter() && frontsButton_ && backsButton_)
         HideBoardsTab(frontsButton_->node(), backsButton_->node());
 }
-
-const UIThemeBaseView::GridRow* UINewThemeView::Row(int kind) const {
-    switch (kind) {
-        case 0:
-            return &kFront;
-        case 1:
-            return &kBack;
-        case 2:
-            return &kBoard;
-    }
-    return nullptr;
-}
-
-void UINewThemeView::OnFrontsTab(bool log) { ChooseTab(0, log); }
-void UINewThemeView::OnBacksTab(bool log) { ChooseTab(1, log); }
-void UINewThemeView::OnBoardsTab(bool log) { ChooseTab(2, log); }
 
 void UINewThemeView::AfterInitGrids() {
     if (IsChapter()) OnFrontsTab(false);

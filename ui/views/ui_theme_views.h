@@ -79,9 +79,9 @@ public:
     void OnOpened() override;
     void OnBackPressed() override { OnLeave(); }
 
-    virtual void OnFrontsTab(bool /*log*/) {}
-    virtual void OnBacksTab(bool /*log*/) {}
-    virtual void OnBoardsTab(bool /*log*/) {}
+    void OnFrontsTab(bool log) { ChooseTab(0, log); }
+    void OnBacksTab(bool log) { ChooseTab(1, log); }
+    void OnBoardsTab(bool log) { ChooseTab(2, log); }
     virtual void OnLeave() {}
 
     void ShowScrollViewOf(int kind);
@@ -101,7 +101,9 @@ protected:
     virtual void BindButtons();
     virtual void WaitThemeDataDone() {}
     virtual void AfterInitGrids() {}
-    virtual const GridRow* Row(int kind) const = 0;
+    // The grid rows of the fronts, backs and boards, in that order.
+    virtual const GridRow* Rows() const = 0;
+    const GridRow* Row(int kind) const { return kind >= 0 && kind < 3 ? &Rows()[kind] : nullptr; }
     virtual const char* GridKindError() const = 0;
     virtual void OnTileClick(int kind, engine::Node* tile, int themeId, engine::TexturePtr texture,
                              engine::SpritePtr sprite) = 0;
@@ -129,9 +131,6 @@ public:
     static constexpr GridRow kBoard{78, 78, 164, 164, 268, 410, 104, 102};
 
     bool Init() override;
-    void OnFrontsTab(bool log) override;
-    void OnBacksTab(bool log) override;
-    void OnBoardsTab(bool log) override;
     void OnLeave() override;
 
     int pickedFrontThemeId = 0, pickedBackThemeId = 0, pickedBoardThemeId = 0;
@@ -142,7 +141,10 @@ protected:
     void BindButtons() override;
     void WaitThemeDataDone() override;
     void AfterInitGrids() override;
-    const GridRow* Row(int kind) const override;
+    const GridRow* Rows() const override {
+        static constexpr GridRow rows[] = {kFront, kBack, kBoard};
+        return rows;
+    }
     const char* GridKindError() const override { return "旧主题风格主题类型错误： "; }
     const char* LoadFailedPrefix() const override { return "图片加载失败： "; }
     void OnTileClick(int kind, engine::Node* tile, int themeId, engine::TexturePtr texture,
@@ -161,15 +163,15 @@ public:
     static constexpr GridRow kBack{77, 77, 90, 101, 202, 309, 72, 90};
     static constexpr GridRow kBoard{77, 77, 101, 101, 269, 411, 107, 90};
 
-    void OnFrontsTab(bool log) override;
-    void OnBacksTab(bool log) override;
-    void OnBoardsTab(bool log) override;
     void OnLeave() override;
 
 protected:
     void BindButtons() override;
     void AfterInitGrids() override;
-    const GridRow* Row(int kind) const override;
+    const GridRow* Rows() const override {
+        static constexpr GridRow rows[] = {kFront, kBack, kBoard};
+        return rows;
+    }
     const char* GridKindError() const override { return "新主题风格主题类型错误： "; }
     const char* LoadFailedPrefix() const override { return "图片加载失败："; }
     void OnTileClick(int kind, engine::Node* tile, int themeId, engine::TexturePtr texture,
