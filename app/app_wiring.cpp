@@ -20,7 +20,6 @@
 #include "effects/audio_manager.h"
 #include "effects/effect_assets.h"
 #include "effects/effect_preview_panel.h"
-#include "effects/effect_preview_tool.h"
 #include "effects/impact_manager.h"
 #include "effects/impact_table_effects.h"
 #include "effects/win_anim_list_mgr.h"
