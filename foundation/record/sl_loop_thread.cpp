@@ -1,6 +1,8 @@
 #include "foundation/record/sl_loop_thread.h"
 
+#include <chrono>
 #include <future>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
@@ -38,6 +40,20 @@ void SLLoopThread::ResetForTests() {
     if (!old) return;
     // A thread that did not end in time still uses the object: it is left to it.
     if (old->Exit(std::chrono::seconds(5))) delete old;
+}
+
+void SLLoopThread::SettleUploadsForQuit(std::chrono::milliseconds bound) {
+    SLLoopThread* loop = nullptr;
+    {
+        std::lock_guard lock(SLLoopThreadSlot::Mutex());
+        loop = SLLoopThreadSlot::Get();
+    }
+    // Only ResetForTests deletes the loop, on this thread: it stays while we wait unlocked.
+    if (!loop || !loop->_Uploader) return;
+    loop->_Uploader->StopStartingUploads();
+    const auto until = std::chrono::steady_clock::now() + bound;
+    while (loop->_Uploader->IsUploading() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 // The thread must be gone before the uploader and the kits it uses.

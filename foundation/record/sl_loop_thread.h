@@ -27,6 +27,9 @@ public:
     static SLLoopThread& Instance();
     // Ends the thread (bounded) and forgets the instance (tests).
     static void ResetForTests();
+    // At quit, before the network stops: no upload starts any more, and one in flight gets up to
+    // `bound` for its answer, so the next run does not send its batch again. No loop: at once.
+    static void SettleUploadsForQuit(std::chrono::milliseconds bound);
 
     // Opens the upload queue, initialises and registers the given built-in kits in order, starts
     // the thread and resumes what earlier runs left queued. Once.

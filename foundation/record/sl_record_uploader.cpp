@@ -67,7 +67,7 @@ void SLRecordUploader::TryUploadNextAsync(const Resolve& resolve, std::shared_pt
                                           OnUploadRecordCallback callback) {
     // No loop to answer on (it is draining for the quit): an upload begun now would have its
     // answer posted nowhere, so the item waits for the next run.
-    if (uploading_.load() || !_Recorder || !loop) return;
+    if (uploading_.load() || stopped_.load() || !_Recorder || !loop) return;
     if (KPLoop::Clock::now() < backoffUntil_) return;
     for (;;) {
         auto first = _Recorder->FetchRecord(1, false);

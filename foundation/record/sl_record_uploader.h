@@ -58,6 +58,9 @@ public:
                             OnUploadRecordCallback callback);
 
     bool IsUploading() const { return uploading_.load(); }
+    // From the quit on, no upload starts (the network stops with the application; a batch cut off
+    // mid-send would go again next run). Any thread.
+    void StopStartingUploads() { stopped_ = true; }
     int QueuedCount() const;
     // Time left of the back-off, zero when none runs.
     std::chrono::milliseconds BackoffLeft() const;
@@ -70,6 +73,7 @@ private:
     SLUploadOptions options_;
     std::unique_ptr<FileRecordQueue> _Recorder;
     std::atomic<bool> uploading_{false};
+    std::atomic<bool> stopped_{false};
     std::chrono::milliseconds backoff_{0};
     KPLoop::Clock::time_point backoffUntil_{};
 };
