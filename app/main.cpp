@@ -24,7 +24,6 @@
 #include "engine/input/input.h"
 #include "engine/time/time.h"
 #include "foundation/log/kp_log.h"
-#include "foundation/record/sl_loop_thread.h"
 
 namespace {
 
@@ -222,8 +221,6 @@ int main(int argc, char** argv) {
         code = app.Run();
         // Every way out of Run (window close, Escape, SIGTERM/SIGINT, the frame limit) saves here.
         sol::PersistenceHooks::OnQuit();
-        // The network stops with the application: the record uploads settle first.
-        sol::SLLoopThread::SettleUploadsForQuit(std::chrono::seconds(5));
     }
     // Flush and close the log sinks (the log file of this run), then drop every manager newest
     // first while everything each destructor reaches is still there.

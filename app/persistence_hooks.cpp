@@ -51,8 +51,9 @@ void PersistenceHooks::OnQuit() {
     }
     UserDataDB::Instance().Checkpoint();
     engine::platform::StoreWriter::Instance().FlushAll();
-    // The records posted so far reach their rings; a stuck disk does not hold the quit.
-    SLLoopThread::Instance().Shutdown(std::chrono::seconds(2));
+    // The records posted so far reach their rings and an upload in flight is answered; a stuck
+    // disk or a silent server does not hold the quit.
+    SLLoopThread::Instance().Shutdown(std::chrono::seconds(2), std::chrono::seconds(5));
 }
 
 void PersistenceHooks::ResetForTests() {

@@ -42,18 +42,18 @@ void SLLoopThread::ResetForTests() {
     if (old->Exit(std::chrono::seconds(5))) delete old;
 }
 
-void SLLoopThread::SettleUploadsForQuit(std::chrono::milliseconds bound) {
-    SLLoopThread* loop = nullptr;
-    {
-        std::lock_guard lock(SLLoopThreadSlot::Mutex());
-        loop = SLLoopThreadSlot::Get();
+bool SLLoopThread::Shutdown(std::chrono::milliseconds bound, std::chrono::milliseconds uploadBound) {
+    if (_Uploader && IsRunning()) {
+        _Uploader->StopStartingUploads();
+        // The answer of an upload in flight is booked on the loop: it must still run then.
+        Flush(bound);
+        const auto until = std::chrono::steady_clock::now() + uploadBound;
+        while (_Uploader->IsUploading() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (_Uploader->IsUploading())
+            KPLog::Log("sumpline-an upload had no answer before the quit: its batch goes again next run");
     }
-    // Only ResetForTests deletes the loop, on this thread: it stays while we wait unlocked.
-    if (!loop || !loop->_Uploader) return;
-    loop->_Uploader->StopStartingUploads();
-    const auto until = std::chrono::steady_clock::now() + bound;
-    while (loop->_Uploader->IsUploading() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return Exit(bound);
 }
 
 // The thread must be gone before the uploader and the kits it uses.

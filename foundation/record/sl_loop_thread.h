@@ -27,10 +27,6 @@ public:
     static SLLoopThread& Instance();
     // Ends the thread (bounded) and forgets the instance (tests).
     static void ResetForTests();
-    // At quit, before the network stops: no upload starts any more, and one in flight gets up to
-    // `bound` for its answer, so the next run does not send its batch again. No loop: at once.
-    static void SettleUploadsForQuit(std::chrono::milliseconds bound);
-
     // Opens the upload queue, initialises and registers the given built-in kits in order, starts
     // the thread and resumes what earlier runs left queued. Once.
     void Init(const std::vector<std::shared_ptr<SLRecordKitBase>>& builtInKits);
@@ -51,8 +47,11 @@ public:
     // Waits up to `bound` until the loop has run everything posted before this call; false on
     // time-out or when the thread does not run (tests, and the crash child's acknowledgements).
     bool Flush(std::chrono::milliseconds bound);
-    // Writes what is posted and ends the thread, waiting at most `bound` (the way out).
-    bool Shutdown(std::chrono::milliseconds bound) { return Exit(bound); }
+    // The way out, before the network stops: no upload starts any more, what is posted is written
+    // (at most `bound`), and an upload in flight gets up to `uploadBound` for its answer while the
+    // loop still runs to book it, so the next run does not send that batch again. Then the
+    // thread ends (at most `bound`).
+    bool Shutdown(std::chrono::milliseconds bound, std::chrono::milliseconds uploadBound);
 
     SLRecordUploader* Uploader() const { return _Uploader.get(); }
 

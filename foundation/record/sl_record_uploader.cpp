@@ -39,6 +39,11 @@ void SLRecordUploader::Init() {
     }
 }
 
+void SLRecordUploader::StopStartingUploads() {
+    std::lock_guard start(startMutex_);
+    stopped_ = true;
+}
+
 int SLRecordUploader::QueuedCount() const { return _Recorder ? _Recorder->RecordCount() : 0; }
 
 std::chrono::milliseconds SLRecordUploader::BackoffLeft() const {
@@ -67,7 +72,8 @@ void SLRecordUploader::TryUploadNextAsync(const Resolve& resolve, std::shared_pt
                                           OnUploadRecordCallback callback) {
     // No loop to answer on (it is draining for the quit): an upload begun now would have its
     // answer posted nowhere, so the item waits for the next run.
-    if (uploading_.load() || stopped_.load() || !_Recorder || !loop) return;
+    std::lock_guard start(startMutex_);
+    if (uploading_.load() || stopped_ || !_Recorder || !loop) return;
     if (KPLoop::Clock::now() < backoffUntil_) return;
     for (;;) {
         auto first = _Recorder->FetchRecord(1, false);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -59,8 +60,9 @@ public:
 
     bool IsUploading() const { return uploading_.load(); }
     // From the quit on, no upload starts (the network stops with the application; a batch cut off
-    // mid-send would go again next run). Any thread.
-    void StopStartingUploads() { stopped_ = true; }
+    // mid-send would go again next run). Any thread; once it returns, IsUploading tells whether
+    // one is still in flight.
+    void StopStartingUploads();
     int QueuedCount() const;
     // Time left of the back-off, zero when none runs.
     std::chrono::milliseconds BackoffLeft() const;
@@ -72,8 +74,10 @@ private:
 
     SLUploadOptions options_;
     std::unique_ptr<FileRecordQueue> _Recorder;
+    // An upload is claimed under it, so a stop never misses one that is about to start.
+    std::mutex startMutex_;
     std::atomic<bool> uploading_{false};
-    std::atomic<bool> stopped_{false};
+    bool stopped_ = false;  // under startMutex_
     std::chrono::milliseconds backoff_{0};
     KPLoop::Clock::time_point backoffUntil_{};
 };

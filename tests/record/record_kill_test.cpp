@@ -54,7 +54,7 @@ TEST(RecordKillChild, WritesUntilKilled) {
             },
             60));
         // As the program's way out: the loop ends before the process tears down what it uses.
-        ASSERT_TRUE(loop.Shutdown(std::chrono::seconds(10)));
+        ASSERT_TRUE(loop.Shutdown(std::chrono::seconds(10), std::chrono::seconds(0)));
         return;
     }
     const int base = std::stoi(run) * kPerRun;

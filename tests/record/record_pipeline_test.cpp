@@ -156,6 +156,22 @@ TEST_F(PipelineTest, AnItemLeavesTheQueueOnlyOnceItsAnswerCame) {
     EXPECT_EQ(StoredNumbers(), std::vector<int>{0});
 }
 
+TEST_F(PipelineTest, TheWayOutBooksTheUploadInFlightAndStartsNoOther) {
+    Fault("/collect/es:delay=0.6,times=1");
+    SLLoopThread& loop = Start({Kit("One", 1)});
+    Post("One", 1);
+    ASSERT_TRUE(WaitFor([&] { return server->CountOf("/collect/es") == 1; }));
+    Post("One", 1, 1);  // its batch is cut while the first is in flight, and waits
+    ASSERT_TRUE(loop.Shutdown(std::chrono::seconds(2), std::chrono::seconds(5)));
+    EXPECT_EQ(server->CountOf("/collect/es"), 1) << "no upload starts on the way out";
+    EXPECT_EQ(collector->Uploads().size(), 1u);
+    Restart();
+    Start({Kit("One", 1)});
+    ASSERT_TRUE(WaitFor([&] { return collector->Uploads().size() == 2 && Queued() == 0; }));
+    EXPECT_EQ(StoredNumbers(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(collector->Duplicates(), 0) << "the answered batch was booked before the thread ended";
+}
+
 TEST_F(PipelineTest, OneRequestAtATimeHowEverManyStepsArePosted) {
     Fault("/collect/es:delay=0.4");
     Start({Kit("One", 1)});

@@ -70,6 +70,10 @@ TEST(RecordRestartTest, OfflineRunsKeepTheirRecordsAndLaterRunsWithTheServerSend
     EXPECT_EQ(firstBatch.back(), "first");
     EXPECT_NE(std::find(all.begin(), all.end(), "not_first"), all.end());
     server.Stop();
+    if (HasFailure()) {  // the runs' logs tell which one sent a batch twice
+        std::cerr << "kept for a look: " << dir << " and " << root << "\n";
+        return;
+    }
     std::error_code ec;
     fs::remove_all(root, ec);
     fs::remove_all(dir, ec);
