@@ -15,6 +15,7 @@
 #include "foundation/app_cnf/kp_app_cnf_manager.h"
 #include "foundation/record/file_record_queue.h"
 #include "foundation/record/sl_record_kit_base.h"
+#include "foundation/record/sl_record_uploader.h"
 #include "tools/content_server/ab_routes.h"
 #include "tools/content_server/collect_routes.h"
 #include "tools/content_server/config_routes.h"
@@ -65,11 +66,25 @@ protected:
         SQLite::Statement q(db, sql);
         return q.executeStep() ? q.getColumn(0).getString() : "";
     }
-    // The A/B action records in the order they were made: those the collector took, then those
-    // still waiting in the kit's ring for a full batch.
+    // The A/B action records in the order they were made: those the collector took, those
+    // waiting in the upload queue (a batch cut near the quit goes next run), then those still in
+    // the kit's ring for a full batch. A batch lists its actions newest first.
     std::vector<Json> Records() {
         std::vector<Json> out;
-        for (const auto& batch : collect_->Stored("ab")) out.push_back(batch);
+        auto addBatch = [&](const std::string& text) {
+            const Json batch = Json::parse(text, nullptr, false);
+            if (!batch.is_object() || !batch.contains("Actions")) return;
+            const Json& actions = batch["Actions"];
+            for (auto it = actions.rbegin(); it != actions.rend(); ++it) out.push_back(*it);
+        };
+        for (const auto& upload : collect_->Uploads())
+            if (upload.route == "ab") addBatch(upload.batch);
+        sol::FileRecordQueue queue(dir_ / "SLFileLog" / "upload.data", sol::SLRecordUploader::kSlotSize,
+                                   sol::SLRecordUploader::kCount);
+        for (const auto& text : queue.FetchRecord(sol::SLRecordUploader::kCount, false)) {
+            auto item = sol::SLUploadItem::FromJson(text);
+            if (item && item->kitId == "AbTestKit") addBatch(item->content);
+        }
         sol::FileRecordQueue ring(dir_ / "SLFileLog" / "AbTestKit.data", 1024, 30000);
         for (const auto& text : ring.FetchRecord(30000, false)) {
             auto item = sol::SLRecordItem::FromJson(text);
@@ -102,10 +117,16 @@ TEST_F(WholeGameConfigTest, AFreshStartWithTheServerBuildsFromItsTablesAndVarian
         Json::parse(*engine::platform::ReadFile(dir_ / "AbTest" / "AbTestConfig" / "AbAppliedConfig.json"));
     EXPECT_EQ(applied["feature-7ilebn917"]["CombId"], "comb-7ilebn917-new-theme");
 
-    std::vector<std::string> names;
-    for (const auto& r : Records()) names.push_back(r["ActionName"]);
-    ASSERT_GE(names.size(), 4u);
-    EXPECT_EQ((std::vector<std::string>(names.begin(), names.begin() + 3)),
+    // Actions made between the configuration's start and the A/B apply step go straight in: the
+    // held ones, sent by that step, may follow them.
+    std::vector<std::string> names, launch;
+    for (const auto& r : Records()) {
+        names.push_back(r["ActionName"]);
+        if (names.back() == "active" || names.back() == "main_app_open" || names.back() == "test")
+            launch.push_back(names.back());
+    }
+    ASSERT_GE(launch.size(), 3u);
+    EXPECT_EQ((std::vector<std::string>(launch.begin(), launch.begin() + 3)),
               (std::vector<std::string>{"active", "main_app_open", "test"}));
     EXPECT_EQ(names.back(), "main_app_close");
     EXPECT_EQ(server_.CountOf("/ab/config"), 1);
