@@ -216,7 +216,7 @@ std::vector<std::string> GEAdLogKit::CheckPropertiesFromAd(const GEAdLogModal& e
     const Json map = event.ToMap();
     for (const auto& name : eventProperties)
         if (Absent(map, name)) missing.push_back(name);
-    const Json& meta = map["event_meta"];
+    const Json& meta = map.at("event_meta");
     for (const auto& name : metaProperties)
         if (Absent(meta, name)) missing.push_back("meta." + name);
     return missing;
