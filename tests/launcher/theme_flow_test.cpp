@@ -431,6 +431,9 @@ TEST_F(ThemeFlowTest, ThePreviewShowsTheBoardsEffectAndClosingGivesTheTableItsOw
     engine::Ref<engine::Node> shown(impacts.Particles()->PreviewInstance());
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->IsChildOf(screen));
+    engine::Node* layer = screen->Find("TopParticleBgLayer");
+    ASSERT_NE(layer, nullptr) << "the effect draws over the board, under the cards";
+    EXPECT_EQ(layer->GetSiblingIndex(), screen->Find("Bg")->GetSiblingIndex() + 1);
     cancel();
     EXPECT_FALSE(shown);
     EXPECT_EQ(impacts.Particles()->PreviewInstance(), nullptr);

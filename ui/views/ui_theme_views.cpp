@@ -4,6 +4,7 @@
 
 #include "core/player/user_behaviour_counters.h"
 #include "core/prefs/game_prefs_store.h"
+#include "engine/fx/sorting_layer.h"
 #include "engine/scene/node.h"
 #include "engine/time/time.h"
 #include "engine/ui/text.h"
@@ -608,6 +609,13 @@ bool UIThemeShowView::Init() {
     if (!UIBaseView::Init()) return false;
     bgImage_ = At<engine::Image>(node(), "Bg");
     cards_ = node()->Find("CurrentThemeImage");
+    // The board's effect draws over the board and under the cards and buttons.
+    if (Node* bg = bgImage_ ? bgImage_->node() : nullptr; bg && !node()->Find("TopParticleBgLayer")) {
+        Node* layer = Node::Create("TopParticleBgLayer", node());
+        layer->rect().Stretch();
+        layer->SetSiblingIndex(bg->GetSiblingIndex() + 1);
+        layer->AddComponent<engine::fx::SortingLayerHost>()->layer = "TopParticleBgLayer";
+    }
     engine::Ref<UIThemeShowView> self(this);
     Bind(At<engine::Button>(node(), "CancelButton"), [self] {
         if (auto* v = self.get()) v->OnCancel();
