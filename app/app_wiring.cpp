@@ -1,6 +1,7 @@
 #include "app/app_wiring.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -29,6 +30,8 @@
 #include "engine/input/input.h"
 #include "engine/routines/timers.h"
 #include "engine/scene/node.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -36,6 +39,7 @@
 #include "engine/platform/settings.h"
 #include "foundation/app_cnf/kp_app_cnf_manager.h"
 #include "foundation/download/kp_download_manager.h"
+#include "foundation/game/auto_fit_splash.h"
 #include "foundation/launcher/solitaire_launcher.h"
 #include "foundation/lifecycle/kpf_session_mgr.h"
 #include "foundation/lifecycle/loom.h"
@@ -171,10 +175,37 @@ engine::Routine MainAreaRefresh(engine::Node* mainArea) {
     co_await c->Refresh();
 }
 
+// The splash picture: table felt, lighter in the middle, drawn at a third of the design canvas
+// (the fit scales it up). Made here because the splash shows before any bundle is open.
+engine::SpritePtr SplashPicture() {
+    constexpr int kW = 414, kH = 736;
+    std::vector<uint8_t> rgba(static_cast<size_t>(kW) * kH * 4);
+    uint32_t noise = 0x9e3779b9u;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const float dx = (x - kW * 0.5f) / (kW * 0.5f), dy = (y - kH * 0.42f) / (kH * 0.5f);
+            const float t = std::min(1.0f, std::sqrt(dx * dx * 0.8f + dy * dy));
+            noise = noise * 1664525u + 1013904223u;
+            const float grain = static_cast<float>(noise >> 28) - 7.5f;
+            const float light = 1.0f - t * t;
+            uint8_t* px = &rgba[(static_cast<size_t>(y) * kW + x) * 4];
+            px[0] = static_cast<uint8_t>(std::clamp(10 + 26 * light + grain * 0.6f, 0.0f, 255.0f));
+            px[1] = static_cast<uint8_t>(std::clamp(60 + 66 * light + grain, 0.0f, 255.0f));
+            px[2] = static_cast<uint8_t>(std::clamp(30 + 34 * light + grain * 0.6f, 0.0f, 255.0f));
+            px[3] = 255;
+        }
+    }
+    return engine::Sprite::Whole(engine::Texture::FromRGBA(kW, kH, rgba.data(), "splash"), "splash");
+}
+
 void BuildSplash(engine::Node* parent, SolitaireLauncher* launcher) {
     using namespace engine;
     Node* splash = Stretched("Splash", parent);
     splash->AddComponent<Image>()->color = Color::FromRGBA8(16, 84, 40);
+    Node* picture = Node::Create("Picture", splash);
+    auto* pictureImage = picture->AddComponent<Image>();
+    pictureImage->sprite = SplashPicture();
+    pictureImage->color = Color::White();
     Node* title = Node::Create("Title", splash);
     title->rect().anchorMin = {0, 0.5f};
     title->rect().anchorMax = {1, 0.5f};
@@ -187,11 +218,16 @@ void BuildSplash(engine::Node* parent, SolitaireLauncher* launcher) {
     text->settings.alignH = TextAlignH::Center;
     text->settings.alignV = TextAlignV::Middle;
 
+    // The bar and its percentage, kept at their place on the picture by the fit.
+    Node* progress = Node::Create("Progress", splash);
+    progress->rect().anchorMin = progress->rect().anchorMax = {0.5f, 0.5f};
+    progress->rect().sizeDelta = {900, 160};
+    progress->rect().anchoredPosition = {0, -230};
     constexpr float kBarWidth = 900;
-    Node* track = Node::Create("Track", splash);
+    Node* track = Node::Create("Track", progress);
     track->rect().anchorMin = track->rect().anchorMax = {0.5f, 0.5f};
     track->rect().sizeDelta = {kBarWidth, 36};
-    track->rect().anchoredPosition = {0, -200};
+    track->rect().anchoredPosition = {0, 30};
     track->AddComponent<Image>()->color = Color::FromRGBA8(0, 0, 0, 90);
     Node* bar = Node::Create("Bar", track);
     bar->rect().anchorMin = {0, 0};
@@ -199,14 +235,21 @@ void BuildSplash(engine::Node* parent, SolitaireLauncher* launcher) {
     bar->rect().pivot = {0, 0.5f};
     bar->rect().sizeDelta = {0, 0};
     bar->AddComponent<Image>()->color = Color::FromRGBA8(255, 224, 138);
-    Node* label = Node::Create("Percent", splash);
+    Node* label = Node::Create("Percent", progress);
     label->rect().anchorMin = label->rect().anchorMax = {0.5f, 0.5f};
     label->rect().sizeDelta = {600, 80};
-    label->rect().anchoredPosition = {0, -290};
+    label->rect().anchoredPosition = {0, -60};
     auto* percent = label->AddComponent<Text>();
     percent->text = "0%";
     percent->settings.fontSize = 48;
     percent->settings.alignH = TextAlignH::Center;
+
+    auto* fit = splash->AddComponent<AutoFitSplash>();
+    fit->canvasRT = splash;
+    fit->img = pictureImage;
+    fit->imgRT = picture;
+    fit->progressRT = progress;
+    fit->referenceResolution = {Scene::kDesignWidth, Scene::kDesignHeight};
 
     Ref<Node> barRef(bar);
     Ref<Text> percentRef(percent);

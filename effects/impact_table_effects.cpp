@@ -4,6 +4,8 @@
 #include "effects/card_effects.h"
 #include "effects/effect_assets.h"
 #include "effects/impact_manager.h"
+#include "effects/particle_manager.h"
+#include "engine/core/process_state.h"
 #include "engine/fx/sorting_layer.h"
 #include "engine/scene/node.h"
 #include "foundation/log/kp_log.h"
@@ -17,7 +19,16 @@ namespace sol {
 void ImpactTableEffects::Install() {
     auto effects = std::make_shared<ImpactTableEffects>();
     TableServices::SetEffects(effects);
-    UIHooks::Get().normalButtonClicked = [] { ImpactManager::Instance().NormalBtnClicked(); };
+    UIHooks& hooks = UIHooks::Get();
+    hooks.normalButtonClicked = [] { ImpactManager::Instance().NormalBtnClicked(); };
+    hooks.stopPreviewEffects = [] {
+        ImpactManager::Instance().StopShownBackgroundParticle();
+        ImpactManager::Instance().StopBackgroundAnim();
+    };
+    hooks.showThemePreview = [](int impactId, engine::Node* parent) {
+        ImpactManager::Instance().OnThemePreview(impactId, parent, ImpactShowPlace::TopLayer);
+    };
+    hooks.endThemePreview = EndThemePreview;
     std::weak_ptr<ImpactTableEffects> weak = effects;
     EffectAssets::Load(ShakeAnimatorResId, [weak](engine::assets::AssetPtr asset) {
         auto self = weak.lock();
@@ -44,6 +55,26 @@ void ImpactTableEffects::AttachToTable(engine::Node* gameArea) {
     AttachToTable(gameArea, BoardImpactId(TableTheme::BoardResId));
 }
 
+namespace {
+// The layer the table's board effect shows on and the effect it shows.
+struct TableBoardEffect {
+    engine::Ref<engine::Node> layer;
+    int impactId = -1;
+};
+}  // namespace
+
+void ImpactTableEffects::EndThemePreview() {
+    ImpactManager& m = ImpactManager::Instance();
+    m.StopShownBackgroundParticle();
+    // There is one animation at a time: the preview's goes, and the table's, which the preview
+    // stopped, comes back. A table particle was left running and stays as it is.
+    m.StopBackgroundAnim();
+    const auto& board = engine::ProcessState::Get<TableBoardEffect>();
+    engine::Node* layer = board.layer.get();
+    if (layer && board.impactId != -1 && m.Particles() && !m.Particles()->BackgroundInstance())
+        m.ShowImpact(board.impactId, layer, -1, nullptr, ImpactShowPlace::ParticleBgLayer);
+}
+
 void ImpactTableEffects::AttachToTable(engine::Node* gameArea, int boardImpactId) {
     engine::Node* bg = gameArea ? gameArea->Find("Bg") : nullptr;
     if (!bg) return;
@@ -54,6 +85,7 @@ void ImpactTableEffects::AttachToTable(engine::Node* gameArea, int boardImpactId
         layer->rect().Stretch();
         layer->AddComponent<engine::fx::SortingLayerHost>()->layer = "ParticleBgLayer";
     }
+    engine::ProcessState::Get<TableBoardEffect>() = {engine::Ref<engine::Node>(layer), boardImpactId};
     ImpactManager::Instance().OnBackgroundChanged(boardImpactId, layer);
 }
 

@@ -22,6 +22,9 @@ public:
     static void AttachToTable(engine::Node* gameArea, int boardImpactId);
     // The config_image impact of a board, -1 when it has none.
     static int BoardImpactId(int boardResId);
+    // The theme preview closed: its effect goes, and the table's board effect, which the preview
+    // stopped, shows again on the table's layer (when a table was built).
+    static void EndThemePreview();
 
     void OnEvent(TableEvent event) override;
     void OnAllCardCollected(int kind, engine::Node* table, std::function<void()> done) override;

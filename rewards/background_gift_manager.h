@@ -29,7 +29,7 @@ public:
     bool CheckWinningAmount(int winCount, bool byThreshold) override;
     void SendGift(NewGameMode newGameMode, bool delayed) override;
     void PushNewResourceLoadedMessageBox() override;
-    std::optional<UnlockModel> GetLastUnlockModel() const { return lastUnlockModel_; }
+    std::optional<UnlockModel> GetLastUnlockModel() const override { return lastUnlockModel_; }
     // Advances the random-background game number to the next configured change.
     static void RefreshThemeChangeCycle();
 

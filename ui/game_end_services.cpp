@@ -22,6 +22,7 @@ public:
     }
     void PushNewResourceLoadedMessageBox() override {}
     void AddWinningDraw() override {}
+    std::optional<UnlockModel> GetLastUnlockModel() const override { return std::nullopt; }
 };
 
 class NoActivities : public IActivities {

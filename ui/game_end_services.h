@@ -5,7 +5,9 @@
 // "nothing due" and never hold a flow up.
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "config/rows/user_rows.h"
 #include "core/game_define.h"
 #include "ui/ui_define.h"
 
@@ -60,6 +62,8 @@ public:
     // Shows the notice of a gift won; the notice asks the table prompt queue for more when it closes.
     virtual void PushNewResourceLoadedMessageBox() = 0;
     virtual void AddWinningDraw() = 0;
+    // The unlock the gift flow last made ready to give (its Type is the theme kind), if any.
+    virtual std::optional<UnlockModel> GetLastUnlockModel() const = 0;
 };
 
 // ActivityMgr.

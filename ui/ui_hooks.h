@@ -9,6 +9,10 @@
 
 #include "foundation/services.h"
 
+namespace engine {
+class Node;
+}
+
 namespace sol {
 
 // The arguments of an event, in the order the operation takes them.
@@ -41,6 +45,14 @@ struct UIHooks {
     std::function<void()> showQuitConfirm;
     // The themes' entry (loading window, then the theme view of the chosen layout).
     std::function<void()> openThemeEntry;
+
+    // The theme preview's effects. ImpactManager.StopShownBackgroundParticle and
+    // StopBackgroundAnim: the preview covers the table, whose animated board would show through.
+    std::function<void()> stopPreviewEffects;
+    // ImpactManager.OnThemePreview on the top layer, under the preview's own object.
+    std::function<void(int impactId, engine::Node* parent)> showThemePreview;
+    // The preview is gone: its effect goes with it and the table's board effect shows again.
+    std::function<void()> endThemePreview;
 
     static UIHooks& Get() { return Services::Get<UIHooks>(); }
     static void Reset() { engine::ProcessState::Reset<UIHooks>(); }

@@ -8,6 +8,10 @@
 #include "core/player/user_behaviour_counters.h"
 #include "core/player/user_data_db.h"
 #include "core/prefs/game_prefs_store.h"
+#include "effects/anim_manager.h"
+#include "effects/impact_manager.h"
+#include "effects/impact_table_effects.h"
+#include "effects/particle_manager.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/canvas_group.h"
@@ -15,11 +19,15 @@
 #include "foundation/singleton_obj.h"
 #include "launcher_fixture.h"
 #include "resources/game_theme_manager.h"
+#include "resources/theme_selection_helper.h"
 #include "resources/theme_usage_stats.h"
 #include "table/bg_animator_controller.h"
 #include "table/game_area_controller.h"
 #include "table/modes/game_mode_prefs.h"
 #include "table/modes/game_mode_switch.h"
+#include "rewards/activity_mgr.h"
+#include "rewards/background_gift_manager.h"
+#include "ui/ui_message.h"
 #include "ui/ui_view_manager.h"
 #include "ui/views/ui_theme_views.h"
 
@@ -358,6 +366,123 @@ TEST_F(ThemeFlowTest, TheThemeScreensReportTheirEvents) {
     EXPECT_EQ(seen("ThemeShowViewClicked"), 1);
     EXPECT_EQ(seen("PageShow", "theme_detailpage"), 1);
     services.logEvent = forward;
+}
+
+// The preview stands over the table: it shows the selected board's own effect on its screen and,
+// once closed, leaves nothing of it behind; the table's board effect shows again.
+TEST_F(ThemeFlowTest, ThePreviewShowsTheBoardsEffectAndClosingGivesTheTableItsOwnBack) {
+    ASSERT_NE(EnterFreePlay(), nullptr);
+    ImpactManager& impacts = ImpactManager::Instance();
+    ASSERT_TRUE(impacts.IsInitialised());
+    engine::Node* tableLayer = CanvasChild("GameArea")->Find("Bg/ParticleBgLayer");
+    ASSERT_NE(tableLayer, nullptr);
+    ASSERT_TRUE(app_->StepUntil([&] { return impacts.Particles()->BackgroundInstance() != nullptr; }, 120))
+        << "the starter board carries a particle";
+    engine::Ref<engine::Node> tableParticle(impacts.Particles()->BackgroundInstance());
+
+    auto& views = UIViewManager::Instance();
+    auto preview = [&](int boardResId) {
+        ThemeSelectionHelper::Instance().selectedBoardId = boardResId;
+        views.Open("UIThemeShowView", std::make_shared<FromMsg>(OpenFromPage::Setting));
+        EXPECT_TRUE(app_->StepUntil(
+            [&] { return views.GetViewState("UIThemeShowView") == UIViewState::Opened; }, 300));
+        app_->Step(10);  // the effect's asset arrives
+        UIBaseView* v = views.GetView("UIThemeShowView");
+        return v ? v->node() : nullptr;
+    };
+    auto cancel = [&] {
+        if (auto* v = dynamic_cast<UIThemeShowView*>(views.GetView("UIThemeShowView"))) v->OnCancel();
+        EXPECT_TRUE(app_->StepUntil([&] { return views.IsClosed("UIThemeShowView"); }, 120));
+        app_->Step(2);
+    };
+
+    // A board with an animation (won, so the screens list it): it plays on the preview, and goes
+    // with it.
+    ASSERT_TRUE(UserDataDB::Instance().PutUnlock(UnlockModel(13003, 2, ActivityMgr::Shown)));
+    engine::Node* screen = preview(13003);
+    ASSERT_NE(screen, nullptr);
+    engine::Ref<engine::Node> overlay(impacts.Anims()->Instance());
+    ASSERT_TRUE(overlay) << "the board's animation shows on the preview";
+    EXPECT_TRUE(overlay->IsChildOf(screen));
+    EXPECT_EQ(impacts.Particles()->PreviewInstance(), nullptr);
+    EXPECT_TRUE(tableParticle) << "the table's own particle is not the preview's";
+    cancel();
+    EXPECT_FALSE(overlay);
+    EXPECT_EQ(impacts.Anims()->Instance(), nullptr);
+    EXPECT_TRUE(tableParticle);
+
+    // A table whose board plays an animation: the preview stops it, and it comes back after.
+    ImpactTableEffects::AttachToTable(CanvasChild("GameArea"), 1302);
+    ASSERT_TRUE(app_->StepUntil([&] { return impacts.Anims()->Instance() != nullptr; }, 60));
+    engine::Ref<engine::Node> tableOverlay(impacts.Anims()->Instance());
+    ASSERT_TRUE(tableOverlay && tableOverlay->IsChildOf(tableLayer));
+    preview(13005);
+    EXPECT_FALSE(tableOverlay) << "the preview covers the table's animation";
+    EXPECT_EQ(impacts.Anims()->Instance(), nullptr);
+    cancel();
+    ASSERT_TRUE(app_->StepUntil([&] { return impacts.Anims()->Instance() != nullptr; }, 60));
+    EXPECT_TRUE(impacts.Anims()->Instance()->IsChildOf(tableLayer));
+    ImpactTableEffects::AttachToTable(CanvasChild("GameArea"), 1301);
+    ASSERT_TRUE(app_->StepUntil([&] { return impacts.Particles()->BackgroundInstance() != nullptr; }, 60));
+
+    // A board with a particle: the preview's own, on the top layer, stopped when it closes.
+    screen = preview(13001);
+    ASSERT_NE(screen, nullptr);
+    engine::Ref<engine::Node> shown(impacts.Particles()->PreviewInstance());
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->IsChildOf(screen));
+    engine::Node* layer = screen->Find("TopParticleBgLayer");
+    ASSERT_NE(layer, nullptr) << "the effect draws over the board, under the cards";
+    EXPECT_EQ(layer->GetSiblingIndex(), screen->Find("Bg")->GetSiblingIndex() + 1);
+    cancel();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(impacts.Particles()->PreviewInstance(), nullptr);
+
+    // A board without an effect shows none.
+    screen = preview(13005);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(impacts.Particles()->PreviewInstance(), nullptr);
+    EXPECT_EQ(impacts.Anims()->Instance(), nullptr);
+    cancel();
+    EXPECT_NE(impacts.Particles()->BackgroundInstance(), nullptr);
+}
+
+// Sent from the gift's toast, the new theme screen shows the kind of the gift while its lists
+// load; the lists' starting tab follows. From the settings the gift does not count.
+TEST_F(ThemeFlowTest, TheGiftsKindPicksTheTabWhileTheListsLoad) {
+    auto* gifts = BackgroundGiftManager::Instance();
+    ASSERT_NE(gifts, nullptr);
+    ASSERT_TRUE(UserDataDB::Instance().PutUnlock(UnlockModel(12002, 1, ActivityMgr::NotShown)));
+    ASSERT_TRUE(gifts->MarkPendingUnlocksShown());
+    ASSERT_EQ(gifts->GetLastUnlockModel()->Type, 1);
+
+    auto& views = UIViewManager::Instance();
+    auto shownList = [&] {
+        UIBaseView* v = views.GetView("UINewThemeView");
+        for (const char* name : {"FrontScrollView", "BackScrollView", "BoardScrollView"})
+            if (engine::Node* n = v ? v->node()->Find(name) : nullptr; n && n->activeSelf())
+                return std::string(name);
+        return std::string();
+    };
+    for (const OpenFromPage from : {OpenFromPage::Game, OpenFromPage::Setting}) {
+        SCOPED_TRACE(from == OpenFromPage::Game ? "from the game" : "from the settings");
+        themes_->isThemeDataLoaded = false;  // the lists wait up to half a second
+        views.Open("UINewThemeView", std::make_shared<FromMsg>(from));
+        ASSERT_TRUE(app_->StepUntil(
+            [&] { return views.GetViewState("UINewThemeView") == UIViewState::Opened; }, 300));
+        auto* view = dynamic_cast<UINewThemeView*>(views.GetView("UINewThemeView"));
+        ASSERT_NE(view, nullptr);
+        ASSERT_FALSE(view->listsReady());
+        if (from == OpenFromPage::Game) EXPECT_EQ(shownList(), "BackScrollView");
+        else EXPECT_NE(shownList(), "BackScrollView");
+        themes_->isThemeDataLoaded = true;
+        ASSERT_TRUE(app_->StepUntil([&] { return view->listsReady(); }, 120));
+        EXPECT_EQ(shownList(), "BoardScrollView") << "the starting tab replaces the gift's";
+        view->OnLeave();
+        ASSERT_TRUE(app_->StepUntil([&] { return views.IsClosed("UINewThemeView"); }, 120));
+        views.Close("UISettingView");
+        app_->Step(3);
+    }
 }
 
 }  // namespace

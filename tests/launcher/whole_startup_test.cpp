@@ -1,6 +1,7 @@
 // The whole start-up, headless: from launch to the main page, then into free play, back, and
 // into the challenge mode; and the shipped program with a fresh and an existing data folder.
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include "engine/platform/store_writer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/image.h"
 #include "foundation/singleton_obj.h"
 #include "resources/pre_load_assets_manager.h"
 #include "launcher_fixture.h"
@@ -127,6 +129,29 @@ TEST(WholeStartupTest, LaunchToMainPageThenFreePlayBackAndChallenge) {
 
 // The effects as the shipped program wires them: the players under "GameObj" from the module
 // refresh, the sounds and templates out of their bundles, the board's effect and the cards' ones.
+// The splash picture covers the screen at its own shape, and the progress bar waits a few frames.
+TEST(WholeStartupTest, TheSplashPictureCoversTheScreenAndItsBarShowsAfterItsFrames) {
+    WholeRun run("splash");
+    HeadlessApp app;
+    ASSERT_TRUE(app.ok);
+    FirstScreen screen = AppWiring::BuildFirstScreen();
+    engine::Node* splash = screen.launcherNode->Find("Splash");
+    ASSERT_NE(splash, nullptr);
+    engine::Node* picture = splash->Find("Picture");
+    engine::Node* progress = splash->Find("Progress");
+    ASSERT_TRUE(picture && progress);
+    app.Step(1);
+    const engine::Vec2 canvas = splash->Size(), size = picture->Size();
+    EXPECT_GE(size.x, canvas.x - 0.5f);
+    EXPECT_GE(size.y, canvas.y - 0.5f);
+    EXPECT_TRUE(std::abs(size.x - canvas.x) < 0.5f || std::abs(size.y - canvas.y) < 0.5f)
+        << "cut at two opposite edges only";
+    const auto& texture = picture->GetComponent<engine::Image>()->sprite->texture;
+    EXPECT_NEAR(size.y / size.x, static_cast<float>(texture->height()) / texture->width(), 0.01f);
+    EXPECT_FALSE(progress->activeSelf());
+    EXPECT_TRUE(app.StepUntil([&] { return progress->activeSelf(); }, 5));
+}
+
 TEST(WholeStartupTest, FreePlaySoundsAndShowsTheShippedEffects) {
     WholeRun run("effects");
     {

@@ -79,6 +79,7 @@ public:
     }
     void PushNewResourceLoadedMessageBox() override { c_.log.push_back("GiftNotice"); }
     void AddWinningDraw() override {}
+    std::optional<sol::UnlockModel> GetLastUnlockModel() const override { return std::nullopt; }
     bool due = false;
 
 private:

@@ -4,13 +4,16 @@
 
 #include "core/player/user_behaviour_counters.h"
 #include "core/prefs/game_prefs_store.h"
+#include "engine/fx/sorting_layer.h"
 #include "engine/scene/node.h"
 #include "engine/time/time.h"
 #include "engine/ui/text.h"
 #include "foundation/game/string_parse_utils.h"
 #include "foundation/log/kp_log.h"
 #include "resources/theme_selection_helper.h"
+#include "ui/game_end_services.h"
 #include "ui/loading_mgr.h"
+#include "ui/ui_hooks.h"
 #include "ui/ui_message.h"
 #include "ui/ui_view_manager.h"
 #include "ui/widgets/scroll_view_controller.h"
@@ -295,6 +298,12 @@ void UIThemeBaseView::OnOpening() {
     UserBehaviourCounters::SetInMainPage(0);
     Event("PageShow", "theme");
     if (auto* from = MsgAs<FromMsg>()) fromPage = from->fromPage;
+    // Sent by a gift's toast: the gift's kind shows while the lists load. The starting tab of the
+    // lists replaces it, so lists that are ready already keep theirs.
+    if (fromPage == OpenFromPage::Game && !listsReady_)
+        if (auto unlock = GameEndServices::Gifts().GetLastUnlockModel();
+            unlock && unlock->Type >= 0 && unlock->Type <= 2)
+            ChooseTab(unlock->Type, false);
 }
 
 void UIThemeBaseView::OnOpened() {
@@ -600,6 +609,13 @@ bool UIThemeShowView::Init() {
     if (!UIBaseView::Init()) return false;
     bgImage_ = At<engine::Image>(node(), "Bg");
     cards_ = node()->Find("CurrentThemeImage");
+    // The board's effect draws over the board and under the cards and buttons.
+    if (Node* bg = bgImage_ ? bgImage_->node() : nullptr; bg && !node()->Find("TopParticleBgLayer")) {
+        Node* layer = Node::Create("TopParticleBgLayer", node());
+        layer->rect().Stretch();
+        layer->SetSiblingIndex(bg->GetSiblingIndex() + 1);
+        layer->AddComponent<engine::fx::SortingLayerHost>()->layer = "TopParticleBgLayer";
+    }
     engine::Ref<UIThemeShowView> self(this);
     Bind(At<engine::Button>(node(), "CancelButton"), [self] {
         if (auto* v = self.get()) v->OnCancel();
@@ -618,11 +634,16 @@ void UIThemeShowView::OnOpening() {
     UserBehaviourCounters::SetInMainPage(0);
     if (services.logEvent) services.logEvent("PageShow", "theme_detailpage");
     else KPLog::Log("theme screen event PageShow theme_detailpage");
+    const UIHooks& hooks = UIHooks::Get();
+    if (hooks.stopPreviewEffects) hooks.stopPreviewEffects();
     auto& helper = ThemeSelectionHelper::Instance();
     GameThemeManager* m = Themes();
     if (!m) return;
     engine::Ref<UIThemeShowView> self(this);
     if (const int board = helper.selectedBoardId; board != 0) {
+        auto record = m->GetBackgroundByResId(board);
+        const int impact = record ? record->impactId : -1;
+        if (impact != -1 && impact != 0 && hooks.showThemePreview) hooks.showThemePreview(impact, node());
         GameThemeManager::RequestTheme(
             board, engine::assets::AssetType::Sprite, [self, board](engine::assets::AssetPtr a) {
                 UIThemeShowView* v = self.get();
@@ -661,6 +682,7 @@ void UIThemeShowView::OnOpening() {
 void UIThemeShowView::OnClosed() {
     UIBaseView::OnClosed();
     LoadingMgr::Close();
+    if (const auto& end = UIHooks::Get().endThemePreview) end();
 }
 
 void UIThemeShowView::OnCancel() {
