@@ -61,10 +61,16 @@ std::string KPFConstants::PREF_KEY_APP_FOCUS_COUNT_TODAY() {
 // ---- start and threads ------------------------------------------------------------------------
 
 void KPFAppInfo::Init() {
+    {
+        std::lock_guard lock(S().mutex);
+        S().mainThread = std::this_thread::get_id();
+        S().initialised = true;
+    }
+    // Outside the lock: the preferences may open through the native bridge, which asks for the
+    // main thread.
+    const bool firstLaunch = !KPPreferences::HasKey(KPFConstants::PREF_KEY_COLD_LAUNCH_COUNT);
     std::lock_guard lock(S().mutex);
-    S().mainThread = std::this_thread::get_id();
-    S().initialised = true;
-    S().isFirstLaunch = !KPPreferences::HasKey(KPFConstants::PREF_KEY_COLD_LAUNCH_COUNT);
+    S().isFirstLaunch = firstLaunch;
 }
 
 bool KPFAppInfo::IsFirstLaunch() {
@@ -89,6 +95,11 @@ void KPFAppInfo::UpdateNetworkState() {
             S().networkType = 2;
             break;
     }
+}
+
+bool KPFAppInfo::HasMainThread() {
+    std::lock_guard lock(S().mutex);
+    return S().initialised;
 }
 
 int KPFAppInfo::GetNetworkReachabilityType() {

@@ -41,6 +41,8 @@ public:
     static void Init();
     static bool IsFirstLaunch();
     static bool BoolIsMainThread();
+    // Whether Init has named the main thread yet.
+    static bool HasMainThread();
     static int GetNetworkReachabilityType();
     static void UpdateNetworkState();
     static std::string GetNetworkType_v2();
