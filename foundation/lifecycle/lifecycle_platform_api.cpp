@@ -4,7 +4,6 @@
 
 #include "engine/platform/app_events.h"
 #include "engine/platform/paths.h"
-#include "foundation/app_info/kpf_app_info.h"
 #include "foundation/native/kp_native_bridge.h"
 
 namespace sol {
@@ -56,16 +55,8 @@ JavaObjectRef LifecycleListenerProxy() {
 
 void DesktopLifecycleObserver::Init() {
     if (registered_) return;
-    const JavaArgs args{LifecycleListenerProxy()};
-    // Before KPFAppInfo::Init there is no main thread to check against (tests that never start
-    // the launcher); the application class is then told directly.
-    if (KPFAppInfo::HasMainThread()) {
-        KPNativeBridge::CallAndroidJavaStaticFunc(KPNativeBridge::BASE_APPLICATION_CLASS,
-                                                  "setApplicationLifecycleListener", args);
-    } else {
-        JavaRuntime::FindClass(KPNativeBridge::BASE_APPLICATION_CLASS)
-            ->CallStatic("setApplicationLifecycleListener", args);
-    }
+    KPNativeCalls::CallStatic(KPNativeBridge::BASE_APPLICATION_CLASS, "setApplicationLifecycleListener",
+                              {LifecycleListenerProxy()});
     registered_ = true;
 }
 

@@ -1,6 +1,7 @@
 // The desktop answers of the Java classes the framework calls. Each class answers only the
 // methods the framework uses, with this machine's values.
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -10,6 +11,8 @@
 #include "engine/platform/device_info.h"
 #include "engine/platform/locale.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/settings.h"
+#include "foundation/app_info/kpf_app_info.h"
 #include "foundation/native/java_runtime.h"
 #include "foundation/native/kp_native_bridge.h"
 #include "foundation/prefs/kp_preferences.h"
@@ -149,8 +152,10 @@ JavaObjectRef MakeSharedPreferences(const std::string& name) {
 JavaObjectRef PackageInfo() {
     auto info = std::make_shared<JavaObject>("android.content.pm.PackageInfo");
     info->DefineField("packageName", engine::platform::ApplicationIdentifier());
-    info->DefineField("versionName", engine::platform::VersionName());
-    info->DefineField("versionCode", static_cast<int32_t>(engine::platform::VersionCode()));
+    // The version the app reports, so a test's version holds here too.
+    const std::string version = KPFAppInfo::GetAppVer();
+    info->DefineField("versionName", version);
+    info->DefineField("versionCode", static_cast<int32_t>(engine::platform::VersionCodeFromName(version)));
     return info;
 }
 
@@ -217,9 +222,19 @@ JavaObjectRef CurrentActivity() {
     return activity;
 }
 
+// The desktop's user agent names the product, its version, the system and the package.
 std::string UserAgent() {
-    return "Mozilla/5.0 (X11; Linux) " + engine::platform::ProductName() + "/" +
-           engine::platform::VersionName();
+    return KPFAppInfo::GetProductName() + "/" + KPFAppInfo::GetAppVer() + " (" + KPFAppInfo::GetOSVersion() +
+           "; " + KPFAppInfo::GetIdentifier() + ")";
+}
+
+// The country of the machine's settings: the engine setting "kpf_country_override", then the
+// environment variable SOL_COUNTRY, then the preferred locale's country.
+std::string SettingCountryCode() {
+    std::string override = engine::Settings::Instance().GetString(KPFAppInfo::PREF_KEY_COUNTRY_OVERRIDE, "");
+    if (!override.empty()) return override;
+    if (const char* env = std::getenv("SOL_COUNTRY"); env != nullptr && *env != '\0') return env;
+    return engine::platform::CountryCode();
 }
 
 bool InForeground() { return !engine::platform::AppEvents::IsPaused(); }
@@ -257,7 +272,7 @@ void RegisterDesktopJavaClasses(std::map<std::string, std::shared_ptr<const Java
         // A desktop has no SIM card.
         info.staticMethods["getSimCountryCode"] = [](const JavaArgs&) -> JavaValue { return std::string(); };
         info.staticMethods["getSettingCountryCode"] = [](const JavaArgs&) -> JavaValue {
-            return engine::platform::CountryCode();
+            return SettingCountryCode();
         };
         info.staticMethods["getUserAgent"] = [](const JavaArgs&) -> JavaValue { return UserAgent(); };
         out[KPNativeBridge::SYSTEM_INFO_CLASS] = std::make_shared<const JavaClassDef>(std::move(info));

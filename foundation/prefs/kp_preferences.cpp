@@ -6,7 +6,6 @@
 #include "engine/core/process_state.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/settings.h"
-#include "foundation/app_info/kpf_app_info.h"
 #include "foundation/native/kp_native_bridge.h"
 
 namespace sol {
@@ -93,15 +92,6 @@ void KPDesktopPreferences::Commit(bool clear, const std::vector<Change>& changes
 
 namespace {
 
-JavaObjectRef CurrentActivity() {
-    if (KPFAppInfo::HasMainThread()) {
-        return KPNativeBridge::BuildAndroidJavaObject(KPNativeBridge::PLAYER_CLASS,
-                                                      KPNativeBridge::CURRENT_ACTIVITY);
-    }
-    return JavaCast<JavaObjectRef>(
-        JavaRuntime::FindClass(KPNativeBridge::PLAYER_CLASS)->GetStatic(KPNativeBridge::CURRENT_ACTIVITY));
-}
-
 // Which of the engine's typed values a key holds: two reads with different defaults agree only
 // when the stored value was used.
 std::optional<nlohmann::json> EngineValue(const std::string& key, int kind) {
@@ -125,7 +115,7 @@ std::optional<nlohmann::json> EngineValue(const std::string& key, int kind) {
 JavaObjectRef KPAndroidPreferences::Prefs() {
     std::lock_guard lock(mutex_);
     if (prefs_) return prefs_;
-    JavaObjectRef activity = CurrentActivity();
+    JavaObjectRef activity = KPNativeCalls::CurrentActivity();
     if (!activity) return nullptr;
     auto context = JavaCast<JavaObjectRef>(activity->Call("getApplicationContext", {}));
     if (!context) return nullptr;
