@@ -13,6 +13,7 @@
 #include "engine/platform/locale.h"
 #include "engine/platform/settings.h"
 #include "foundation/log/kp_log.h"
+#include "foundation/native/kp_native_bridge.h"
 #include "foundation/prefs/kp_preferences.h"
 #include "foundation/utils/kp_utils.h"
 #include "foundation/utils/kp_value_utils.h"
@@ -61,10 +62,16 @@ std::string KPFConstants::PREF_KEY_APP_FOCUS_COUNT_TODAY() {
 // ---- start and threads ------------------------------------------------------------------------
 
 void KPFAppInfo::Init() {
+    {
+        std::lock_guard lock(S().mutex);
+        S().mainThread = std::this_thread::get_id();
+        S().initialised = true;
+    }
+    // Outside the lock: the preferences may open through the native bridge, which asks for the
+    // main thread.
+    const bool firstLaunch = !KPPreferences::HasKey(KPFConstants::PREF_KEY_COLD_LAUNCH_COUNT);
     std::lock_guard lock(S().mutex);
-    S().mainThread = std::this_thread::get_id();
-    S().initialised = true;
-    S().isFirstLaunch = !KPPreferences::HasKey(KPFConstants::PREF_KEY_COLD_LAUNCH_COUNT);
+    S().isFirstLaunch = firstLaunch;
 }
 
 bool KPFAppInfo::IsFirstLaunch() {
@@ -89,6 +96,11 @@ void KPFAppInfo::UpdateNetworkState() {
             S().networkType = 2;
             break;
     }
+}
+
+bool KPFAppInfo::HasMainThread() {
+    std::lock_guard lock(S().mutex);
+    return S().initialised;
 }
 
 int KPFAppInfo::GetNetworkReachabilityType() {
@@ -251,7 +263,17 @@ std::string KPFAppInfo::GetAppVer() {
     return S().versionOverride.empty() ? engine::platform::VersionName() : S().versionOverride;
 }
 
-int KPFAppInfo::GetVersionCode_v2() { return engine::platform::VersionCodeFromName(GetAppVer()); }
+int KPFAppInfo::GetVersionCode_v2() {
+    auto context =
+        KPNativeCalls::CallStatic<JavaObjectRef>(KPNativeBridge::BASE_APPLICATION_CLASS, "getContext");
+    if (!context) throw JavaError("java.lang.NullPointerException", "BaseApplication.getContext() is null");
+    auto manager = JavaCast<JavaObjectRef>(context->Call("getPackageManager", {}));
+    auto name = JavaCast<std::string>(context->Call("getPackageName", {}));
+    if (!manager) throw JavaError("java.lang.NullPointerException", "getPackageManager() is null");
+    auto info = JavaCast<JavaObjectRef>(manager->Call("getPackageInfo", {name, int32_t{0}}));
+    if (!info) throw JavaError("java.lang.NullPointerException", "getPackageInfo() is null");
+    return JavaCast<int32_t>(info->GetField("versionCode"));
+}
 
 std::string KPFAppInfo::LanguageShortName(int systemLanguage) {
     return systemLanguage >= 0 && systemLanguage < kLanguageCount ? kLanguageShort[systemLanguage] : "en";
@@ -265,13 +287,17 @@ std::string KPFAppInfo::GetSystemLanguageForShort() {
     return LanguageShortName(static_cast<int>(engine::platform::GetSystemLanguage()));
 }
 
-std::string KPFAppInfo::GetNativeSystemLanguage() { return engine::platform::LanguageCode(); }
+std::string KPFAppInfo::GetNativeSystemLanguage() {
+    return KPNativeCalls::CallStatic<std::string>(KPNativeBridge::SYSTEM_INFO_CLASS, "getLanguage");
+}
+
+std::string KPFAppInfo::GetCountryCodeFromSim() {
+    return KPNativeCalls::CallStatic<std::string>(KPNativeBridge::SYSTEM_INFO_CLASS, "getSimCountryCode",
+                                                  {KPNativeCalls::CurrentActivity()});
+}
 
 std::string KPFAppInfo::GetCountryCodeFromSetting() {
-    std::string override = engine::Settings::Instance().GetString(PREF_KEY_COUNTRY_OVERRIDE, "");
-    if (!override.empty()) return override;
-    if (const char* env = std::getenv("SOL_COUNTRY"); env != nullptr && *env != '\0') return env;
-    return engine::platform::CountryCode();
+    return KPNativeCalls::CallStatic<std::string>(KPNativeBridge::SYSTEM_INFO_CLASS, "getSettingCountryCode");
 }
 
 std::optional<std::string> KPFAppInfo::GetCountryCode(std::string& source) {
@@ -279,10 +305,12 @@ std::optional<std::string> KPFAppInfo::GetCountryCode(std::string& source) {
         source = KPPreferences::GetString(PREF_KEY_COUNTRY_SOURCE, "");
         return Lower(KPPreferences::GetString(PREF_KEY_COUNTRY, ""));
     }
-    std::string code = GetCountryCodeFromSim();
+    JavaObjectRef activity = KPNativeCalls::CurrentActivity();
+    JavaClassRef info = KPNativeCalls::Class(KPNativeBridge::SYSTEM_INFO_CLASS);
+    std::string code = JavaCast<std::string>(info->CallStatic("getSimCountryCode", {activity}));
     source = "sim";
     if (code.empty()) {
-        code = GetCountryCodeFromSetting();
+        code = JavaCast<std::string>(info->CallStatic("getSettingCountryCode", {}));
         source = "setting";
     }
     code = Lower(code);
@@ -303,7 +331,8 @@ std::string KPFAppInfo::GetCountryCode_v2(std::string& source) {
 }
 
 std::string KPFAppInfo::GetUserAgent() {
-    return GetProductName() + "/" + GetAppVer() + " (" + GetOSVersion() + "; " + GetIdentifier() + ")";
+    return KPNativeCalls::CallStatic<std::string>(KPNativeBridge::SYSTEM_INFO_CLASS, "getUserAgent",
+                                                  {KPNativeCalls::CurrentActivity()});
 }
 
 std::string KPFAppInfo::GetTimeZone() {

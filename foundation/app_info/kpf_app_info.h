@@ -1,8 +1,10 @@
 #pragma once
 // Who and where the app is: install ids, first-launch data, install age, device facts, language,
 // country and time zone. Values that must stay stable across runs are made on first request and
-// kept in the framework preferences; the rest is read live from engine::platform. The country can
-// be set with the engine setting "kpf_country_override" or the environment variable SOL_COUNTRY;
+// kept in the framework preferences; the rest is read live from engine::platform, and the
+// package, language, country and user agent from the platform's classes through the native
+// bridge (main thread only once Init has run). On the desktop the settings country can be set
+// with the engine setting "kpf_country_override" or the environment variable SOL_COUNTRY;
 // otherwise it is the preferred locale's country.
 #include <cstdint>
 #include <functional>
@@ -41,6 +43,8 @@ public:
     static void Init();
     static bool IsFirstLaunch();
     static bool BoolIsMainThread();
+    // Whether Init has named the main thread yet.
+    static bool HasMainThread();
     static int GetNetworkReachabilityType();
     static void UpdateNetworkState();
     static std::string GetNetworkType_v2();
@@ -97,7 +101,7 @@ public:
     static std::string GetSystemLanguage();
     static std::string GetSystemLanguageForShort();
     static std::string GetNativeSystemLanguage();
-    static std::string GetCountryCodeFromSim() { return ""; }
+    static std::string GetCountryCodeFromSim();
     static std::string GetCountryCodeFromSetting();
     static std::optional<std::string> GetCountryCode(std::string& source);
     static std::string GetCountryCode_v2(std::string& source);

@@ -4,6 +4,7 @@
 
 #include "engine/platform/app_events.h"
 #include "engine/platform/paths.h"
+#include "foundation/native/kp_native_bridge.h"
 
 namespace sol {
 
@@ -27,15 +28,36 @@ const std::string& DesktopLifecycleObserver::WindowActivityName() {
     return name;
 }
 
-DesktopLifecycleObserver::~DesktopLifecycleObserver() {
-    if (pauseToken_ != 0) engine::platform::AppEvents::RemoveListener(pauseToken_);
+DesktopLifecycleObserver::~DesktopLifecycleObserver() = default;
+
+namespace {
+
+// The listener the application class calls on its own thread; only the two moves between
+// foreground and background are of interest.
+JavaObjectRef LifecycleListenerProxy() {
+    auto listener = std::make_shared<JavaObject>("com.kplib.base.ILifecycleListener");
+    for (const char* quiet : {"onMainActivityFirstStart", "onMainActivityStart", "onMainActivityStop",
+                              "onAdActivityStart", "onAdActivityStop"})
+        listener->DefineMethod(quiet, [](const JavaArgs&) -> JavaValue { return JavaValue{}; });
+    listener->DefineMethod("onApplicationFromBackgroundToForeground", [](const JavaArgs& a) -> JavaValue {
+        DesktopLifecycleObserver::ReportPaused(false,
+                                               a.empty() ? std::string() : JavaCast<std::string>(a[0]));
+        return JavaValue{};
+    });
+    listener->DefineMethod("onApplicationFromForegroundToBackground", [](const JavaArgs& a) -> JavaValue {
+        DesktopLifecycleObserver::ReportPaused(true, a.empty() ? std::string() : JavaCast<std::string>(a[0]));
+        return JavaValue{};
+    });
+    return listener;
 }
 
+}  // namespace
+
 void DesktopLifecycleObserver::Init() {
-    if (pauseToken_ == 0) {
-        pauseToken_ =
-            engine::platform::AppEvents::AddPauseListener([](bool paused) { ReportPaused(paused); });
-    }
+    if (registered_) return;
+    KPNativeCalls::CallStatic(KPNativeBridge::BASE_APPLICATION_CLASS, "setApplicationLifecycleListener",
+                              {LifecycleListenerProxy()});
+    registered_ = true;
 }
 
 int DesktopLifecycleObserver::AddApplicationFromBackgroundToForegroundListener(Action action) {

@@ -22,15 +22,18 @@ public:
     virtual bool IsMainActivityShowing() = 0;
 };
 
-// The desktop stand-in: the frame loop reports the window's minimise and restore through
-// ReportPaused. Both directions share one pair of listener lists, like the phone's observer.
+// The observer: Init hands a listener to the platform's application class through the native
+// bridge (on the desktop that class reports the window's minimise and restore), and the frame
+// loop may report through ReportPaused as well. Both directions share one pair of listener
+// lists, like the phone's observer.
 class DesktopLifecycleObserver final : public LifecyclePlatformApi {
 public:
     // The activity name the desktop window reports under.
     static const std::string& WindowActivityName();
 
     ~DesktopLifecycleObserver() override;
-    // Listens to the window's background events.
+    // Registers the listener with the application class; main thread only once KPFAppInfo::Init
+    // has run (the bridge's thread error otherwise).
     void Init() override;
     int AddApplicationFromBackgroundToForegroundListener(Action action) override;
     void RemoveApplicationFromBackgroundToForegroundListener(int token) override;
@@ -45,7 +48,7 @@ public:
     static void ResetForTests();
 
 private:
-    int pauseToken_ = 0;
+    bool registered_ = false;
 };
 
 }  // namespace sol

@@ -1,6 +1,7 @@
 // The desktop answers of the Java classes the framework calls. Each class answers only the
 // methods the framework uses, with this machine's values.
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -10,6 +11,8 @@
 #include "engine/platform/device_info.h"
 #include "engine/platform/locale.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/settings.h"
+#include "foundation/app_info/kpf_app_info.h"
 #include "foundation/native/java_runtime.h"
 #include "foundation/native/kp_native_bridge.h"
 #include "foundation/prefs/kp_preferences.h"
@@ -57,100 +60,55 @@ bool IsSafePrefsName(const std::string& name) {
     return true;
 }
 
-// The store behind a preferences name. The framework's own file is the same store that
-// KPPreferences uses, so both views agree; other names get their own file.
-struct PrefsBackend {
-    std::shared_ptr<KPPreferencesPlatformApi> own;  // null: the KPPreferences facade
-
-    void SetString(const std::string& k, const std::string& v) {
-        own ? own->SetString(k, v) : KPPreferences::SetString(k, v);
-    }
-    void SetInt(const std::string& k, int v) { own ? own->SetInt(k, v) : KPPreferences::SetInt(k, v); }
-    void SetFloat(const std::string& k, float v) {
-        own ? own->SetFloat(k, v) : KPPreferences::SetFloat(k, v);
-    }
-    std::string GetString(const std::string& k, const std::string& d) {
-        return own ? own->GetString(k, d) : KPPreferences::GetString(k, d);
-    }
-    int GetInt(const std::string& k, int d) { return own ? own->GetInt(k, d) : KPPreferences::GetInt(k, d); }
-    float GetFloat(const std::string& k, float d) {
-        return own ? own->GetFloat(k, d) : KPPreferences::GetFloat(k, d);
-    }
-    bool HasKey(const std::string& k) { return own ? own->HasKey(k) : KPPreferences::HasKey(k); }
-    void DeleteKey(const std::string& k) { own ? own->DeleteKey(k) : KPPreferences::DeleteKey(k); }
-    void DeleteAll() { own ? own->DeleteAll() : KPPreferences::DeleteAll(); }
-};
-
-std::shared_ptr<PrefsBackend> BackendFor(const std::string& name) {
+// The store behind a preferences name: one open store per file while anyone holds it. The
+// framework's own file is the one the desktop always kept in the data folder; other names get
+// their own file below it.
+std::shared_ptr<KPDesktopPreferences> BackendFor(const std::string& name) {
     static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<PrefsBackend>> open;
+    static std::map<std::filesystem::path, std::weak_ptr<KPDesktopPreferences>> open;
+    const auto dir = engine::platform::DataDir();
+    const auto file = name == KPDesktopPreferences::PREF_NAMES ? dir / name : dir / "shared_prefs" / name;
     std::lock_guard lock(mutex);
-    if (auto existing = open[name].lock()) return existing;
-    auto backend = std::make_shared<PrefsBackend>();
-    if (name != KPDesktopPreferences::PREF_NAMES) {
-        auto dir = engine::platform::DataDir() / "shared_prefs";
-        backend->own = std::make_shared<KPDesktopPreferences>(dir / name);
-    }
-    open[name] = backend;
+    if (auto existing = open[file].lock()) return existing;
+    auto backend = std::make_shared<KPDesktopPreferences>(file);
+    open[file] = backend;
     return backend;
 }
 
-JavaObjectRef MakeEditor(std::shared_ptr<PrefsBackend> backend) {
-    struct Op {
-        int kind;  // 0 string, 1 int, 2 float, 3 remove
-        std::string key;
-        std::string s;
-        int i = 0;
-        float f = 0;
-    };
+JavaObjectRef MakeEditor(std::shared_ptr<KPDesktopPreferences> backend) {
     auto editor = std::make_shared<JavaObject>("android.content.SharedPreferences$Editor");
-    auto ops = std::make_shared<std::vector<Op>>();
+    auto ops = std::make_shared<std::vector<KPDesktopPreferences::Change>>();
     auto clear = std::make_shared<bool>(false);
     std::weak_ptr<JavaObject> self = editor;
     auto chain = [self]() -> JavaValue { return JavaObjectRef(self.lock()); };
     editor->DefineMethod("putString", [ops, chain](const JavaArgs& a) {
         NeedArgs(a, 2, "putString");
-        ops->push_back({0, StringArg(a, 0, "putString"), StringArg(a, 1, "putString"), 0, 0.f});
+        ops->push_back({StringArg(a, 0, "putString"), StringArg(a, 1, "putString")});
         return chain();
     });
     editor->DefineMethod("putInt", [ops, chain](const JavaArgs& a) {
         NeedArgs(a, 2, "putInt");
-        ops->push_back({1, StringArg(a, 0, "putInt"), {}, IntArg(a, 1, "putInt"), 0.f});
+        ops->push_back({StringArg(a, 0, "putInt"), IntArg(a, 1, "putInt")});
         return chain();
     });
     editor->DefineMethod("putFloat", [ops, chain](const JavaArgs& a) {
         NeedArgs(a, 2, "putFloat");
-        ops->push_back({2, StringArg(a, 0, "putFloat"), {}, 0, FloatArg(a, 1, "putFloat")});
+        ops->push_back({StringArg(a, 0, "putFloat"), static_cast<double>(FloatArg(a, 1, "putFloat"))});
         return chain();
     });
     editor->DefineMethod("remove", [ops, chain](const JavaArgs& a) {
         NeedArgs(a, 1, "remove");
-        ops->push_back({3, StringArg(a, 0, "remove"), {}, 0, 0.f});
+        ops->push_back({StringArg(a, 0, "remove"), std::nullopt});
         return chain();
     });
     editor->DefineMethod("clear", [clear, chain](const JavaArgs&) {
         *clear = true;
         return chain();
     });
-    // As on the phone, a clear of the same editor applies before its puts, whatever the order.
+    // As on the phone, a clear of the same editor applies before its puts, whatever the order,
+    // and one commit is one write.
     auto commit = [backend, ops, clear](const JavaArgs&) -> JavaValue {
-        if (*clear) backend->DeleteAll();
-        for (const Op& op : *ops) {
-            switch (op.kind) {
-                case 0:
-                    backend->SetString(op.key, op.s);
-                    break;
-                case 1:
-                    backend->SetInt(op.key, op.i);
-                    break;
-                case 2:
-                    backend->SetFloat(op.key, op.f);
-                    break;
-                default:
-                    backend->DeleteKey(op.key);
-                    break;
-            }
-        }
+        backend->Commit(*clear, *ops);
         ops->clear();
         *clear = false;
         return true;
@@ -194,8 +152,10 @@ JavaObjectRef MakeSharedPreferences(const std::string& name) {
 JavaObjectRef PackageInfo() {
     auto info = std::make_shared<JavaObject>("android.content.pm.PackageInfo");
     info->DefineField("packageName", engine::platform::ApplicationIdentifier());
-    info->DefineField("versionName", engine::platform::VersionName());
-    info->DefineField("versionCode", static_cast<int32_t>(engine::platform::VersionCode()));
+    // The version the app reports, so a test's version holds here too.
+    const std::string version = KPFAppInfo::GetAppVer();
+    info->DefineField("versionName", version);
+    info->DefineField("versionCode", static_cast<int32_t>(engine::platform::VersionCodeFromName(version)));
     return info;
 }
 
@@ -262,9 +222,19 @@ JavaObjectRef CurrentActivity() {
     return activity;
 }
 
+// The desktop's user agent names the product, its version, the system and the package.
 std::string UserAgent() {
-    return "Mozilla/5.0 (X11; Linux) " + engine::platform::ProductName() + "/" +
-           engine::platform::VersionName();
+    return KPFAppInfo::GetProductName() + "/" + KPFAppInfo::GetAppVer() + " (" + KPFAppInfo::GetOSVersion() +
+           "; " + KPFAppInfo::GetIdentifier() + ")";
+}
+
+// The country of the machine's settings: the engine setting "kpf_country_override", then the
+// environment variable SOL_COUNTRY, then the preferred locale's country.
+std::string SettingCountryCode() {
+    std::string override = engine::Settings::Instance().GetString(KPFAppInfo::PREF_KEY_COUNTRY_OVERRIDE, "");
+    if (!override.empty()) return override;
+    if (const char* env = std::getenv("SOL_COUNTRY"); env != nullptr && *env != '\0') return env;
+    return engine::platform::CountryCode();
 }
 
 bool InForeground() { return !engine::platform::AppEvents::IsPaused(); }
@@ -302,7 +272,7 @@ void RegisterDesktopJavaClasses(std::map<std::string, std::shared_ptr<const Java
         // A desktop has no SIM card.
         info.staticMethods["getSimCountryCode"] = [](const JavaArgs&) -> JavaValue { return std::string(); };
         info.staticMethods["getSettingCountryCode"] = [](const JavaArgs&) -> JavaValue {
-            return engine::platform::CountryCode();
+            return SettingCountryCode();
         };
         info.staticMethods["getUserAgent"] = [](const JavaArgs&) -> JavaValue { return UserAgent(); };
         out[KPNativeBridge::SYSTEM_INFO_CLASS] = std::make_shared<const JavaClassDef>(std::move(info));

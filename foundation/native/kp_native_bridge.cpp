@@ -50,4 +50,19 @@ void KPNativeBridge::CallAndroidJavaFunc(const std::string& className, const std
     CallOnField(className, activityName, funcName, args);
 }
 
+bool KPNativeCalls::Checked() { return KPFAppInfo::HasMainThread(); }
+
+JavaClassRef KPNativeCalls::Class(const std::string& name) {
+    return Checked() ? KPNativeBridge::BuildAndroidJavaClass(name) : JavaRuntime::FindClass(name);
+}
+
+JavaObjectRef KPNativeCalls::CurrentActivity() {
+    if (Checked()) {
+        return KPNativeBridge::BuildAndroidJavaObject(KPNativeBridge::PLAYER_CLASS,
+                                                      KPNativeBridge::CURRENT_ACTIVITY);
+    }
+    return JavaCast<JavaObjectRef>(
+        JavaRuntime::FindClass(KPNativeBridge::PLAYER_CLASS)->GetStatic(KPNativeBridge::CURRENT_ACTIVITY));
+}
+
 }  // namespace sol

@@ -57,4 +57,23 @@ private:
                                  const std::string& funcName, const JavaArgs& args);
 };
 
+// How the framework's own code reaches the platform: through the bridge and its thread check once
+// KPFAppInfo::Init has named the main thread; before that there is no thread to check against
+// (tools, and tests that never start the launcher), and the classes are asked directly.
+class KPNativeCalls {
+public:
+    static JavaClassRef Class(const std::string& name);
+    // The current activity: the player class's static field.
+    static JavaObjectRef CurrentActivity();
+    template <class T = void>
+    static T CallStatic(const std::string& className, const std::string& funcName,
+                        const JavaArgs& args = {}) {
+        if (Checked()) return KPNativeBridge::CallAndroidJavaStaticFunc<T>(className, funcName, args);
+        return JavaCast<T>(JavaRuntime::FindClass(className)->CallStatic(funcName, args));
+    }
+
+private:
+    static bool Checked();
+};
+
 }  // namespace sol

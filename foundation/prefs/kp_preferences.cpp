@@ -6,6 +6,7 @@
 #include "engine/core/process_state.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/settings.h"
+#include "foundation/native/kp_native_bridge.h"
 
 namespace sol {
 
@@ -68,6 +69,121 @@ void KPDesktopPreferences::MigratePrefsData(const std::vector<std::string>& save
     });
 }
 
+void KPDesktopPreferences::Commit(bool clear, const std::vector<Change>& changes) {
+    store_.Modify([&](nlohmann::json& v) {
+        bool changed = false;
+        if (clear && !v.empty()) {
+            v = nlohmann::json::object();
+            changed = true;
+        }
+        for (const Change& change : changes) {
+            if (change.value) {
+                v[change.key] = *change.value;
+                changed = true;
+            } else {
+                changed = v.erase(change.key) > 0 || changed;
+            }
+        }
+        return changed;
+    });
+}
+
+// ---- platform shared preferences -------------------------------------------------------------
+
+namespace {
+
+// Which of the engine's typed values a key holds: two reads with different defaults agree only
+// when the stored value was used.
+std::optional<nlohmann::json> EngineValue(const std::string& key, int kind) {
+    auto& settings = engine::Settings::Instance();
+    if (!settings.HasKey(key)) return std::nullopt;
+    if (kind == 0) {
+        std::string a = settings.GetString(key, "a"), b = settings.GetString(key, "b");
+        if (a == b) return a;
+    } else if (kind == 1) {
+        int a = settings.GetInt(key, 0), b = settings.GetInt(key, 1);
+        if (a == b) return a;
+    } else {
+        float a = settings.GetFloat(key, 0.0f), b = settings.GetFloat(key, 1.0f);
+        if (a == b) return static_cast<double>(a);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+JavaObjectRef KPAndroidPreferences::Prefs() {
+    std::lock_guard lock(mutex_);
+    if (prefs_) return prefs_;
+    JavaObjectRef activity = KPNativeCalls::CurrentActivity();
+    if (!activity) return nullptr;
+    auto context = JavaCast<JavaObjectRef>(activity->Call("getApplicationContext", {}));
+    if (!context) return nullptr;
+    prefs_ =
+        JavaCast<JavaObjectRef>(context->Call("getSharedPreferences", {std::string(PREF_NAMES), int32_t{0}}));
+    return prefs_;
+}
+
+namespace {
+
+template <class F>
+void Edit(const JavaObjectRef& prefs, F&& change) {
+    if (!prefs) return;
+    auto editor = JavaCast<JavaObjectRef>(prefs->Call("edit", {}));
+    change(*editor);
+    editor->Call("commit", {});
+}
+
+}  // namespace
+
+void KPAndroidPreferences::SetString(const std::string& key, const std::string& value) {
+    Edit(Prefs(), [&](JavaObject& e) { e.Call("putString", {key, value}); });
+}
+std::string KPAndroidPreferences::GetString(const std::string& key, const std::string& defaultValue) {
+    auto prefs = Prefs();
+    if (!prefs) return defaultValue;
+    return JavaCast<std::string>(prefs->Call("getString", {key, defaultValue}));
+}
+void KPAndroidPreferences::SetInt(const std::string& key, int value) {
+    Edit(Prefs(), [&](JavaObject& e) { e.Call("putInt", {key, int32_t{value}}); });
+}
+int KPAndroidPreferences::GetInt(const std::string& key, int defaultValue) {
+    auto prefs = Prefs();
+    if (!prefs) return defaultValue;
+    return JavaCast<int32_t>(prefs->Call("getInt", {key, int32_t{defaultValue}}));
+}
+void KPAndroidPreferences::SetFloat(const std::string& key, float value) {
+    Edit(Prefs(), [&](JavaObject& e) { e.Call("putFloat", {key, value}); });
+}
+float KPAndroidPreferences::GetFloat(const std::string& key, float defaultValue) {
+    auto prefs = Prefs();
+    if (!prefs) return defaultValue;
+    return JavaCast<float>(prefs->Call("getFloat", {key, defaultValue}));
+}
+bool KPAndroidPreferences::HasKey(const std::string& key) {
+    auto prefs = Prefs();
+    return prefs && JavaCast<bool>(prefs->Call("contains", {key}));
+}
+void KPAndroidPreferences::DeleteKey(const std::string& key) {
+    Edit(Prefs(), [&](JavaObject& e) { e.Call("remove", {key}); });
+}
+void KPAndroidPreferences::DeleteAll() {
+    Edit(Prefs(), [](JavaObject& e) { e.Call("clear", {}); });
+}
+
+void KPAndroidPreferences::MigratePrefsData(const std::vector<std::string>& savedStringList,
+                                            const std::vector<std::string>& savedIntList,
+                                            const std::vector<std::string>& savedFloatList) {
+    Edit(Prefs(), [&](JavaObject& e) {
+        for (const auto& key : savedStringList)
+            if (auto v = EngineValue(key, 0)) e.Call("putString", {key, v->get<std::string>()});
+        for (const auto& key : savedIntList)
+            if (auto v = EngineValue(key, 1)) e.Call("putInt", {key, int32_t{v->get<int>()}});
+        for (const auto& key : savedFloatList)
+            if (auto v = EngineValue(key, 2)) e.Call("putFloat", {key, v->get<float>()});
+    });
+}
+
 // ---- engine-settings store -------------------------------------------------------------------
 
 void KPEditorPreferences::SetString(const std::string& key, const std::string& value) {
@@ -107,7 +223,7 @@ PrefsState& S() { return engine::ProcessState::Get<PrefsState>(); }
 
 std::shared_ptr<KPPreferencesPlatformApi> KPPreferences::Store() {
     std::lock_guard lock(S().storeMutex);
-    if (!S().store) S().store = std::make_shared<KPDesktopPreferences>();
+    if (!S().store) S().store = std::make_shared<KPAndroidPreferences>();
     return S().store;
 }
 

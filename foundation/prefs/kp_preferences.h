@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "engine/platform/json_store.h"
 
 namespace sol {
+
+class JavaObject;
 
 class KPPreferencesPlatformApi {
 public:
@@ -58,10 +61,47 @@ public:
                           const std::vector<std::string>& savedIntList,
                           const std::vector<std::string>& savedFloatList) override;
 
+    // Several changes as one: the clear first (when asked), then each change in order, a null
+    // value removing its key. This is what one commit of a shared-preferences editor does.
+    struct Change {
+        std::string key;
+        std::optional<nlohmann::json> value;
+    };
+    void Commit(bool clear, const std::vector<Change>& changes);
+
     const std::filesystem::path& File() const { return store_.File(); }
 
 private:
     engine::platform::JsonStore store_;
+};
+
+// The store the facade uses: the platform's shared preferences "kp_default_prefs", opened once
+// through the native bridge (the current activity's application context) and then used
+// directly, from any thread. Opening needs the main thread, so a first use on another thread
+// raises the bridge's thread error and touches nothing. Before KPFAppInfo::Init has named the
+// main thread there is no thread to check against (tools, and tests that never start the
+// launcher): the store is then opened without the check.
+class KPAndroidPreferences final : public KPPreferencesPlatformApi {
+public:
+    static constexpr const char* PREF_NAMES = "kp_default_prefs";
+
+    void SetString(const std::string& key, const std::string& value) override;
+    std::string GetString(const std::string& key, const std::string& defaultValue) override;
+    void SetInt(const std::string& key, int value) override;
+    int GetInt(const std::string& key, int defaultValue) override;
+    void SetFloat(const std::string& key, float value) override;
+    float GetFloat(const std::string& key, float defaultValue) override;
+    bool HasKey(const std::string& key) override;
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+    void MigratePrefsData(const std::vector<std::string>& savedStringList,
+                          const std::vector<std::string>& savedIntList,
+                          const std::vector<std::string>& savedFloatList) override;
+
+private:
+    std::shared_ptr<JavaObject> Prefs();
+    std::mutex mutex_;
+    std::shared_ptr<JavaObject> prefs_;
 };
 
 // Stores everything in the engine's stored settings and saves at once on every set.
@@ -80,7 +120,7 @@ public:
                           const std::vector<std::string>&) override {}
 };
 
-// Static facade; the store is created on first use (the desktop file store).
+// Static facade; the store is created on first use (the platform's shared preferences).
 class KPPreferences {
 public:
     static void SetString(const std::string& key, const std::string& value);

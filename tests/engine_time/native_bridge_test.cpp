@@ -11,6 +11,7 @@
 #include "engine/platform/locale.h"
 #include "engine/platform/paths.h"
 #include "foundation/app_info/kpf_app_info.h"
+#include "foundation/lifecycle/lifecycle_platform_api.h"
 #include "foundation/native/kp_native_bridge.h"
 #include "foundation/prefs/kp_preferences.h"
 
@@ -221,4 +222,96 @@ TEST_F(NativeBridgeTest, SharedPreferencesOfTheFrameworkAreTheSameStoreAsKPPrefe
     for (const char* bad : {"../escape", "a/b", ".hidden", ""})
         EXPECT_THROW(context->Call("getSharedPreferences", {std::string(bad), int32_t{0}}), JavaError) << bad;
     EXPECT_THROW(context->Call("getSharedPreferences", {std::string("other"), int32_t{1}}), JavaError);
+}
+
+// The framework's platform users: a first use off the main thread is refused by the bridge before
+// anything of the platform is touched.
+TEST_F(NativeBridgeTest, PreferencesOpenOnTheMainThreadOnlyAndThenServeEveryThread) {
+    KPFAppInfo::Init();
+    KPPreferences::ResetForTests();  // the store Init opened is closed again; the main thread stays
+    // The player class counts every read of its current activity.
+    JavaValue activity = JavaRuntime::FindClass(KPNativeBridge::PLAYER_CLASS)->GetStatic("currentActivity");
+    JavaClassDef player;
+    player.staticFields["currentActivity"] = [this, activity] {
+        ++calls_;
+        return activity;
+    };
+    JavaRuntime::RegisterClass(KPNativeBridge::PLAYER_CLASS, std::move(player));
+
+    std::string refusal;
+    std::thread([&] { refusal = Refusal([] { KPPreferences::SetInt("kpf_cold_launch_count", 5); }); }).join();
+    EXPECT_EQ(refusal,
+              KPNativeBridge::ThreadErrorText(
+                  "BuildAndroidJavaObject", std::string(KPNativeBridge::PLAYER_CLASS) + "::currentActivity"));
+    EXPECT_EQ(calls_, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "kp_default_prefs"));
+
+    EXPECT_FALSE(KPPreferences::HasKey("kpf_cold_launch_count"));  // opens it, on the main thread
+    EXPECT_EQ(calls_, 1);
+    int seen = 0;
+    std::thread([&] {
+        KPPreferences::SetInt("kpf_cold_launch_count", 2);
+        seen = KPPreferences::GetInt("kpf_cold_launch_count", 0);
+    }).join();
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(calls_, 1);  // opened once for the run
+}
+
+TEST_F(NativeBridgeTest, LifecycleObserverRegistersOnTheMainThreadOnly) {
+    KPFAppInfo::Init();
+    engine::platform::AppEvents::ResetForTests();
+    DesktopLifecycleObserver::ResetForTests();
+    std::vector<std::string> heard;
+    DesktopLifecycleObserver observer;
+    observer.AddApplicationFromForegroundToBackgroundListener(
+        [&](const std::string& c) { heard.push_back(c); });
+
+    std::string refusal;
+    std::thread([&] { refusal = Refusal([&] { observer.Init(); }); }).join();
+    EXPECT_EQ(refusal, KPNativeBridge::ThreadErrorText("CallAndroidJavaStaticFunc",
+                                                       std::string(KPNativeBridge::BASE_APPLICATION_CLASS) +
+                                                           "::setApplicationLifecycleListener"));
+    engine::platform::AppEvents::SetPaused(true);
+    engine::platform::AppEvents::SetPaused(false);
+    EXPECT_TRUE(heard.empty());  // no listener was handed over
+
+    observer.Init();
+    engine::platform::AppEvents::SetPaused(true);
+    EXPECT_EQ(heard, std::vector<std::string>{KPNativeBridge::PLAYER_CLASS});
+    engine::platform::AppEvents::ResetForTests();
+    DesktopLifecycleObserver::ResetForTests();
+}
+
+// The country comes from the platform's SIM first, then its settings, and is kept once known.
+TEST_F(NativeBridgeTest, CountryCodeAsksThePlatformUntilItIsKnown) {
+    KPFAppInfo::Init();
+    struct Case {
+        std::string sim, setting, code, source;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"DE", "FR", "de", "sim"}, {"", "Fr", "fr", "setting"}, {"", "", "", ""}}) {
+        KPPreferences::DeleteAll();
+        int asked = 0;
+        JavaClassDef info;
+        info.staticMethods["getSimCountryCode"] = [&, c](const JavaArgs& a) -> JavaValue {
+            ++asked;
+            EXPECT_TRUE(JavaCast<JavaObjectRef>(a.at(0)));  // with the current activity
+            return c.sim;
+        };
+        info.staticMethods["getSettingCountryCode"] = [&, c](const JavaArgs&) -> JavaValue {
+            return c.setting;
+        };
+        JavaRuntime::RegisterClass(KPNativeBridge::SYSTEM_INFO_CLASS, std::move(info));
+
+        std::string source;
+        EXPECT_EQ(KPFAppInfo::GetCountryCode(source).value_or(""), c.code) << c.sim << "/" << c.setting;
+        std::string again;
+        EXPECT_EQ(KPFAppInfo::GetCountryCode(again).value_or(""), c.code);
+        if (!c.code.empty()) {
+            EXPECT_EQ(source, c.source);
+            EXPECT_EQ(again, c.source);
+            EXPECT_EQ(KPPreferences::GetString(KPFAppInfo::PREF_KEY_COUNTRY, ""), c.code);
+        }
+        EXPECT_EQ(asked, c.code.empty() ? 2 : 1);  // an unknown country is asked for again
+    }
 }
