@@ -9,6 +9,7 @@
 #include "engine/platform/device_info.h"
 #include "engine/platform/settings.h"
 #include "foundation/app_info/kpf_app_info.h"
+#include "foundation/native/java_runtime.h"
 #include "foundation/native/kp_native_bridge.h"
 #include "foundation/prefs/kp_preferences.h"
 #include "foundation/time/kp_clock.h"
@@ -45,9 +46,12 @@ protected:
             out.push_back(nlohmann::ordered_json::parse(SLRecordItem::FromJson(r)->content));
         return out;
     }
-    // The native application class answering the advertising id with `gaid`.
+    // The desktop's native application class, answering the advertising id with `gaid` (the app
+    // information asks the same class for its context).
     static void AnswerGaid(const std::string& gaid) {
-        JavaClassDef app;
+        std::map<std::string, std::shared_ptr<const JavaClassDef>> desktop;
+        RegisterDesktopJavaClasses(desktop);
+        JavaClassDef app = *desktop.at(KPNativeBridge::BASE_APPLICATION_CLASS);
         app.staticMethods["getGoogleAdvertisingId"] = [gaid](const JavaArgs&) -> JavaValue { return gaid; };
         JavaRuntime::RegisterClass(KPNativeBridge::BASE_APPLICATION_CLASS, std::move(app));
     }
