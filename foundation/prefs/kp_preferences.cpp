@@ -116,11 +116,13 @@ JavaObjectRef KPAndroidPreferences::Prefs() {
     std::lock_guard lock(mutex_);
     if (prefs_) return prefs_;
     JavaObjectRef activity = KPNativeCalls::CurrentActivity();
-    if (!activity) return nullptr;
-    auto context = JavaCast<JavaObjectRef>(activity->Call("getApplicationContext", {}));
-    if (!context) return nullptr;
-    prefs_ =
-        JavaCast<JavaObjectRef>(context->Call("getSharedPreferences", {std::string(PREF_NAMES), int32_t{0}}));
+    auto context = activity ? JavaCast<JavaObjectRef>(activity->Call("getApplicationContext", {})) : nullptr;
+    if (context)
+        prefs_ = JavaCast<JavaObjectRef>(
+            context->Call("getSharedPreferences", {std::string(PREF_NAMES), int32_t{0}}));
+    // Without a store every write is lost: say so, the next use tries again.
+    if (!prefs_)
+        engine::LogError("KPPreferences: the platform gave no preferences store; the value is not kept");
     return prefs_;
 }
 
