@@ -412,8 +412,11 @@ TEST_F(ThemeFlowTest, ThePreviewShowsTheBoardsEffectAndClosingGivesTheTableItsOw
     EXPECT_TRUE(tableParticle);
 
     // A table whose board plays an animation: the preview stops it, and it comes back after.
-    ImpactTableEffects::AttachToTable(CanvasChild("GameArea"), 1302);
-    ASSERT_TRUE(app_->StepUntil([&] { return impacts.Anims()->Instance() != nullptr; }, 60));
+    auto wine = Refresh(Board(13003));
+    ASSERT_TRUE(Settle(wine));
+    ASSERT_TRUE(wine->ok);
+    ASSERT_TRUE(app_->StepUntil([&] { return impacts.Anims()->Instance() != nullptr; }, 180));
+    EXPECT_EQ(impacts.Particles()->BackgroundInstance(), nullptr) << "the old board's particle went";
     engine::Ref<engine::Node> tableOverlay(impacts.Anims()->Instance());
     ASSERT_TRUE(tableOverlay && tableOverlay->IsChildOf(tableLayer));
     preview(13005);
@@ -422,8 +425,10 @@ TEST_F(ThemeFlowTest, ThePreviewShowsTheBoardsEffectAndClosingGivesTheTableItsOw
     cancel();
     ASSERT_TRUE(app_->StepUntil([&] { return impacts.Anims()->Instance() != nullptr; }, 60));
     EXPECT_TRUE(impacts.Anims()->Instance()->IsChildOf(tableLayer));
-    ImpactTableEffects::AttachToTable(CanvasChild("GameArea"), 1301);
-    ASSERT_TRUE(app_->StepUntil([&] { return impacts.Particles()->BackgroundInstance() != nullptr; }, 60));
+    auto deepBlue = Refresh(Board(13001));
+    ASSERT_TRUE(Settle(deepBlue));
+    ASSERT_TRUE(app_->StepUntil([&] { return impacts.Particles()->BackgroundInstance() != nullptr; }, 180));
+    EXPECT_EQ(impacts.Anims()->Instance(), nullptr);
 
     // A board with a particle: the preview's own, on the top layer, stopped when it closes.
     screen = preview(13001);
