@@ -117,7 +117,7 @@ void ImpactTableEffects::EndThemePreview() {
     if (now != board.impactId) {
         ShowOnTable(layer, now);
     } else if (now != -1 && m.Particles() && !m.Particles()->BackgroundInstance()) {
-        // A table particle was left running and stays as it is.
+        // The preview left a table particle running; only what it stopped comes back.
         m.ShowImpact(now, layer, -1, nullptr, ImpactShowPlace::ParticleBgLayer);
     }
 }
