@@ -1,6 +1,5 @@
 #include "effects/impact_table_effects.h"
 
-#include "config/quillon/kp_quillon.h"
 #include "effects/card_effects.h"
 #include "effects/effect_assets.h"
 #include "effects/impact_manager.h"
@@ -43,12 +42,6 @@ void ImpactTableEffects::Install() {
         }
         self->SetShakeController(std::make_shared<const engine::AnimatorController>(std::move(*controller)));
     });
-}
-
-int ImpactTableEffects::BoardImpactId(int boardResId) {
-    for (const auto& row : KPQuillon::GetTableList<BackgroundConfigModel>())
-        if (row.id == boardResId) return row.impactId;
-    return -1;
 }
 
 namespace {

@@ -20,8 +20,6 @@ public:
     // The board's effect layer, and the effect of the board in force (or the one given).
     static void AttachToTable(engine::Node* gameArea);
     static void AttachToTable(engine::Node* gameArea, int boardImpactId);
-    // The config_image impact of a board, -1 when it has none.
-    static int BoardImpactId(int boardResId);
     // The impact of the board the theme manager has in force for the mode, -1 when none.
     static int CurrentBoardImpactId();
     // The theme preview closed: its effect goes, and the table shows the effect of the board now
