@@ -1,7 +1,11 @@
 #include "app/theme_autopick.h"
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "effects/anim_manager.h"
+#include "effects/impact_manager.h"
+#include "effects/particle_manager.h"
 #include "engine/scene/pointer_events.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
@@ -196,13 +200,24 @@ private:
         auto* bg =
             table_ && table_->GetBg() ? table_->GetBg()->GetComponent<BgAnimatorController>() : nullptr;
         auto board = m ? m->GetCurrentBackground() : nullptr;
-        std::printf("themes: front %d back %d board %d video %d\n",
+        std::printf("themes: front %d back %d board %d video %d effect %d\n",
                     m && m->pokerFront ? m->pokerFront->id : 0, m ? m->backThemeResId : 0,
-                    board ? board->id : 0, bg && bg->videoShowing() ? 1 : 0);
+                    board ? board->id : 0, bg && bg->videoShowing() ? 1 : 0, BoardEffectOnTable());
         std::fflush(stdout);
         Shot("table");
         ++step_;
         if (quit) quit();
+    }
+
+    // The resource of the effect drawn on the table's background effect layer, 0 for none.
+    int BoardEffectOnTable() const {
+        engine::Node* layer = table_ ? table_->node()->Find("Bg/ParticleBgLayer") : nullptr;
+        ImpactManager& impacts = ImpactManager::Instance();
+        for (engine::Node* effect :
+             {impacts.Particles() ? impacts.Particles()->BackgroundInstance() : nullptr,
+              impacts.Anims() ? impacts.Anims()->Instance() : nullptr})
+            if (layer && effect && effect->IsChildOf(layer)) return std::atoi(effect->name().c_str());
+        return 0;
     }
 
     int step_ = 0;

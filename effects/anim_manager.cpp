@@ -35,23 +35,30 @@ void AnimManager::AnimPlay(const ImpactModel& row, engine::Node* parent, ImpactS
 }
 
 void AnimManager::ShowBackgroundAnim(int resId, engine::Node* parent, ImpactShowPlace place) {
+    const int ticket = ++asks_;
     if (!template_ || templateId_ != resId) {
+        latest_ = {ticket, resId, engine::Ref<engine::Node>(parent), parent != nullptr, place};
         if (loadingId_ == resId) return;  // the load under way shows it
         loadingId_ = resId;
         engine::Ref<engine::Component> self(this);
-        engine::Ref<engine::Node> parentRef(parent);
-        EffectAssets::Load(resId, [this, self, resId, parentRef, hadParent = parent != nullptr,
-                                   place](engine::assets::AssetPtr asset) {
+        EffectAssets::Load(resId, [this, self, resId](engine::assets::AssetPtr asset) {
             if (!self) return;
             if (loadingId_ == resId) loadingId_ = 0;
             // A missing overlay shows nothing and says nothing: the board is still whole.
             if (!asset || asset->type() != engine::assets::AssetType::Prefab) return;
-            if (hadParent && !parentRef) return;
+            const Ask ask = latest_;
+            if (ask.ticket != asks_ || ask.resId != resId) return;
+            if (ask.hadParent && !ask.parent) return;
             template_ = asset;
             templateId_ = resId;
-            ShowBackgroundAnim(resId, parentRef.get(), place);
+            ShowBackgroundAnim(resId, ask.parent.get(), ask.place);
         });
         return;
+    }
+    // One animation at a time: the one it replaces goes.
+    if (instance_) {
+        instance_->SetActive(false);
+        engine::Destroy(instance_.get());
     }
     engine::Node* instance = EffectAssets::Instantiate(template_, parent);
     if (!instance) return;
@@ -67,6 +74,7 @@ void AnimManager::ShowBackgroundAnim(int resId, engine::Node* parent, ImpactShow
 }
 
 void AnimManager::StopBackgroundAnim() {
+    ++asks_;
     if (!instance_) return;
     instance_->SetActive(false);
     engine::Destroy(instance_.get());

@@ -39,6 +39,17 @@ private:
     engine::assets::AssetPtr template_;
     int templateId_ = 0;
     int loadingId_ = 0;
+    // The latest show asked for; a stop counts as one too, so a load that arrives after it shows
+    // nothing.
+    struct Ask {
+        int ticket = 0;
+        int resId = 0;
+        engine::Ref<engine::Node> parent;
+        bool hadParent = false;
+        ImpactShowPlace place = ImpactShowPlace::ParticleBgLayer;
+    };
+    Ask latest_;
+    int asks_ = 0;
     std::map<int, ImpactModel> rows_;
 };
 

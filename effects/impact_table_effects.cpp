@@ -1,6 +1,5 @@
 #include "effects/impact_table_effects.h"
 
-#include "config/quillon/kp_quillon.h"
 #include "effects/card_effects.h"
 #include "effects/effect_assets.h"
 #include "effects/impact_manager.h"
@@ -9,9 +8,9 @@
 #include "engine/fx/sorting_layer.h"
 #include "engine/scene/node.h"
 #include "foundation/log/kp_log.h"
+#include "resources/game_theme_manager.h"
 #include "table/table_card_view.h"
 #include "table/table_services.h"
-#include "table/table_theme.h"
 #include "ui/ui_hooks.h"
 
 namespace sol {
@@ -45,39 +44,16 @@ void ImpactTableEffects::Install() {
     });
 }
 
-int ImpactTableEffects::BoardImpactId(int boardResId) {
-    for (const auto& row : KPQuillon::GetTableList<BackgroundConfigModel>())
-        if (row.id == boardResId) return row.impactId;
-    return -1;
-}
-
-void ImpactTableEffects::AttachToTable(engine::Node* gameArea) {
-    AttachToTable(gameArea, BoardImpactId(TableTheme::BoardResId));
-}
-
 namespace {
 // The layer the table's board effect shows on and the effect it shows.
 struct TableBoardEffect {
     engine::Ref<engine::Node> layer;
     int impactId = -1;
 };
-}  // namespace
 
-void ImpactTableEffects::EndThemePreview() {
-    ImpactManager& m = ImpactManager::Instance();
-    m.StopShownBackgroundParticle();
-    // There is one animation at a time: the preview's goes, and the table's, which the preview
-    // stopped, comes back. A table particle was left running and stays as it is.
-    m.StopBackgroundAnim();
-    const auto& board = engine::ProcessState::Get<TableBoardEffect>();
-    engine::Node* layer = board.layer.get();
-    if (layer && board.impactId != -1 && m.Particles() && !m.Particles()->BackgroundInstance())
-        m.ShowImpact(board.impactId, layer, -1, nullptr, ImpactShowPlace::ParticleBgLayer);
-}
-
-void ImpactTableEffects::AttachToTable(engine::Node* gameArea, int boardImpactId) {
-    engine::Node* bg = gameArea ? gameArea->Find("Bg") : nullptr;
-    if (!bg) return;
+engine::Node* EffectLayer(engine::Node* table) {
+    engine::Node* bg = table ? table->Find("Bg") : nullptr;
+    if (!bg) return nullptr;
     engine::Node* layer = bg->Find("ParticleBgLayer");
     if (!layer) {
         // Under the board picture and above it, below the cards: the background effect layer.
@@ -85,8 +61,58 @@ void ImpactTableEffects::AttachToTable(engine::Node* gameArea, int boardImpactId
         layer->rect().Stretch();
         layer->AddComponent<engine::fx::SortingLayerHost>()->layer = "ParticleBgLayer";
     }
-    engine::ProcessState::Get<TableBoardEffect>() = {engine::Ref<engine::Node>(layer), boardImpactId};
-    ImpactManager::Instance().OnBackgroundChanged(boardImpactId, layer);
+    return layer;
+}
+
+void ShowOnTable(engine::Node* layer, int impactId) {
+    engine::ProcessState::Get<TableBoardEffect>() = {engine::Ref<engine::Node>(layer), impactId};
+    ImpactManager::Instance().OnBackgroundChanged(impactId, layer);
+}
+}  // namespace
+
+int ImpactTableEffects::CurrentBoardImpactId() {
+    GameThemeManager* themes = GameThemeManager::Instance();
+    BackgroundPtr board = themes ? themes->GetCurrentBackground() : nullptr;
+    return board ? board->impactId : -1;
+}
+
+void ImpactTableEffects::AttachToTable(engine::Node* gameArea) {
+    AttachToTable(gameArea, CurrentBoardImpactId());
+}
+
+void ImpactTableEffects::AttachToTable(engine::Node* gameArea, int boardImpactId) {
+    if (engine::Node* layer = EffectLayer(gameArea)) ShowOnTable(layer, boardImpactId);
+}
+
+void ImpactTableEffects::StopBackgroundEffects() {
+    ImpactManager& m = ImpactManager::Instance();
+    m.StopBackgroundParticle();
+    m.StopBackgroundAnim();
+    engine::ProcessState::Get<TableBoardEffect>().impactId = -1;
+}
+
+void ImpactTableEffects::OnBackgroundChanged(int impactId, engine::Node* table) {
+    if (engine::Node* layer = EffectLayer(table)) ShowOnTable(layer, impactId);
+}
+
+void ImpactTableEffects::EndThemePreview() {
+    ImpactManager& m = ImpactManager::Instance();
+    m.StopShownBackgroundParticle();
+    // There is one animation at a time: the preview's goes, and the table's, which the preview
+    // stopped, comes back.
+    m.StopBackgroundAnim();
+    const auto& board = engine::ProcessState::Get<TableBoardEffect>();
+    engine::Node* layer = board.layer.get();
+    if (!layer) return;
+    // A board set from the preview: the table crosses over to it and shows its effect at the end.
+    if (GameThemeManager* themes = GameThemeManager::Instance(); themes && themes->shouldResetBg) return;
+    const int now = CurrentBoardImpactId();
+    if (now != board.impactId) {
+        ShowOnTable(layer, now);
+    } else if (now != -1 && m.Particles() && !m.Particles()->BackgroundInstance()) {
+        // The preview left a table particle running; only what it stopped comes back.
+        m.ShowImpact(now, layer, -1, nullptr, ImpactShowPlace::ParticleBgLayer);
+    }
 }
 
 void ImpactTableEffects::OnEvent(TableEvent event) {

@@ -17,13 +17,13 @@ public:
     static constexpr int ShakeAnimatorResId = 84500;
 
     static void Install();
-    // The stand-in for the theme manager: the board's effect layer and its effect.
+    // The board's effect layer, and the effect of the board in force (or the one given).
     static void AttachToTable(engine::Node* gameArea);
     static void AttachToTable(engine::Node* gameArea, int boardImpactId);
-    // The config_image impact of a board, -1 when it has none.
-    static int BoardImpactId(int boardResId);
-    // The theme preview closed: its effect goes, and the table's board effect, which the preview
-    // stopped, shows again on the table's layer (when a table was built).
+    // The impact of the board the theme manager has in force for the mode, -1 when none.
+    static int CurrentBoardImpactId();
+    // The theme preview closed: its effect goes, and the table shows the effect of the board now
+    // in force, which the preview may have stopped (when a table was built).
     static void EndThemePreview();
 
     void OnEvent(TableEvent event) override;
@@ -33,6 +33,8 @@ public:
     void RemoveMoveResultAnimation(TableCardView& card) override;
     bool Shake(TableCardView& card) override;
     bool IsShaking(const TableCardView& card) const override;
+    void StopBackgroundEffects() override;
+    void OnBackgroundChanged(int impactId, engine::Node* table) override;
 
     void SetShakeController(std::shared_ptr<const engine::AnimatorController> controller);
 

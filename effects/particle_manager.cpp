@@ -92,18 +92,24 @@ void ParticleManager::SetSortingLayer(engine::Node* instance, const char* layer,
 
 void ParticleManager::ShowBackgroundParticle(int resId, engine::Node* parent, ImpactShowPlace place) {
     if (place != ImpactShowPlace::ParticleBgLayer && place != ImpactShowPlace::TopLayer) return;
+    const bool top = place == ImpactShowPlace::TopLayer;
+    const int ask = ++(top ? previewAsks_ : backgroundAsks_);
     engine::Ref<engine::Node> parentRef(parent);
-    auto again = [this, resId, parentRef, hadParent = parent != nullptr, place] {
+    auto again = [this, resId, parentRef, hadParent = parent != nullptr, place, top, ask] {
+        // Stopped, or another effect asked for, while this one loaded.
+        if (ask != (top ? previewAsks_ : backgroundAsks_)) return;
         // A parent that went while the template loaded takes the effect with it.
         if (hadParent && !parentRef) return;
         ShowBackgroundParticle(resId, parentRef.get(), place);
     };
     if (!GetOrLoad(resId, true, place, again, nullptr)) return;
-    const Template& t = place == ImpactShowPlace::TopLayer ? previewTemplate_ : backgroundTemplate_;
+    const Template& t = top ? previewTemplate_ : backgroundTemplate_;
+    // One effect per layer: the one it replaces goes.
+    DestroyAtOnce((top ? preview_ : background_).get());
     engine::Node* instance = EffectAssets::Instantiate(t.asset, parent);
     if (!instance) return;
     instance->SetName(std::to_string(resId));
-    if (place == ImpactShowPlace::TopLayer) {
+    if (top) {
         preview_ = instance;
         SetSortingLayer(instance, "TopParticleBgLayer", "TopLayer背景特效动画没有Renderer组件");
     } else {
@@ -180,6 +186,7 @@ void ParticleManager::DestroyParticle(int resId) {
 }
 
 void ParticleManager::StopBackgroundParticle() {
+    ++backgroundAsks_;
     if (!background_) return;
     DestroyAtOnce(background_.get());
     background_ = {};
@@ -188,6 +195,7 @@ void ParticleManager::StopBackgroundParticle() {
 }
 
 void ParticleManager::StopShownBackgroundParticle() {
+    ++previewAsks_;
     if (!preview_) return;
     DestroyAtOnce(preview_.get());
     preview_ = {};

@@ -52,6 +52,9 @@ private:
 
     Template backgroundTemplate_, previewTemplate_;
     engine::Ref<engine::Node> background_, preview_;
+    // Counts the shows and stops of each layer: a load that arrives after a later one was asked
+    // for shows nothing.
+    int backgroundAsks_ = 0, previewAsks_ = 0;
     std::map<int, ImpactModel> rows_;
     std::map<int, engine::assets::AssetPtr> localTemplates_;
     std::map<int, engine::Ref<engine::Node>> localInstances_;

@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/video/video_player.h"
 #include "foundation/log/kp_log.h"
+#include "table/table_services.h"
 #include "ui/ui_view_manager.h"
 
 namespace sol {
@@ -59,6 +60,8 @@ void BgAnimatorController::EnsureLayers() {
         Layer("BackGroundBack", root);
         Layer("BackGroundFront", root);
     }
+    // The board lies at the back: the effects draw their layer over it.
+    root->SetSiblingIndex(0);
     root_ = root;
     back_ = root->Find("BackGroundBack");
     front_ = root->Find("BackGroundFront");
@@ -119,9 +122,8 @@ void BgAnimatorController::SetLayerAlpha(engine::Image* layer, float alpha) {
 }
 
 void BgAnimatorController::ShowEffect() {
-    // The background effects come with the effects module; a board without one shows none.
     if (gameBackground_ && gameBackground_->impactId != -1)
-        KPLog::Log("background effect " + std::to_string(gameBackground_->impactId) + " is not built yet");
+        TableServices::Effects().OnBackgroundChanged(gameBackground_->impactId, effectParent_.get());
 }
 
 void BgAnimatorController::ResetBgAppearance(bool animate) {
@@ -129,6 +131,8 @@ void BgAnimatorController::ResetBgAppearance(bool animate) {
         KPLog::LogFatal(kRes, "背景更换时gameBackground is null");
         return;
     }
+    // The old board's effect does not outlive its board, even when the new one has none.
+    TableServices::Effects().StopBackgroundEffects();
     GameThemeManager* m = GameThemeManager::Instance();
     BackgroundPtr pre = m ? m->GetPreBackground() : nullptr;
     engine::Animator* anim = animator_.get();

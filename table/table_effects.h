@@ -45,6 +45,11 @@ public:
     // False when no shake animation is attached: the table plays its own.
     virtual bool Shake(TableCardView&) { return false; }
     virtual bool IsShaking(const TableCardView&) const { return false; }
+    // The board is about to change: its effect goes.
+    virtual void StopBackgroundEffects() {}
+    // A board change ended: any running board effect goes and `impactId` (-1 for none) shows on the
+    // table's background effect layer.
+    virtual void OnBackgroundChanged(int /*impactId*/, engine::Node* /*table*/) {}
 };
 
 }  // namespace sol

@@ -4,6 +4,7 @@
 #include "core/hint/hint_controller.h"
 #include "effects/win_anim_mgr.h"
 #include "effects_fixture.h"
+#include "table/table_services.h"
 #include "ui/ui_hooks.h"
 
 namespace sol::testing {
@@ -237,6 +238,51 @@ TEST_F(TableEffectsTest, ScreenshotsOfTheBoardEffectsAndALanding) {
     ASSERT_NE(overlay, nullptr);
     Seconds(2);
     ASSERT_TRUE(app->SaveScreenshot((Shots() / "board_overlay.png").string()));
+    EXPECT_TRUE(NoEffectFaults());
+}
+
+// The board changes as the table's background makes it (its effect stopped when the change
+// starts, the new one's asked for when it ends) while the effects are still loading: only the
+// last board's effect shows, once, on the table's layer.
+TEST_F(TableEffectsTest, OnlyTheLastBoardsEffectShowsWhenBoardsChangeWhileEffectsLoad) {
+    OpenTable();
+    EffectAssets::SetLoaderForTests(
+        [this](int resId, AssetCallback cb) { held.emplace_back(resId, std::move(cb)); });
+    ITableEffects& effects = TableServices::Effects();
+    auto shown = [&] {
+        std::vector<std::string> names;
+        if (engine::Node* layer = table->node()->Find("Bg/ParticleBgLayer"))
+            for (const auto& c : layer->children())
+                if (c->activeSelf()) names.push_back(c->name());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    const struct Case {
+        std::vector<int> boards;  // board impacts, -1 for a board without an effect
+        Names after;
+    } cases[] = {
+        {{1301}, {"84301"}},       {{1302}, {"84302"}},           {{1301, -1}, {}},
+        {{1302, -1}, {}},          {{1301, 1302}, {"84302"}},     {{1302, 1301}, {"84301"}},
+        {{1301, 1301}, {"84301"}}, {{1302, -1, 1302}, {"84302"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.boards));
+        effects.StopBackgroundEffects();
+        ReleaseLoads();
+        Frames(1);
+        ASSERT_EQ(shown(), Names{});
+        for (int impact : c.boards) {
+            effects.StopBackgroundEffects();
+            effects.OnBackgroundChanged(impact, table->node());
+        }
+        ReleaseLoads();
+        Frames(2);
+        EXPECT_EQ(shown(), c.after);
+    }
+    // A change to a board without an effect only clears the layer.
+    effects.OnBackgroundChanged(-1, table->node());
+    Frames(1);
+    EXPECT_EQ(shown(), Names{});
     EXPECT_TRUE(NoEffectFaults());
 }
 

@@ -297,6 +297,53 @@ TEST_F(ThemeFlowTest, TheTableCrossesOverBetweenStillAndVideoBoards) {
     EXPECT_EQ(bg->frontLayer()->sprite, themes_->GetBoardTheme());
 }
 
+// The table's board effect follows each board change: after the cross-over the effect of the
+// new board (particle, animation or none) is the one on the table's background effect layer.
+TEST_F(ThemeFlowTest, TheTableShowsTheEffectOfEachBoardItChangesTo) {
+    ASSERT_TRUE(UserDataDB::Instance().PutUnlock(UnlockModel(13003, 2, ActivityMgr::Shown)));
+    GameAreaController* table = EnterFreePlay();
+    ASSERT_NE(table, nullptr);
+    auto* bg = table->GetBg()->GetComponent<BgAnimatorController>();
+    ASSERT_NE(bg, nullptr);
+    engine::Node* layer = table->node()->Find("Bg/ParticleBgLayer");
+    ASSERT_NE(layer, nullptr);
+    auto shown = [&] {
+        std::vector<std::string> names;
+        for (const auto& c : layer->children())
+            if (c->activeSelf()) names.push_back(c->name());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    ASSERT_TRUE(app_->StepUntil([&] { return shown() == Names{"84301"}; }, 120))
+        << "the starter board's motes";
+
+    const struct Case {
+        int board;
+        Names effect;
+    } cases[] = {
+        {13003, {"84302"}},  // an animation after a particle
+        {13005, {}},         // a board without an effect
+        {13001, {"84301"}},  // back to a particle
+        {13006, {}},         // a video board
+        {13003, {"84302"}},  // from a video
+        {13003, {"84302"}},  // the board in use again
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.board);
+        auto a = Refresh(Board(c.board));
+        ASSERT_TRUE(Settle(a));
+        ASSERT_TRUE(a->ok);
+        ASSERT_TRUE(app_->StepUntil([&] { return !themes_->shouldResetBg; }, 120));
+        if (bg->animator()->IsInState("Idle")) app_->Step(1);
+        if (!bg->animator()->IsInState("Idle"))
+            EXPECT_EQ(shown(), Names{}) << "the old board's effect goes as the cross-over begins";
+        ASSERT_TRUE(app_->StepUntil([&] { return bg->animator()->IsInState("Idle"); }, 240));
+        EXPECT_EQ(bg->gameBackground()->id, c.board);
+        app_->Step(30);  // the effect's asset arrives
+        EXPECT_EQ(shown(), c.effect);
+    }
+}
+
 TEST_F(ThemeFlowTest, LeavingTheThemeScreenAppliesOnceAndCountsOnlyRealChanges) {
     auto open = [&] {
         StartThemeEntry(OpenFromPage::Setting);
@@ -412,8 +459,11 @@ TEST_F(ThemeFlowTest, ThePreviewShowsTheBoardsEffectAndClosingGivesTheTableItsOw
     EXPECT_TRUE(tableParticle);
 
     // A table whose board plays an animation: the preview stops it, and it comes back after.
-    ImpactTableEffects::AttachToTable(CanvasChild("GameArea"), 1302);
-    ASSERT_TRUE(app_->StepUntil([&] { return impacts.Anims()->Instance() != nullptr; }, 60));
+    auto wine = Refresh(Board(13003));
+    ASSERT_TRUE(Settle(wine));
+    ASSERT_TRUE(wine->ok);
+    ASSERT_TRUE(app_->StepUntil([&] { return impacts.Anims()->Instance() != nullptr; }, 180));
+    EXPECT_EQ(impacts.Particles()->BackgroundInstance(), nullptr) << "the old board's particle went";
     engine::Ref<engine::Node> tableOverlay(impacts.Anims()->Instance());
     ASSERT_TRUE(tableOverlay && tableOverlay->IsChildOf(tableLayer));
     preview(13005);
@@ -422,8 +472,10 @@ TEST_F(ThemeFlowTest, ThePreviewShowsTheBoardsEffectAndClosingGivesTheTableItsOw
     cancel();
     ASSERT_TRUE(app_->StepUntil([&] { return impacts.Anims()->Instance() != nullptr; }, 60));
     EXPECT_TRUE(impacts.Anims()->Instance()->IsChildOf(tableLayer));
-    ImpactTableEffects::AttachToTable(CanvasChild("GameArea"), 1301);
-    ASSERT_TRUE(app_->StepUntil([&] { return impacts.Particles()->BackgroundInstance() != nullptr; }, 60));
+    auto deepBlue = Refresh(Board(13001));
+    ASSERT_TRUE(Settle(deepBlue));
+    ASSERT_TRUE(app_->StepUntil([&] { return impacts.Particles()->BackgroundInstance() != nullptr; }, 180));
+    EXPECT_EQ(impacts.Anims()->Instance(), nullptr);
 
     // A board with a particle: the preview's own, on the top layer, stopped when it closes.
     screen = preview(13001);
