@@ -73,6 +73,10 @@ public:
         all.insert(all.end(), args.begin(), args.end());
         pid_ = ::fork();
         if (pid_ == 0) {
+            // A test started in the background by a shell inherits SIGINT ignored; the signal
+            // tests need the program to hear it as a player's terminal would deliver it.
+            ::signal(SIGINT, SIG_DFL);
+            ::signal(SIGTERM, SIG_DFL);
             for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
             if (pacing == Pacing::Paced) {
                 ::setenv("SDL_VIDEODRIVER", "dummy", 1);
