@@ -175,23 +175,21 @@ engine::Routine MainAreaRefresh(engine::Node* mainArea) {
     co_await c->Refresh();
 }
 
-// The splash picture: table felt, lighter in the middle, drawn at a third of the design canvas
-// (the fit scales it up). Made here because the splash shows before any bundle is open.
+// The splash picture: table felt, lighter in the middle. Made here because the splash shows before
+// any bundle is open; small (the design canvas's shape, a twelfth of its size) because it is made
+// before the first frame. A smooth gradient scales up without showing its pixels; grain would not.
 engine::SpritePtr SplashPicture() {
-    constexpr int kW = 414, kH = 736;
+    constexpr int kW = 108, kH = 192;
     std::vector<uint8_t> rgba(static_cast<size_t>(kW) * kH * 4);
-    uint32_t noise = 0x9e3779b9u;
     for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW; ++x) {
             const float dx = (x - kW * 0.5f) / (kW * 0.5f), dy = (y - kH * 0.42f) / (kH * 0.5f);
             const float t = std::min(1.0f, std::sqrt(dx * dx * 0.8f + dy * dy));
-            noise = noise * 1664525u + 1013904223u;
-            const float grain = static_cast<float>(noise >> 28) - 7.5f;
             const float light = 1.0f - t * t;
             uint8_t* px = &rgba[(static_cast<size_t>(y) * kW + x) * 4];
-            px[0] = static_cast<uint8_t>(std::clamp(10 + 26 * light + grain * 0.6f, 0.0f, 255.0f));
-            px[1] = static_cast<uint8_t>(std::clamp(60 + 66 * light + grain, 0.0f, 255.0f));
-            px[2] = static_cast<uint8_t>(std::clamp(30 + 34 * light + grain * 0.6f, 0.0f, 255.0f));
+            px[0] = static_cast<uint8_t>(10 + 26 * light);
+            px[1] = static_cast<uint8_t>(60 + 66 * light);
+            px[2] = static_cast<uint8_t>(30 + 34 * light);
             px[3] = 255;
         }
     }

@@ -40,28 +40,40 @@ bool KPDesktopPreferences::HasKey(const std::string& key) { return store_.Contai
 void KPDesktopPreferences::DeleteKey(const std::string& key) { store_.Erase(key); }
 void KPDesktopPreferences::DeleteAll() { store_.Clear(); }
 
+namespace {
+
+// Which of the engine's typed values a key holds: two reads with different defaults agree only
+// when the stored value was used.
+std::optional<nlohmann::json> EngineValue(const std::string& key, int kind) {
+    auto& settings = engine::Settings::Instance();
+    if (!settings.HasKey(key)) return std::nullopt;
+    if (kind == 0) {
+        std::string a = settings.GetString(key, "a"), b = settings.GetString(key, "b");
+        if (a == b) return a;
+    } else if (kind == 1) {
+        int a = settings.GetInt(key, 0), b = settings.GetInt(key, 1);
+        if (a == b) return a;
+    } else {
+        float a = settings.GetFloat(key, 0.0f), b = settings.GetFloat(key, 1.0f);
+        if (a == b) return static_cast<double>(a);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void KPDesktopPreferences::MigratePrefsData(const std::vector<std::string>& savedStringList,
                                             const std::vector<std::string>& savedIntList,
                                             const std::vector<std::string>& savedFloatList) {
-    auto& settings = engine::Settings::Instance();
-    // A key is copied only when the engine holds it with the listed type: two reads with
-    // different defaults agree only when the stored value was used.
+    // A key is copied only when the engine holds it with the listed type.
     nlohmann::json copied = nlohmann::json::object();
-    for (const auto& key : savedStringList) {
-        if (!settings.HasKey(key)) continue;
-        std::string a = settings.GetString(key, "a"), b = settings.GetString(key, "b");
-        if (a == b) copied[key] = a;
-    }
-    for (const auto& key : savedIntList) {
-        if (!settings.HasKey(key)) continue;
-        int a = settings.GetInt(key, 0), b = settings.GetInt(key, 1);
-        if (a == b) copied[key] = a;
-    }
-    for (const auto& key : savedFloatList) {
-        if (!settings.HasKey(key)) continue;
-        float a = settings.GetFloat(key, 0.0f), b = settings.GetFloat(key, 1.0f);
-        if (a == b) copied[key] = static_cast<double>(a);
-    }
+    auto copy = [&](const std::vector<std::string>& keys, int kind) {
+        for (const auto& key : keys)
+            if (auto v = EngineValue(key, kind)) copied[key] = *v;
+    };
+    copy(savedStringList, 0);
+    copy(savedIntList, 1);
+    copy(savedFloatList, 2);
     // One change, so one write.
     store_.Modify([&](nlohmann::json& v) {
         for (auto& [key, value] : copied.items()) v[key] = value;
@@ -89,28 +101,6 @@ void KPDesktopPreferences::Commit(bool clear, const std::vector<Change>& changes
 }
 
 // ---- platform shared preferences -------------------------------------------------------------
-
-namespace {
-
-// Which of the engine's typed values a key holds: two reads with different defaults agree only
-// when the stored value was used.
-std::optional<nlohmann::json> EngineValue(const std::string& key, int kind) {
-    auto& settings = engine::Settings::Instance();
-    if (!settings.HasKey(key)) return std::nullopt;
-    if (kind == 0) {
-        std::string a = settings.GetString(key, "a"), b = settings.GetString(key, "b");
-        if (a == b) return a;
-    } else if (kind == 1) {
-        int a = settings.GetInt(key, 0), b = settings.GetInt(key, 1);
-        if (a == b) return a;
-    } else {
-        float a = settings.GetFloat(key, 0.0f), b = settings.GetFloat(key, 1.0f);
-        if (a == b) return static_cast<double>(a);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 JavaObjectRef KPAndroidPreferences::Prefs() {
     std::lock_guard lock(mutex_);

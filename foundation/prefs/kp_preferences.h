@@ -83,7 +83,7 @@ private:
 // launcher): the store is then opened without the check.
 class KPAndroidPreferences final : public KPPreferencesPlatformApi {
 public:
-    static constexpr const char* PREF_NAMES = "kp_default_prefs";
+    static constexpr const char* PREF_NAMES = KPDesktopPreferences::PREF_NAMES;
 
     void SetString(const std::string& key, const std::string& value) override;
     std::string GetString(const std::string& key, const std::string& defaultValue) override;
